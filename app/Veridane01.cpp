@@ -1,0 +1,45 @@
+// The entry routine: one saver object decides from the command line which of
+// the four jobs this process does.
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/Exceptions.h"
+#include "platform/win32/Application.h"
+#include "saver/uSSZovFree.h"
+
+namespace {
+
+constexpr const char* kApplicationTitle = "Veridane 01";
+
+int Veridane01() {
+    TApplication application;
+    try {
+        auto saver = std::make_unique<T_SSZovFree>();
+        application.Initialize();
+        switch (saver->FMode) {
+            case 0:  // change the screen-saver password
+                break;
+            case 1:  // preview in the host's window
+                break;
+            case 2:  // configuration dialog
+                break;
+            default:  // run the saver full screen
+                saver->CheckSingleInstance();
+                application.SetTitle(kApplicationTitle);
+                break;
+        }
+        application.Run();
+        saver.reset();
+    } catch (const EHalt& halt) {
+        return halt.exitCode;
+    } catch (const std::exception& error) {
+        application.ShowLastResortError(error);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return Veridane01(); }

@@ -1,0 +1,20 @@
+#pragma once
+// Operating-system services of the saver object, bound per platform
+// (platform/win32 for Windows, platform/memory for the native build).
+#include <cstddef>
+#include <string>
+
+// The command line of this process, the program's name first.
+std::string ProcessCommandLine();
+
+// Writes the system directory into buffer (size characters) and gives its
+// length, 0 on failure, or the size needed when the buffer is too small.
+unsigned SystemDirectoryA(char* buffer, unsigned size);
+
+// Creating the named single-instance marker.
+enum class MarkerResult {
+    Created,        // we are the first: the marker lives until this process ends
+    AlreadyExists,  // another process holds it (our handle is already closed)
+    Failed          // the system gave no handle
+};
+MarkerResult CreateInstanceMarker(const std::string& name);

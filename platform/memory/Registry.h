@@ -1,0 +1,15 @@
+#pragma once
+// The in-memory registry of the native build: a process-wide tree of keys
+// that tests fill and inspect.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace memory_registry {
+
+void Clear();
+bool KeyExists(const std::string& path);
+void SetValue(const std::string& path, const std::string& name, std::uint32_t type,
+              std::vector<std::uint8_t> data);
+
+}  // namespace memory_registry

@@ -1,0 +1,90 @@
+#include "platform/win32/Application.h"
+
+#include <objbase.h>
+
+#include "platform/win32/Form.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The module's file name without folder and extension, the default title.
+std::string ModuleTitle() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string name = path;
+    const auto slash = name.find_last_of("\\/");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+}  // namespace
+
+TApplication::TApplication() : FTitle(ModuleTitle()) { Application = this; }
+
+TApplication::~TApplication() {
+    FMainForm = nullptr;
+    while (!FForms.empty()) FForms.pop_back();
+    if (FComInitialized) CoUninitialize();
+    Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    if (!FComInitialized) FComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    FTitle = title;
+    if (FMainForm && FMainForm->Handle()) SetWindowTextA(FMainForm->Handle(), title.c_str());
+}
+
+void TApplication::AddForm(std::unique_ptr<TCustomForm> form) {
+    if (!FMainForm) FMainForm = form.get();
+    FForms.push_back(std::move(form));
+}
+
+void TApplication::Run() {
+    if (!FMainForm) return;
+    FMainForm->Show();
+    MSG msg;
+    while (!FTerminated && FMainForm && GetMessageA(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
+}
+
+bool TApplication::HandleMessage(MSG& msg) {
+    if (msg.message == WM_QUIT) {
+        FTerminated = true;
+        return false;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return true;
+}
+
+void TApplication::ProcessMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!HandleMessage(msg)) break;
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    PostQuitMessage(0);
+}
+
+void TApplication::MainWindowDestroyed() {
+    FMainForm = nullptr;
+    Terminate();
+}
+
+void TApplication::HandleException(const std::exception& error) const {
+    std::string text = error.what();
+    if (!text.empty() && text.back() != '.') text += '.';
+    HWND owner = FMainForm ? FMainForm->Handle() : nullptr;
+    MessageBoxA(owner, text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::ShowLastResortError(const std::exception& error) const {
+    MessageBoxA(nullptr, error.what(), FTitle.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}

@@ -1,0 +1,18 @@
+#include <windows.h>
+
+#include "platform/System.h"
+
+std::string ProcessCommandLine() { return GetCommandLineA(); }
+
+unsigned SystemDirectoryA(char* buffer, unsigned size) { return GetSystemDirectoryA(buffer, size); }
+
+MarkerResult CreateInstanceMarker(const std::string& name) {
+    HANDLE marker = CreateSemaphoreA(nullptr, 0, 1, name.c_str());
+    if (!marker) return MarkerResult::Failed;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(marker);
+        return MarkerResult::AlreadyExists;
+    }
+    // Deliberately left open: the system closes it when this process ends.
+    return MarkerResult::Created;
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds the native tree (core, generators,
+# tests) and the mingw tree (Veridane01.scr and its Windows tests).
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+jobs=$(nproc)
+
+"$VD_ROOT/scripts/deps.sh"
+"$VD_ROOT/scripts/wineprefix.sh" &
+prefix_job=$!
+"$VD_ROOT/scripts/libjpeg-mingw.sh" "$VD_LIBJPEG_MINGW"
+
+cmake -S "$VD_ROOT" -B "$VD_NATIVE" -DCMAKE_BUILD_TYPE=Release -DVD_WIN_BUILD_DIR="$VD_MINGW" >/dev/null
+cmake --build "$VD_NATIVE" -j"$jobs"
+
+cmake -S "$VD_ROOT" -B "$VD_MINGW" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$VD_ROOT/cmake/mingw-i686.cmake" \
+  -DVD_GENERATED_DIR="$VD_NATIVE/generated" -DVD_LIBJPEG_DIR="$VD_LIBJPEG_MINGW" >/dev/null
+cmake --build "$VD_MINGW" -j"$jobs"
+
+wait "$prefix_job"
+echo "built: $VD_MINGW/bin/Veridane01.scr"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the builds and tests need. Idempotent: does
+# nothing when everything is present.
+set -euo pipefail
+
+PACKAGES=(
+  cmake make g++ nasm dpkg-dev googletest libgtest-dev libbenchmark-dev
+  libjpeg62-turbo-dev clang libclang-rt-14-dev
+  g++-mingw-w64-i686 mingw-w64-i686-dev
+  wine wine32:i386 wine64
+  xvfb x11-utils xdotool imagemagick
+)
+
+sudo_() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "deps: installing ${missing[*]}"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  sudo_ dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+sudo_ apt-get update -qq
+sudo_ apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,42 @@
+#pragma once
+// Starting programs from the Windows tests and answering their message boxes.
+#include <windows.h>
+
+#include <string>
+
+// Folder of the running test program, ending in a backslash; Veridane01.scr
+// is built beside it.
+std::string TestBinaryFolder();
+std::string ScrPath();
+
+struct MessageBoxSeen {
+    std::string caption;
+    std::string text;
+};
+
+struct ChildResult {
+    bool ended = false;  // false: still running at the time-out, then killed
+    DWORD exitCode = 0;
+    int messageBoxes = 0;
+    MessageBoxSeen lastBox;
+};
+
+// Runs `commandLine` and waits up to timeoutMs for it to end. Every message
+// box the child shows is read and answered with OK.
+ChildResult RunChild(const std::string& commandLine, DWORD timeoutMs);
+
+// A child that keeps running until Stop (or the destructor) ends it.
+class RunningChild {
+public:
+    explicit RunningChild(const std::string& commandLine);
+    ~RunningChild();
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+    bool Started() const { return FProcess.hProcess != nullptr; }
+    // True when the child has ended by itself within timeoutMs.
+    bool WaitForEnd(DWORD timeoutMs, DWORD* exitCode = nullptr);
+    void Stop();
+
+private:
+    PROCESS_INFORMATION FProcess{};
+};
