@@ -49,7 +49,9 @@ void TApplication::Run() {
     if (!FMainForm) return;
     FMainForm->Show();
     MSG msg;
-    while (!FTerminated && FMainForm && GetMessageA(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
+    while (!FTerminated && GetMessageA(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
+    // GetMessage consumed the WM_QUIT that Terminate posted.
+    FTerminated = true;
 }
 
 bool TApplication::HandleMessage(MSG& msg) {
@@ -68,10 +70,8 @@ void TApplication::ProcessMessages() {
         if (!HandleMessage(msg)) break;
 }
 
-void TApplication::Terminate() {
-    FTerminated = true;
-    PostQuitMessage(0);
-}
+// Ends the loop once the messages posted before it are handled.
+void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::MainWindowDestroyed() {
     FMainForm = nullptr;

@@ -50,6 +50,19 @@ PROCESS_INFORMATION Start(const std::string& commandLine) {
 
 }  // namespace
 
+HWND FindMessageBox(DWORD processId) {
+    BoxSearch search{processId, nullptr};
+    EnumWindows(FindBoxOfProcess, reinterpret_cast<LPARAM>(&search));
+    return search.box;
+}
+
+MessageBoxSeen AnswerMessageBox(HWND box) {
+    // A message box's text sits in its static control, id 0xFFFF.
+    MessageBoxSeen seen{WindowText(box), WindowText(GetDlgItem(box, 0xFFFF))};
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    return seen;
+}
+
 ChildResult RunChild(const std::string& commandLine, DWORD timeoutMs) {
     ChildResult result;
     PROCESS_INFORMATION process = Start(commandLine);
@@ -60,14 +73,9 @@ ChildResult RunChild(const std::string& commandLine, DWORD timeoutMs) {
             result.ended = true;
             break;
         }
-        BoxSearch search{process.dwProcessId, nullptr};
-        EnumWindows(FindBoxOfProcess, reinterpret_cast<LPARAM>(&search));
-        if (search.box) {
-            // A message box's text sits in its static control, id 0xFFFF.
-            result.lastBox.caption = WindowText(search.box);
-            result.lastBox.text = WindowText(GetDlgItem(search.box, 0xFFFF));
+        if (HWND box = FindMessageBox(process.dwProcessId)) {
+            result.lastBox = AnswerMessageBox(box);
             ++result.messageBoxes;
-            PostMessageA(search.box, WM_COMMAND, IDOK, 0);
             Sleep(200);
         }
     }

@@ -21,6 +21,11 @@ struct ChildResult {
     MessageBoxSeen lastBox;
 };
 
+// A visible message box shown by the given process, or null.
+HWND FindMessageBox(DWORD processId);
+// Reads the box's caption and text, then answers it with OK.
+MessageBoxSeen AnswerMessageBox(HWND box);
+
 // Runs `commandLine` and waits up to timeoutMs for it to end. Every message
 // box the child shows is read and answered with OK.
 ChildResult RunChild(const std::string& commandLine, DWORD timeoutMs);

@@ -81,7 +81,9 @@ TEST_F(ScrResources, CatalogueNamesCarryTheirLanguageTags) {
         const std::string label = IS_INTRESOURCE(r.name) ? std::to_string(LOWORD(r.name)) : r.name;
         HRSRC info = FindResourceExA(Module, r.type, r.name, r.language);
         ASSERT_NE(info, nullptr) << label << " in language " << r.language;
-        if (r.size) EXPECT_EQ(SizeofResource(Module, info), r.size) << label;
+        if (r.size) {
+            EXPECT_EQ(SizeofResource(Module, info), r.size) << label;
+        }
     }
 }
 
