@@ -1,0 +1,21 @@
+#pragma once
+// 8-bit texts of the interface and their UTF-16 form. A language's 8-bit
+// texts are in its ANSI code page; we carry code page 1252 (Western European),
+// the one of English and Spanish, and refuse any other with EConvertError.
+#include <string>
+#include <string_view>
+
+constexpr unsigned kCodePageWestern = 1252;
+
+// The ANSI code page of a language id, as Windows assigns it by primary
+// language. EConvertError for a language we know no code page of.
+unsigned LanguageCodePage(int langId);
+
+// EConvertError "Code page %u is not supported" unless we carry the code page.
+void CheckCodePage(unsigned codePage);
+
+std::u16string AnsiToUnicode(std::string_view text, unsigned codePage);
+
+// A character that the code page lacks becomes "?" (a surrogate pair counts
+// as one character).
+std::string UnicodeToAnsi(std::u16string_view text, unsigned codePage);
