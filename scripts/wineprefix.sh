@@ -2,9 +2,15 @@
 # Creates the build's own 32-bit Wine prefix once; later runs reuse it.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
-if [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/.vd-ready" ]; then exit 0; fi
-rm -rf "$WINEPREFIX"
-mkdir -p "$(dirname "$WINEPREFIX")"
-DISPLAY= wineboot -i >/dev/null 2>&1
-wineserver -w
-touch "$WINEPREFIX/.vd-ready"
+if [ ! -f "$WINEPREFIX/.vd-ready" ]; then
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  DISPLAY= wineboot -i >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.vd-ready"
+fi
+# "MS Shell Dlg 2" is substituted by Tahoma: give the prefix Wine's own.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+for f in /usr/share/wine/fonts/tahoma*.ttf; do
+  [ -f "$fonts/$(basename "$f")" ] || cp "$f" "$fonts/"
+done

@@ -1,0 +1,83 @@
+#pragma once
+// The drawing surface of a bitmap: fills, 1:1 and stretched copies as plain
+// loops over the pixel memory, and text through the platform's renderer.
+#include <cstdint>
+#include <string>
+
+#include "platform/Geometry.h"
+
+// <windows.h> maps TextOut to TextOutA; the canvas method keeps its own name
+// (Win32 code calls ::TextOutA by that name).
+#ifdef TextOut
+#undef TextOut
+#endif
+
+class TBitmap;
+
+// 0x00BBGGRR: red in the low byte.
+using TColor = std::uint32_t;
+constexpr TColor RgbColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return TColor(r) | TColor(g) << 8 | TColor(b) << 16;
+}
+constexpr TColor clBlack = RgbColor(0, 0, 0);
+constexpr TColor clWhite = RgbColor(255, 255, 255);
+constexpr TColor clGray = RgbColor(128, 128, 128);
+constexpr TColor clYellow = RgbColor(255, 255, 0);
+
+enum TBrushStyle { bsSolid, bsClear };
+
+class TBrush {
+public:
+    TColor Color() const { return FColor; }
+    // Like the VCL brush, choosing a colour makes a clear brush solid again.
+    void SetColor(TColor color) {
+        FColor = color;
+        if (FStyle == bsClear) FStyle = bsSolid;
+    }
+    TBrushStyle Style() const { return FStyle; }
+    void SetStyle(TBrushStyle style) { FStyle = style; }
+
+private:
+    TColor FColor = clWhite;
+    TBrushStyle FStyle = bsSolid;
+};
+
+// Always regular weight. An empty Name means the system's default interface
+// face (what "MS Shell Dlg 2" maps to, else "MS Sans Serif").
+struct TFont {
+    TColor Color = clBlack;
+    int Size = 8;  // points: a character height of MulDiv(Size, pixels per inch, 72)
+    std::string Name;
+};
+
+class TCanvas {
+public:
+    explicit TCanvas(TBitmap& owner) : FOwner(owner) {}
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TBrush Brush;
+    TFont Font;
+
+    // The brush colour over the rectangle, right and bottom excluded; a clear
+    // brush fills nothing.
+    void FillRect(const TRect& rect);
+    // 1:1 copy with the source's top-left at (x, y), clipped to this bitmap.
+    void Draw(int x, int y, const TBitmap& source);
+    // The whole source scaled into rect by dropping or repeating whole rows
+    // and columns (nearest neighbour), clipped to this bitmap. An empty or
+    // inverted rectangle draws nothing.
+    void StretchDraw(const TRect& rect, const TBitmap& source);
+    // Text in Font with its top-left at (x, y); a clear brush leaves the
+    // background as it was, a solid one fills the text's cell.
+    void TextOut(int x, int y, const std::string& text);
+
+private:
+    TBitmap& FOwner;
+};
+
+// Renders text into the bitmap's pixels: GDI on Windows. The native build
+// binds a recording test double (platform/memory/PixelTextRecorder.h), as
+// it has no font renderer.
+void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font,
+                const TBrush& brush);

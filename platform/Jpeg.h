@@ -1,0 +1,27 @@
+#pragma once
+// JPEG pictures, decoded with libjpeg at full size and its default settings.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Bitmap.h"
+
+class TResourceStream;
+
+// libjpeg rejected the data: "JPEG error #<libjpeg's message code>".
+class EJPEG : public EInvalidGraphic { using EInvalidGraphic::EInvalidGraphic; };
+
+// Decodes a whole JPEG stream into a 24-bit bitmap of the picture's size.
+void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& target);
+
+// A JPEG picture held compressed until it is assigned to a bitmap; each
+// assignment decodes afresh.
+class TJPEGImage {
+public:
+    // Takes a copy of the bytes from the stream's position to its end.
+    void LoadFromStream(TResourceStream& stream);
+    void AssignTo(TBitmap& target) const { DecodeJpeg(FData.data(), FData.size(), target); }
+
+private:
+    std::vector<std::uint8_t> FData;
+};

@@ -1,0 +1,47 @@
+// The mingw libjpeg must decode the photographs of Veridane01.scr to exactly
+// the bytes that the native decoder gave for the same pictures.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <memory>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "platform/Jpeg.h"
+#include "platform/ResourceStream.h"
+#include "platform/win32/ResourceModule.h"
+#include "tools/jpegdigest/Digest.h"
+
+namespace {
+
+std::vector<std::string> NativeDigestLines() {
+    std::ifstream in(std::string(VD_GENERATED_DIR) + "/decoded.digest");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(SurfaceJpegDigest, PhotographsDecodeAsNatively) {
+    const std::vector<std::string> expected = NativeDigestLines();
+    ASSERT_EQ(expected.size(), 11u) << "decoded.digest of the native build in " << VD_GENERATED_DIR;
+    const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)> scr(
+        LoadLibraryExA(ScrPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE), &FreeLibrary);
+    ASSERT_NE(scr, nullptr) << "cannot load " << ScrPath();
+    const Win32ResourceModule module(scr.get());
+    for (const std::string& line : expected) {
+        const std::string name = line.substr(0, line.find(' '));
+        SCOPED_TRACE(name);
+        TResourceStream stream(module, name);
+        TJPEGImage jpeg;
+        jpeg.LoadFromStream(stream);
+        TBitmap picture;
+        picture.Assign(jpeg);
+        EXPECT_EQ(DigestLine(name, picture), line);
+    }
+}

@@ -1,0 +1,132 @@
+// The window binding against real windows: the outer rectangle, and bitmap
+// copies into the client area from the window's thread and from a worker,
+// read back in-process.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <thread>
+
+#include "platform/Bitmap.h"
+#include "platform/Window.h"
+#include "platform/win32/DibStorage.h"
+#include "tests/core/SurfaceFixtures.h"
+
+using namespace surface_test;
+
+namespace {
+
+constexpr TColor kClassBackground = RgbColor(0, 0, 0);
+
+// A visible top-level window without a frame, its client area black. It is
+// never activated: under Wine without a window manager, destroying an active
+// window waits two seconds for a focus change.
+class TestWindow {
+public:
+    TestWindow(int left, int top, int width, int height) {
+        static const ATOM windowClass = [] {
+            WNDCLASSA description{};
+            description.lpfnWndProc = DefWindowProcA;
+            description.hInstance = GetModuleHandleA(nullptr);
+            description.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+            description.lpszClassName = "VdSurfaceTestWindow";
+            return RegisterClassA(&description);
+        }();
+        FHandle = CreateWindowExA(WS_EX_TOPMOST, MAKEINTATOM(windowClass), "surface", WS_POPUP,
+                                  left, top, width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ShowWindow(FHandle, SW_SHOWNOACTIVATE);
+        UpdateWindow(FHandle);
+        Pump();
+    }
+    ~TestWindow() {
+        if (FHandle) DestroyWindow(FHandle);
+    }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    HWND Hwnd() const { return FHandle; }
+    WindowHandle Handle() const { return WindowHandle(reinterpret_cast<INT_PTR>(FHandle)); }
+
+    static void Pump() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+
+    // What the client area shows, read back into a 32-bit bitmap.
+    void ReadBack(TBitmap& shown, int width, int height) const {
+        shown.SetPixelFormat(pf32bit);
+        shown.SetSize(width, height);
+        HDC window = GetDC(FHandle);
+        HDC memory = CreateCompatibleDC(window);
+        HGDIOBJ previous = SelectObject(memory, DibHandle(shown));
+        BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+        GdiFlush();
+        SelectObject(memory, previous);
+        DeleteDC(memory);
+        ReleaseDC(FHandle, window);
+    }
+
+private:
+    HWND FHandle = nullptr;
+};
+
+bool WakeUpQueued(HWND window) {
+    MSG message;
+    return PeekMessageA(&message, window, WM_NULL, WM_NULL, PM_REMOVE) != 0;
+}
+
+}  // namespace
+
+TEST(SurfaceWindow, RectangleIsTheOuterRectangleOnTheScreen) {
+    TestWindow window(50, 60, 120, 90);
+    ASSERT_NE(window.Hwnd(), nullptr);
+    EXPECT_EQ(WindowRect(window.Handle()), Rect(50, 60, 170, 150));
+    EXPECT_EQ(WindowRect(WindowHandle(0x7FFF0000)), TRect{});
+}
+
+TEST(SurfaceWindow, CopyPutsTheBitmapOneToOneIntoTheClientArea) {
+    for (TPixelFormat format : {pf32bit, pf24bit}) {
+        SCOPED_TRACE(format == pf24bit ? "24 bits" : "32 bits");
+        TestWindow window(0, 0, 96, 64);
+        TBitmap frame;
+        MakeCoordinateBitmap(frame, 70, 50, format);
+        EXPECT_TRUE(CopyBitmapToWindow(window.Handle(), 10, 5, 96, 64, frame));  // more than the frame holds
+        EXPECT_FALSE(WakeUpQueued(window.Hwnd())) << "the window's own thread needs no wake-up";
+
+        TBitmap shown;
+        window.ReadBack(shown, 96, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x) {
+                const bool copied = x >= 10 && x < 80 && y >= 5 && y < 55;
+                ASSERT_EQ(PixelAt(shown, x, y), copied ? Coordinate(x - 10, y - 5) : kClassBackground)
+                    << x << "," << y;
+            }
+    }
+}
+
+TEST(SurfaceWindow, CopyFromAWorkerShowsAndWakesTheWindowsThread) {
+    TestWindow window(0, 0, 64, 48);
+    TBitmap frame;
+    MakeCoordinateBitmap(frame, 64, 48, pf32bit);
+    bool copied = false;
+    std::thread worker([&] { copied = CopyBitmapToWindow(window.Handle(), 0, 0, 64, 48, frame); });
+    worker.join();
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(WakeUpQueued(window.Hwnd()));
+    TestWindow::Pump();
+
+    TBitmap shown;
+    window.ReadBack(shown, 64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(PixelAt(shown, x, y), Coordinate(x, y)) << x << "," << y;
+}
+
+TEST(SurfaceWindow, NoDrawingContextMeansNothingDrawn) {
+    HWND gone;
+    {
+        TestWindow window(0, 0, 10, 10);
+        gone = window.Hwnd();
+    }
+    TBitmap frame;
+    MakeCoordinateBitmap(frame, 10, 10, pf32bit);
+    EXPECT_FALSE(CopyBitmapToWindow(WindowHandle(reinterpret_cast<INT_PTR>(gone)), 0, 0, 10, 10, frame));
+}
