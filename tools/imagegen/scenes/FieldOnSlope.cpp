@@ -32,8 +32,7 @@ float Hillside(float x, float z, float footprint) {
     const float hill = 75 * Profile((along + 30) / 320);
     const float far = z > 900 ? noise::Smoothstep(900, 2500, z) * (60 + 70 * FilteredFbm(x / 1800, z / 1800, footprint / 1800, 5, 87)) : 0;
     const float swells = FilteredFbm(x / 140, z / 140, footprint / 140, 5, 81) * 5;
-    const float tussocks = FilteredFbm(x / 5, z / 5, footprint / 5, 4, 83) * 0.1f;
-    return hill + far + swells + tussocks;
+    return hill + far + swells;
 }
 
 // A wood comes down over the crest at the right; the far hills are wooded in patches.
@@ -45,36 +44,7 @@ float WoodCover(float x, float z) {
     return std::max(nearWood, farWoods);
 }
 
-const land::Woodland& Woods() {
-    static const land::Woodland woods = [] {
-        land::Woodland w;
-        w.crownSize = 7;
-        w.canopyHeight = 17;
-        w.seed = 91;
-        return w;
-    }();
-    return woods;
-}
-
-float Land(float x, float z, float footprint) {
-    const float cover = WoodCover(x, z);
-    const float canopy = cover > 0.4f ? Woods().At(x, z, cover, footprint).height : 0;
-    return Hillside(x, z, footprint) + canopy;
-}
-
-std::vector<CloudLayer> SummerClouds(const Atmosphere& air) {
-    CloudLayerParams cumulus;
-    cumulus.altitude = 1700;
-    cumulus.thickness = 900;
-    cumulus.scale = 900;
-    cumulus.coverage = 0.18f;
-    cumulus.density = 0.012f;
-    cumulus.windAzimuthDeg = 40;
-    cumulus.softness = 0.2f;
-    cumulus.detail = 0.9f;
-    cumulus.seed = 202;
-    return {CloudLayer(cumulus, air)};
-}
+float Land(float x, float z, float footprint) { return Hillside(x, z, footprint); }
 
 // Trees along the upper edge of the field, in front of the wood.
 std::vector<land::Tree> EdgeTrees(float groundAtEye) {
@@ -116,18 +86,9 @@ FloatImage RenderFieldOnSlope(int width, int height) {
     const auto field = [&](float x, float z, float fp) { return Land(x, z, fp) - groundAtEye; };
     const Camera cam(width, height, 58, 0.76f, kEyeHeight);
     const std::vector<land::Tree> trees = EdgeTrees(groundAtEye);
+    const std::vector<land::TreeShadow> shadows = land::ShadowsOf(trees, light.toSun);
+    const auto sunShare = [&](Vec3 p) { return land::SunShare(shadows, p); };
 
-    std::vector<land::TreeShadow> shadows;
-    for (const land::Tree& tree : trees) shadows.emplace_back(tree, light.toSun);
-    auto sunShare = [&](Vec3 p) {
-        return land::SunShare(shadows, p);
-    };
-
-    HdrFrame frame(width, height);
-    land::TraceOptions trace;
-    trace.farDepth = 5000;
-    trace.stepRatio = 0.01f;
-    const land::TerrainView view = land::TraceTerrain(cam, field, trace);
     land::Meadow meadow;
     meadow.lush = Swatch(0.27f, 0.46f, 0.11f);
     meadow.dry = Swatch(0.46f, 0.50f, 0.20f);
@@ -135,42 +96,42 @@ FloatImage RenderFieldOnSlope(int width, int height) {
     meadow.dryness = 0.15f;
     meadow.patchScale = 18;
     meadow.seed = 17;
-    land::Flora flora;
-    for (const land::Tree& tree : trees) tree.Emit(cam, light, flora);
-    land::GrassSowing sowing;
-    sowing.farDepth = 26;
-    sowing.wind = {-1, 0, 0.4f};
-    sowing.seed = 29;
-    land::SowGrass(cam, light, field, meadow, sowing, sunShare, flora);
-    land::SetLandDepth(frame, view);
-    const land::PlantCover cover = flora.Lay(frame);
-    const std::vector<CloudLayer> clouds = SummerClouds(air);
-    const float pixelAngle = 1 / cam.focal;
-    land::PaintSky(frame, view, [&](float x, float y) {
-        return SkyWithClouds(cam.Ray(x, y), air, clouds, ap.eyeAltitude, pixelAngle);
-    }, &cover);
+    CumulusSpread spread = land::FairWeatherCumulus(12, ap.eyeAltitude, 202);
+    spread.nearZ = 3000;  // some high in the picture, over the crest
+    const CumulusField clouds(ScatterCumulus(spread), air, ap.eyeAltitude);
 
-    land::PaintTerrain(frame, view, [&](const land::TerrainPoint& p) {
+    land::Shot shot;
+    shot.land = field;
+    shot.trace.farDepth = 5000;
+    shot.trace.stepRatio = 0.014f;
+    shot.sky = [&](Vec3 dir) { return land::SkyWithCumulus(dir, air, clouds); };
+    shot.shade = [&](const land::TerrainPoint& p) {
         const float x = p.position.x, z = p.position.z;
-        const float cover = WoodCover(x, z);
-        const land::Woodland::Crowns crowns = cover > 0.4f ? Woods().At(x, z, cover, p.footprint) : land::Woodland::Crowns{};
-        Rgb radiance;
-        if (crowns.height > 0.5f) {
-            radiance = Woods().Shade(crowns, p.position, p.normal, p.footprint, light);
-        } else {
-            // Between the blades the sward is in its own shade.
-            const Rgb albedo = meadow.Albedo(x, z, p.footprint * p.stretch) * 0.8f;
-            radiance = light.Matte(albedo, p.normal, sunShare(p.position), 0.8f);
-        }
+        // Between the blades the sward is in its own shade; under the wood, leaf litter.
+        const float wood = noise::Smoothstep(0.4f, 0.6f, WoodCover(x, z));
+        const Rgb albedo = Mix(meadow.Albedo(x, z, p.footprint * p.stretch) * 0.8f, Swatch(0.15f, 0.16f, 0.08f), wood);
+        const Rgb radiance = light.Matte(albedo, p.normal, sunShare(p.position) * (1 - 0.8f * wood), 0.8f - 0.4f * wood);
         return air.ThroughAir(radiance, p.view, p.distance);
-    }, &cover);
-
-
-    cover.Over(frame);
-
-    FilmParams film;
-    film.exposure = 4.3f;
-    film.glare = 0.02f;
-    film.vignette = 0.22f;
-    return Develop(frame, film);
+    };
+    shot.plant = [&](land::Flora& flora) {
+        for (const land::Tree& tree : trees) tree.Emit(cam, light, flora);
+        land::Grove grove;
+        grove.spacing = 6.5f;
+        grove.minHeight = 14;
+        grove.maxHeight = 22;
+        grove.seed = 91;
+        const auto seen = [&](Rgb radiance, Vec3 at) { return land::SeenThroughAir(air, land::Eye(cam), radiance, at); };
+        // The far hills' woods lie behind the crest; only the near wood is planted.
+        for (const land::DistantTree& tree : grove.Plant(cam, 120, 700, WoodCover, field)) tree.Emit(cam, light, seen, flora);
+        land::GrassSowing sowing;
+        sowing.farDepth = 26;
+        sowing.wind = {-1, 0, 0.4f};
+        sowing.seed = 29;
+        sowing.flowers = 0.012f;  // buttercups
+        land::SowGrass(cam, light, field, meadow, sowing, sunShare, flora);
+    };
+    shot.film.exposure = 4.3f;
+    shot.film.glare = 0.02f;
+    shot.film.vignette = 0.22f;
+    return land::Expose(cam, shot);
 }

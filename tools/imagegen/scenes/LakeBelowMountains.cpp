@@ -190,9 +190,7 @@ Rgb ShadeLand(const land::TerrainPoint& pt, const land::Lighting& light, const S
     if (p.z > 3500) {
         // The tracer's normals are coarse along the view and fine across it,
         // which draws curtains on the mountains' bare slopes: take an even one.
-        const float e = std::max(pt.footprint * 2, 0.5f);
-        const float h = Land(p.x, p.z, e);
-        n = Normalize({h - Land(p.x + e, p.z, e), e, h - Land(p.x, p.z + e, e)});
+        n = land::DetailNormal(Land, p.x, p.z, std::max(pt.footprint * 2, 0.5f));
         occlusion = 0.55f + 0.45f * n.y;
     }
     const float sun = p.z > 1500 ? shadow.At(p) : 1.0f;

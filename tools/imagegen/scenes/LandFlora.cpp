@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "tools/imagegen/Noise.h"
 
@@ -83,6 +82,12 @@ Rgb GroundHaze::Apply(Rgb radiance, Vec3 eye, Vec3 point, Rgb horizon) const {
     return Mix(horizon, radiance, Transmittance(eye, point));
 }
 
+Rgb GroundHaze::Seen(const Atmosphere& air, Vec3 eye, Rgb radiance, Vec3 point) const {
+    const Vec3 d = Normalize(point - eye);
+    const Rgb horizon = air.Sky(Normalize({d.x, 0.015f, d.z}));
+    return Apply(SeenThroughAir(air, eye, radiance, point), eye, point, horizon);
+}
+
 // ---------------------------------------------------------------- terrain
 
 namespace {
@@ -114,113 +119,133 @@ struct ColumnHit {
 // so the point at depth t is eye + direction * t.
 Vec3 ColumnDirection(const Camera& camera, float x) { return {(x - 0.5f * float(camera.width)) / camera.focal, 0, 1}; }
 
+// Marches every image column outwards on one schedule of depths, so that the
+// heights of neighbouring columns at the same depth give the lateral slope.
+class ColumnTracer {
+public:
+    ColumnTracer(const Camera& camera, const HeightField& field, const TraceOptions& options)
+        : camera_(camera), field_(field), options_(options), depths_(DepthSchedule(options)),
+          samples_(int(depths_.size())), w_(camera.width), h_(camera.height),
+          heights_(std::size_t(w_) * samples_, 0.0f), computed_(w_, 0), hits_(std::size_t(w_) * h_),
+          topRow_(w_, h_), skyline_(w_, float(h_)), skylineSample_(w_, 1) {
+        for (int x = 0; x < w_; ++x) March(x);
+        ReachNeighbours();
+    }
+
+    TerrainView View() const {
+        TerrainView view;
+        view.width = w_;
+        view.height = h_;
+        view.coverage.assign(std::size_t(w_) * h_, 0.0f);
+        view.points.resize(std::size_t(w_) * h_);
+        for (int x = 0; x < w_; ++x) {
+            for (int y = topRow_[x]; y < h_; ++y) {
+                view.points[std::size_t(y) * w_ + x] = Point(x, hits_[std::size_t(y) * w_ + x]);
+                view.coverage[std::size_t(y) * w_ + x] = 1;
+            }
+            // On the crest a pixel shows land for the part of it below the skyline.
+            const ColumnHit crest{skylineSample_[x], 1};
+            for (int y = std::max(int(std::floor(skyline_[x])), 0); y <= topRow_[x] && y < h_; ++y) {
+                if (y < topRow_[x]) view.points[std::size_t(y) * w_ + x] = Point(x, crest);
+                view.coverage[std::size_t(y) * w_ + x] = Clamp01(float(y) + 1 - skyline_[x]);
+            }
+        }
+        return view;
+    }
+
+private:
+    float HeightAt(int x, int k) const {
+        const Vec3 d = ColumnDirection(camera_, float(x) + 0.5f);
+        float footprint = depths_[k] * Length(d) / camera_.focal;
+        if (options_.detailToStep && k + 1 < samples_) footprint = std::max(footprint, 0.5f * (depths_[k + 1] - depths_[k]));
+        return field_(d.x * depths_[k], d.z * depths_[k], footprint);
+    }
+    float* Column(int x) { return &heights_[std::size_t(x) * samples_]; }
+    const float* Column(int x) const { return &heights_[std::size_t(x) * samples_]; }
+
+    // Out from the eye until every row of the column has met the land (or
+    // the schedule ends): each row's hit, and the column's skyline.
+    void March(int x) {
+        float* column = Column(x);
+        const float eyeY = camera_.eyeHeight;
+        int row = h_ - 1, k = 0;
+        for (; k < samples_ && row >= 0; ++k) {
+            column[k] = HeightAt(x, k);
+            const float y = camera_.horizonRow - (column[k] - eyeY) * camera_.focal / depths_[k];
+            for (; row >= 0 && y < float(row) + 0.5f; --row) {
+                ColumnHit& hit = hits_[std::size_t(row) * w_ + x];
+                hit.sample = std::max(k, 1);
+                const float slope = (camera_.horizonRow - (float(row) + 0.5f)) / camera_.focal;
+                hit.fraction = k == 0 ? 0 : CrossingFraction(depths_[k - 1], column[k - 1], depths_[k], column[k], eyeY, slope);
+            }
+            if (y < skyline_[x]) {
+                skyline_[x] = y;
+                skylineSample_[x] = std::max(k, 1);
+            }
+        }
+        computed_[x] = std::max(k, 2);
+        for (int j = k; j < computed_[x]; ++j) column[j] = HeightAt(x, j);
+        topRow_[x] = row + 1;
+    }
+
+    // The lateral slope needs the neighbours' heights as far as a column went.
+    void ReachNeighbours() {
+        const std::vector<int> reach = computed_;
+        for (int x = 0; x < w_; ++x) {
+            const int need = std::min(samples_, std::max(x > 0 ? reach[x - 1] : 0, x + 1 < w_ ? reach[x + 1] : 0) + 1);
+            for (int k = computed_[x]; k < need; ++k) Column(x)[k] = HeightAt(x, k);
+            computed_[x] = std::max(computed_[x], need);
+        }
+    }
+
+    Vec3 SampleNormal(int x, int k) const {
+        const float* column = Column(x);
+        const int k0 = std::max(k - 1, 0), k1 = std::min(k + 1, computed_[x] - 1);
+        const Vec3 d = ColumnDirection(camera_, float(x) + 0.5f);
+        const float horizontal = Length(d);
+        const float along = (column[k1] - column[k0]) / std::max((depths_[k1] - depths_[k0]) * horizontal, 1e-6f);
+        const int xl = std::max(x - 1, 0), xr = std::min(x + 1, w_ - 1);
+        auto lateral = [&](int c) { return k < computed_[c] ? Column(c)[k] : column[k]; };
+        // Neighbouring columns at the same depth lie depth / focal apart along x.
+        const float across = (lateral(xr) - lateral(xl)) / std::max(float(xr - xl) * depths_[k] / camera_.focal, 1e-6f);
+        // The gradient from the slopes along the column and along x.
+        const float gz = (along - d.x / horizontal * across) / (d.z / horizontal);
+        return Normalize({-across, 1, -gz});
+    }
+
+    TerrainPoint Point(int x, const ColumnHit& hit) const {
+        const Vec3 d = ColumnDirection(camera_, float(x) + 0.5f);
+        const float* column = Column(x);
+        const int k = hit.sample;
+        const float t = Lerp(depths_[k - 1], depths_[k], hit.fraction);
+        const Vec3 eye = Eye(camera_);
+        TerrainPoint point;
+        point.position = {d.x * t, Lerp(column[k - 1], column[k], hit.fraction), t};
+        point.normal = Normalize(SampleNormal(x, k - 1) * (1 - hit.fraction) + SampleNormal(x, k) * hit.fraction);
+        point.distance = Length(point.position - eye);
+        point.view = (point.position - eye) * (1 / point.distance);
+        point.footprint = t * Length(d) / camera_.focal;
+        point.stretch = 1 / std::max(std::fabs(Dot(point.view, point.normal)), 0.02f);
+        return point;
+    }
+
+    const Camera& camera_;
+    const HeightField& field_;
+    const TraceOptions& options_;
+    const std::vector<float> depths_;
+    const int samples_, w_, h_;
+    std::vector<float> heights_;  // column by column, sample by sample
+    std::vector<int> computed_;   // samples known in each column
+    std::vector<ColumnHit> hits_;
+    std::vector<int> topRow_;     // topmost row whose centre sees land
+    std::vector<float> skyline_;  // highest image row the land reaches, fractional
+    std::vector<int> skylineSample_;
+};
+
 }  // namespace
 
 TerrainView TraceTerrain(const Camera& camera, const HeightField& field, const TraceOptions& options) {
-    const std::vector<float> depths = DepthSchedule(options);
-    const int samples = int(depths.size());
-    const int w = camera.width, h = camera.height;
-    const float eyeY = camera.eyeHeight;
-
-    // Pass 1: march every column, keep the land's heights and which rows it covers.
-    std::vector<float> heights(std::size_t(w) * samples, 0.0f);
-    std::vector<int> computed(w, 0);
-    std::vector<ColumnHit> hits(std::size_t(w) * h);
-    std::vector<int> topRow(w, h);  // topmost row whose centre sees land
-    std::vector<float> skyline(w, float(h));
-    std::vector<int> skylineSample(w, 1);
-
-    auto heightAt = [&](int column, int k) {
-        const Vec3 d = ColumnDirection(camera, float(column) + 0.5f);
-        float footprint = depths[k] * Length(d) / camera.focal;
-        if (options.detailToStep && k + 1 < samples) footprint = std::max(footprint, 0.5f * (depths[k + 1] - depths[k]));
-        return field(d.x * depths[k], d.z * depths[k], footprint);
-    };
-    auto rowOf = [&](float height, int k) { return camera.horizonRow - (height - eyeY) * camera.focal / depths[k]; };
-
-    for (int x = 0; x < w; ++x) {
-        float* column = &heights[std::size_t(x) * samples];
-        int row = h - 1;
-        int k = 0;
-        for (; k < samples && row >= 0; ++k) {
-            column[k] = heightAt(x, k);
-            const float y = rowOf(column[k], k);
-            while (row >= 0 && y < float(row) + 0.5f) {
-                ColumnHit& hit = hits[std::size_t(row) * w + x];
-                hit.sample = std::max(k, 1);
-                hit.fraction = k == 0 ? 0
-                                      : CrossingFraction(depths[k - 1], column[k - 1], depths[k], column[k], eyeY,
-                                                         (camera.horizonRow - (float(row) + 0.5f)) / camera.focal);
-                --row;
-            }
-            if (y < skyline[x]) {
-                skyline[x] = y;
-                skylineSample[x] = std::max(k, 1);
-            }
-        }
-        computed[x] = std::max(k, 2);
-        for (int j = k; j < computed[x]; ++j) column[j] = heightAt(x, j);
-        topRow[x] = row + 1;
-    }
-    // The lateral slope needs the neighbours' heights as far as a column went.
-    std::vector<int> reach = computed;
-    for (int x = 0; x < w; ++x) {
-        const int need = std::min(samples, std::max(x > 0 ? reach[x - 1] : 0, x + 1 < w ? reach[x + 1] : 0) + 1);
-        for (int k = computed[x]; k < need; ++k) heights[std::size_t(x) * samples + k] = heightAt(x, k);
-        computed[x] = std::max(computed[x], need);
-    }
-
-    auto sampleNormal = [&](int x, int k) {
-        const float* column = &heights[std::size_t(x) * samples];
-        const int k0 = std::max(k - 1, 0), k1 = std::min(k + 1, computed[x] - 1);
-        const Vec3 d = ColumnDirection(camera, float(x) + 0.5f);
-        const float horizontal = Length(d);
-        const float along = (column[k1] - column[k0]) / std::max((depths[k1] - depths[k0]) * horizontal, 1e-6f);
-        const int xl = std::max(x - 1, 0), xr = std::min(x + 1, w - 1);
-        auto lateral = [&](int c) { return k < computed[c] ? heights[std::size_t(c) * samples + k] : column[k]; };
-        // Neighbouring columns at the same depth lie depth / focal apart along x.
-        const float across = (lateral(xr) - lateral(xl)) / std::max(float(xr - xl) * depths[k] / camera.focal, 1e-6f);
-        const float ax = d.x / horizontal, az = d.z / horizontal;
-        // Gradient from the slopes along the column and along x.
-        const float gx = across;
-        const float gz = (along - ax * gx) / az;
-        return Normalize({-gx, 1, -gz});
-    };
-
-    TerrainView view;
-    view.width = w;
-    view.height = h;
-    view.coverage.assign(std::size_t(w) * h, 0.0f);
-    view.points.resize(std::size_t(w) * h);
-    const Vec3 eye = Eye(camera);
-    for (int x = 0; x < w; ++x) {
-        const Vec3 d = ColumnDirection(camera, float(x) + 0.5f);
-        const float* column = &heights[std::size_t(x) * samples];
-        auto makePoint = [&](const ColumnHit& hit, float row) {
-            const int k = hit.sample;
-            TerrainPoint point;
-            const float t = Lerp(depths[k - 1], depths[k], hit.fraction);
-            point.position = {d.x * t, Lerp(column[k - 1], column[k], hit.fraction), t};
-            point.normal = Normalize(sampleNormal(x, k - 1) * (1 - hit.fraction) + sampleNormal(x, k) * hit.fraction);
-            point.distance = Length(point.position - eye);
-            point.view = (point.position - eye) * (1 / point.distance);
-            (void)row;
-            point.footprint = t * Length(d) / camera.focal;
-            point.stretch = 1 / std::max(std::fabs(Dot(point.view, point.normal)), 0.02f);
-            return point;
-        };
-        for (int y = topRow[x]; y < h; ++y) {
-            view.points[std::size_t(y) * w + x] = makePoint(hits[std::size_t(y) * w + x], float(y) + 0.5f);
-            view.coverage[std::size_t(y) * w + x] = 1;
-        }
-        // On the crest a pixel shows land for the part of it below the skyline.
-        const ColumnHit crest{skylineSample[x], 1};
-        for (int y = std::max(int(std::floor(skyline[x])), 0); y <= topRow[x] && y < h; ++y) {
-            if (y < topRow[x]) view.points[std::size_t(y) * w + x] = makePoint(crest, float(y) + 0.5f);
-            view.coverage[std::size_t(y) * w + x] = Clamp01(float(y) + 1 - skyline[x]);
-        }
-    }
-    return view;
+    return ColumnTracer(camera, field, options).View();
 }
 
 Vec3 DetailNormal(const HeightField& field, float x, float z, float footprint) {
@@ -253,7 +278,7 @@ void PaintSky(HdrFrame& frame, const TerrainView& view, const std::function<Rgb(
         return coarse[at];
     };
     auto agree = [](const Rgb& a, const Rgb& b) {
-        const float scale = 0.02f * (Luminance(a) + Luminance(b)) + 1e-6f;
+        const float scale = 0.04f * (Luminance(a) + Luminance(b)) + 1e-6f;
         return std::fabs(a.r - b.r) < scale && std::fabs(a.g - b.g) < scale && std::fabs(a.b - b.b) < scale;
     };
     for (int y = 0; y < h; ++y)
@@ -294,28 +319,40 @@ void PaintTerrain(HdrFrame& frame, const TerrainView& view, const TerrainShader&
 
 // ---------------------------------------------------------------- volcano
 
-float Volcano::Gullies(float x, float z, float footprint) const {
-    const float r = std::sqrt(x * x + z * z);
+Volcano::Slope Volcano::Gullies(float x, float z, float footprint) const {
+    const float r2 = std::max(x * x + z * z, 1.0f), r = std::sqrt(r2);
     const float theta = std::atan2(x, -z);
     // Noise over (angle, log radius): the gullies run down the fall line and
     // widen downhill; a few deep barrancas, more and more shallow ones.
-    constexpr float kAround = 16;
-    const float around = theta * kAround, down = std::log(r + 200.0f) * 1.5f;
-    const float angularFootprint = footprint / std::max(r, 1.0f) * kAround;
-    float sum = 0, amplitude = 1, frequency = 1, norm = 0;
+    constexpr float kAround = 16, kDown = 1.5f;
+    const float around = theta * kAround, down = std::log(r + 200.0f) * kDown;
+    // How (around, down) change with x and z.
+    const float aroundX = -z / r2 * kAround, aroundZ = x / r2 * kAround;
+    const float downX = kDown * x / (r * (r + 200)), downZ = kDown * z / (r * (r + 200));
+    const float angularFootprint = footprint / r * kAround;
+    Slope sum;
+    float amplitude = 1, frequency = 1, norm = 0;
     for (int i = 0; i < 5; ++i) {
         const float weight = 1 - noise::Smoothstep(0.25f, 0.5f, frequency * angularFootprint);
         if (weight > 0) {
-            const float n = 1 - std::fabs(Noise2(around * frequency, down * frequency, seed + 11U * std::uint32_t(i)));
+            const skywater::NoiseD g = skywater::GradientD(around * frequency, down * frequency, seed + 11U * std::uint32_t(i));
             // Each gully's depth varies down the mountain and from one to the next.
-            const float depth = 0.5f + 0.5f * Noise2(around * frequency * 0.5f + 7, down * frequency * 2, seed + 13U * std::uint32_t(i));
-            sum += amplitude * weight * n * n * depth;
+            const skywater::NoiseD d = skywater::GradientD(around * frequency * 0.5f + 7, down * frequency * 2, seed + 13U * std::uint32_t(i));
+            const float n = 1 - std::fabs(g.value), depth = 0.5f + 0.5f * d.value;
+            const float sign = g.value < 0 ? 1.0f : -1.0f;  // d|g| = sign(g) dg, and n = 1 - |g|
+            // d(n^2 depth) over d(around) and d(down), per unit of the noise's own coordinates.
+            const float byAround = (2 * n * sign * g.dx * depth + n * n * 0.25f * d.dx) * frequency;
+            const float byDown = (2 * n * sign * g.dy * depth + n * n * 0.5f * 2 * d.dy) * frequency;
+            const float a = amplitude * weight;
+            sum.height += a * n * n * depth;
+            sum.dx += a * (byAround * aroundX + byDown * downX);
+            sum.dz += a * (byAround * aroundZ + byDown * downZ);
         }
         norm += amplitude * 0.5f;
         amplitude *= 0.55f;
         frequency *= 2.3f;
     }
-    return sum / norm;
+    return {sum.height / norm, sum.dx / norm, sum.dz / norm};
 }
 
 float Volcano::RidgeOffset(float x) const {
@@ -323,31 +360,61 @@ float Volcano::RidgeOffset(float x) const {
     return x > half ? x - half : (x < -half ? x + half : 0.0f);
 }
 
-float Volcano::Height(float x, float z, float footprint) const {
+float Volcano::Height(float x, float z, float footprint) const { return Evaluate(x, z, footprint, false).height; }
+
+Vec3 Volcano::Normal(float x, float z, float footprint) const {
+    const Slope s = Evaluate(x, z, footprint, true);
+    return Normalize({-s.dx, 1, -s.dz});
+}
+
+Volcano::Slope Volcano::Evaluate(float x, float z, float footprint, bool withSlope) const {
+    // Slopes leave out the gentle change of the envelopes (steepness, apron),
+    // which the pixel never sees next to the detail they carry.
     const float stretchedX = RidgeOffset(x);
     const float r = std::sqrt(stretchedX * stretchedX + z * z);
-    if (r >= baseRadius) return 0;
+    if (r >= baseRadius) return {};
     const float u = 1 - r / baseRadius;
+    const float rx = r > 0 ? stretchedX / r : 0, rz = r > 0 ? z / r : 0;
     // Concave profile: steep near the summit, spreading into a wide apron.
-    float profile = height * (0.8f * std::pow(u, 2.2f) + 0.2f * std::pow(u, 6.0f));
+    Slope out;
+    out.height = height * (0.8f * std::pow(u, 2.2f) + 0.2f * std::pow(u, 6.0f));
+    const float byR = -height / baseRadius * (0.8f * 2.2f * std::pow(u, 1.2f) + 1.2f * std::pow(u, 5.0f));
+    out.dx = byR * rx;
+    out.dz = byR * rz;
     // A ridge's crest rises and falls into several summits along its length.
-    if (ridgeLength > 0)
-        profile *= 1 + 0.16f * skywater::FilteredFbm(x / (ridgeLength * 0.3f), 0.37f, footprint / (ridgeLength * 0.3f), 4, seed + 31U);
-    if (craterRadius > 0) profile -= noise::Smoothstep(craterRadius, craterRadius * 0.35f, r) * craterDepth;
+    if (ridgeLength > 0) {
+        const float waves = 1 + 0.16f * skywater::FilteredFbm(x / (ridgeLength * 0.3f), 0.37f, footprint / (ridgeLength * 0.3f), 4, seed + 31U);
+        out = {out.height * waves, out.dx * waves, out.dz * waves};
+    }
+    if (craterRadius > 0) out.height -= noise::Smoothstep(craterRadius, craterRadius * 0.35f, r) * craterDepth;
     const float steepness = noise::Smoothstep(0.02f, 0.35f, u) * noise::Smoothstep(1.0f, 0.85f, u);
-    profile += gullies * steepness * Gullies(stretchedX, z, footprint) * height * 0.05f;
+    if (steepness > 0) {
+        const Slope g = Gullies(stretchedX, z, footprint);
+        const float k = gullies * steepness * height * 0.05f;
+        out.height += k * g.height;
+        out.dx += k * g.dx;
+        out.dz += k * g.dz;
+    }
     // A lumpy apron, and crags that grow rougher towards the top.
     const float scale = baseRadius * 0.3f;
-    profile += skywater::FilteredFbm(x / scale, z / scale, footprint / scale, 9, seed + 7U) * height * 0.045f *
-               ruggedness * (0.3f + u) * noise::Smoothstep(0, 0.15f, u);
-    return std::max(profile, 0.0f);
+    const float k = height * 0.045f * ruggedness * (0.3f + u) * noise::Smoothstep(0, 0.15f, u);
+    if (withSlope) {
+        const skywater::NoiseD n = skywater::FilteredFbmD(x / scale, z / scale, footprint / scale, 9, seed + 7U);
+        out.height += k * n.value;
+        out.dx += k * n.dx / scale;
+        out.dz += k * n.dy / scale;
+    } else {
+        out.height += k * skywater::FilteredFbm(x / scale, z / scale, footprint / scale, 9, seed + 7U);
+    }
+    out.height = std::max(out.height, 0.0f);
+    return out;
 }
 
 float Volcano::Snow(Vec3 local, Vec3 normal, float snowLine, float footprint) const {
     const float scale = baseRadius * 0.08f;
     const float ragged = skywater::FilteredFbm(local.x / scale, local.z / scale, footprint / scale, 6, seed + 23U);
     // Snow reaches further down the gullies than over the ribs between them.
-    const float gully = Gullies(RidgeOffset(local.x), local.z, footprint);
+    const float gully = Gullies(RidgeOffset(local.x), local.z, footprint).height;
     const float level = local.y - snowLine + ragged * height * 0.06f + (0.55f - gully) * height * 0.1f;
     const float cover = noise::Smoothstep(-height * 0.01f, height * 0.02f, level);
     // Rock shows on cliffs and on crags sticking out of the snow fields.
@@ -377,55 +444,97 @@ float Meadow::Height(float x, float z) const {
     return bladeHeight * (0.75f + 0.6f * n);
 }
 
+namespace {
+
+// One blade of grass as sown: from its foot it rises, leaning with the wind
+// and bending over towards its tip.
+struct Blade {
+    Vec3 foot, lean;
+    float height, bend, tint;
+    Vec3 At(float s) const {  // s: 0 at the foot, 1 at the tip
+        return foot + Vec3{0, height * s * (1 - 0.5f * bend * s), 0} + lean * (height * bend * s * s);
+    }
+};
+
+bool EmitBlade(const Camera& camera, const Lighting& light, const Blade& blade, Rgb albedo, float width, float shadow,
+               float alpha, Flora& flora) {
+    const Vec3 eye = Eye(camera);
+    // The blade's flat side faces across its lean, tilted up to the sky.
+    const Vec3 normal = Normalize(Cross(blade.lean, {0, 1, 0}) + Vec3{0, 0.7f, 0});
+    const float facing = std::fabs(Dot(normal, light.toSun));
+    const bool backlit = Dot(normal, light.toSun) * Dot(normal, eye - blade.foot) < 0;
+    const Rgb sunlit = backlit ? albedo * Rgb{0.9f, 1.1f, 0.4f} * 0.5f : albedo;
+    std::vector<RibbonNode> nodes(4);
+    for (int k = 0; k < 4; ++k) {
+        const float s = float(k) / 3;
+        const Vec3 p = blade.At(s);
+        Projection at;
+        if (!Project(camera, p, at)) return false;
+        RibbonNode& node = nodes[k];
+        node.x = at.x;
+        node.y = at.y;
+        node.halfWidth = 0.5f * width * (1 - 0.8f * s) * at.scale;
+        node.alpha = alpha;
+        // Deep in the sward the blade sees less sky and less sun.
+        const LitPair lit{light.Ambient(albedo, normal, 0.35f + 0.65f * s),
+                          sunlit * light.sun * (facing * shadow * (0.3f + 0.7f * s) / skywater::kPi)};
+        node.light = ThroughAir(*light.air, lit, (p - eye) * (1 / at.distance), at.distance);
+    }
+    if (nodes[0].y - nodes[3].y < 1.0f) return false;  // too short to see
+    flora.AddRibbon(Length(blade.foot - eye), nodes, RibbonLook{});
+    return true;
+}
+
+// A flower head just above a blade's tip, facing up to the sky.
+void EmitFlowerHead(const Camera& camera, const Lighting& light, const Blade& blade, Rgb albedo, float shadow,
+                    float alpha, Flora& flora) {
+    const Vec3 head = blade.At(1) + Vec3{0, 0.02f, 0};
+    Projection at;
+    if (!Project(camera, head, at)) return;
+    LitPair lit{light.Ambient(albedo, {0, 1, 0}, 1),
+                albedo * light.sun * (std::max(light.toSun.y, 0.0f) * shadow / skywater::kPi)};
+    lit = ThroughAir(*light.air, lit, (head - Eye(camera)) * (1 / at.distance), at.distance);
+    Splat splat;
+    splat.x = at.x;
+    splat.y = at.y;
+    splat.radiusX = std::max(0.012f * at.scale, 0.5f);
+    splat.radiusY = splat.radiusX * 0.6f;
+    splat.colour = lit.ambient + lit.direct;
+    splat.alpha = alpha;
+    splat.distance = at.distance - 0.01f;
+    flora.AddSplat(splat);
+}
+
+}  // namespace
+
 void SowGrass(const Camera& camera, const Lighting& light, const HeightField& land, const Meadow& meadow,
               const GrassSowing& sowing, const std::function<float(Vec3)>& sunShare, Flora& flora) {
-    const Vec3 eye = Eye(camera);
     const float halfSpan = 0.5f * float(camera.width) / camera.focal + 0.05f;
     const Vec3 wind = Normalize(sowing.wind);
+    const std::uint32_t seed = sowing.seed;
     int band = 0;
-    std::vector<RibbonNode> nodes(4);
+    // Bands across the view, their cells growing with the distance, one blade to a cell.
     for (float z = sowing.nearDepth; z < sowing.farDepth; z += z * sowing.spacing, ++band) {
         const float cell = z * sowing.spacing;
         const int across = int(2 * halfSpan * z / cell);
         for (int i = 0; i < across; ++i) {
-            const std::uint32_t seed = sowing.seed;
-            const float bx = (float(i) + Uniform(seed, band, i * 8)) * cell - halfSpan * z;
-            const float bz = z + Uniform(seed, band, i * 8 + 1) * cell;
-            const float fp = bz / camera.focal;
-            if (sowing.cover && Uniform(seed, band, i * 8 + 7) >= sowing.cover(bx, bz)) continue;
-            const Vec3 foot{bx, land(bx, bz, fp), bz};
-            const float height = meadow.Height(bx, bz) * (0.55f + 0.9f * Uniform(seed, band, i * 8 + 2));
-            const Vec3 lean = Normalize(wind + Vec3{Uniform(seed, band, i * 8 + 3) - 0.5f, 0, Uniform(seed, band, i * 8 + 4) - 0.5f} * 1.6f);
-            const float bend = sowing.bend * (0.4f + Uniform(seed, band, i * 8 + 5));
-            const float tint = Uniform(seed, band, i * 8 + 6);
-            // The blade's flat side faces across its lean.
-            const Vec3 normal = Normalize(Cross(lean, {0, 1, 0}) + Vec3{0, 0.2f, 0});
-            const float facing = std::fabs(Dot(normal, light.toSun));
-            const bool backlit = Dot(normal, light.toSun) * Dot(normal, eye - foot) < 0;
-            const Rgb albedo = meadow.Albedo(bx, bz, 1.0f) * (0.8f + 0.45f * tint);
-            const float shadow = sunShare(foot);
-            bool visible = true;
-            for (int k = 0; k < 4; ++k) {
-                const float s = float(k) / 3;
-                const Vec3 p = foot + Vec3{0, height * s * (1 - 0.5f * bend * s), 0} + lean * (height * bend * s * s);
-                Projection at;
-                if (!Project(camera, p, at)) {
-                    visible = false;
-                    break;
-                }
-                RibbonNode& node = nodes[k];
-                node.x = at.x;
-                node.y = at.y;
-                node.halfWidth = 0.5f * sowing.width * (1 - 0.8f * s) * at.scale;
-                // Deep in the sward the blade sees less sky and less sun.
-                const float open = 0.35f + 0.65f * s;
-                const Rgb sunlit = backlit ? albedo * Rgb{0.9f, 1.1f, 0.4f} * 0.5f : albedo;
-                const LitPair lit{light.Ambient(albedo, normal, open),
-                                  sunlit * light.sun * (facing * shadow * (0.3f + 0.7f * s) / skywater::kPi)};
-                node.light = ThroughAir(*light.air, lit, (p - eye) * (1 / at.distance), at.distance);
-            }
-            if (!visible || nodes[0].y - nodes[3].y < 1.0f) continue;
-            flora.AddRibbon(Length(foot - eye), nodes, RibbonLook{});
+            auto draw = [&](int n) { return Uniform(seed, band, i * 9 + n); };
+            const float x = (float(i) + draw(0)) * cell - halfSpan * z;
+            const float bz = z + draw(1) * cell;
+            if (sowing.cover && draw(7) >= sowing.cover(x, bz)) continue;
+            Blade blade;
+            blade.foot = {x, land(x, bz, bz / camera.focal), bz};
+            blade.height = meadow.Height(x, bz) * (0.55f + 0.9f * draw(2));
+            blade.lean = Normalize(wind + Vec3{draw(3) - 0.5f, 0, draw(4) - 0.5f} * 1.6f);
+            blade.bend = sowing.bend * (0.4f + draw(5));
+            blade.tint = draw(6);
+            const float shadow = sunShare(blade.foot);
+            // Towards the far end the blades thin out into the painted sward.
+            const float fade = noise::Smoothstep(sowing.farDepth, sowing.farDepth * 0.6f, bz);
+            const Rgb albedo = meadow.Albedo(x, bz, 1.0f) * (0.8f + 0.45f * blade.tint);
+            if (!EmitBlade(camera, light, blade, albedo, sowing.width, shadow, fade, flora)) continue;
+            if (draw(8) < sowing.flowers)
+                EmitFlowerHead(camera, light, blade, sowing.flowerAlbedo * (0.85f + 0.3f * blade.tint), shadow, fade, flora);
         }
     }
 }
@@ -604,6 +713,28 @@ float BandCoverage(float d, float w) {
     return Clamp01(wide + 0.5f - d) * (w / wide);
 }
 
+// A strip's colour at a point across it (u, -1 .. 1) and along it: a round
+// strip turns towards and away from the sun; a textured one, wide enough to
+// show it, carries furrows along its length.
+Rgb StripColour(const RibbonLook& look, LitPair lit, float u, float along, bool wide) {
+    Rgb ambient = lit.ambient, direct = lit.direct;
+    if (look.round) {
+        const float bulge = std::sqrt(1 - u * u);
+        direct = direct * std::max(0.0f, u * look.sunAcross + bulge * look.sunFacing);
+        ambient = ambient * (0.7f + 0.3f * bulge);
+    }
+    if (look.barkFurrows > 0 && wide) {
+        // Dark cracks where a stretched noise crosses zero, between rough plates.
+        const float n = ValueNoise(u * 7.0f + along * 0.04f, along * 0.12f, look.seed);
+        const float crack = noise::Smoothstep(0.22f, 0.0f, std::fabs(n));
+        const float plates = ValueNoise(u * 15.0f, along * 0.6f, look.seed + 3U);
+        const float bark = 1 - look.barkFurrows * crack + 0.25f * look.barkFurrows * plates;
+        direct = direct * bark;
+        ambient = ambient * bark;
+    }
+    return ambient + direct;
+}
+
 }  // namespace
 
 void Flora::DrawRibbon(const HdrFrame& frame, PlantCover& layer, const RibbonEntry& entry, float distance,
@@ -652,28 +783,11 @@ void Flora::DrawRibbon(const HdrFrame& frame, PlantCover& layer, const RibbonEnt
                 const std::size_t at = std::size_t(y - y0) * bw + (x - x0);
                 if (c <= cover[at]) continue;
                 cover[at] = c;
-                Rgb direct = Mix(a.light.direct, b.light.direct, t);
-                Rgb ambient = Mix(a.light.ambient, b.light.ambient, t);
-                const bool textured = look.barkFurrows > 0 && halfWidth > 1.5f;
-                if (look.round || textured) {
-                    // Position across the strip, -1 .. 1, positive right of travel.
-                    const float side = length > 0 ? (ey * dx - ex * dy) / length : 0;
-                    const float u = std::max(-1.0f, std::min(1.0f, side / std::max(halfWidth, 0.5f)));
-                    const float bulge = std::sqrt(1 - u * u);
-                    if (look.round) {
-                        direct = direct * std::max(0.0f, u * look.sunAcross + bulge * look.sunFacing);
-                        ambient = ambient * (0.7f + 0.3f * bulge);
-                    }
-                    if (textured) {
-                        const float along = (arc + t * length) / look.barkScale;
-                        const float ridge = ValueNoise(u * 4.5f + along * 0.05f, along * 0.25f, look.seed) +
-                                            0.5f * ValueNoise(u * 11.0f, along * 0.9f, look.seed + 3U);
-                        const float bark = 1 + look.barkFurrows * ridge;
-                        direct = direct * bark;
-                        ambient = ambient * bark;
-                    }
-                }
-                colour[at] = ambient + direct;
+                const LitPair lit{Mix(a.light.ambient, b.light.ambient, t), Mix(a.light.direct, b.light.direct, t)};
+                // Position across the strip, -1 .. 1, positive right of travel.
+                const float side = length > 0 ? (ey * dx - ex * dy) / length : 0;
+                const float u = std::max(-1.0f, std::min(1.0f, side / std::max(halfWidth, 0.5f)));
+                colour[at] = StripColour(look, lit, u, (look.barkStart + arc + t * length) / look.barkScale, halfWidth > 1.5f);
             }
         arc += length;
     }
@@ -700,7 +814,11 @@ void Flora::DrawSplat(const HdrFrame& frame, PlantCover& layer, const Splat& s) 
         for (int x = x0; x <= x1; ++x) {
             const float px = float(x) + 0.5f - s.x, py = float(y) + 0.5f - s.y;
             const float u = (px * c + py * sn) / rx, v = (py * c - px * sn) / ry;
-            const float cover = Clamp01((1 - std::sqrt(u * u + v * v)) * edge + 0.5f) * weight * s.alpha;
+            // Pixels inside the outline: an ellipse, or for a leaf a lens whose
+            // half-width falls off as 1 - u^2 towards its tips.
+            const float inside = s.pointed ? std::min((1 - u * u - std::fabs(v)) * ry, (1 - std::fabs(u)) * rx)
+                                           : (1 - std::sqrt(u * u + v * v)) * edge;
+            const float cover = Clamp01(inside + 0.5f) * weight * s.alpha;
             if (cover > 0) layer.Under(frame, x, y, s.distance, s.colour, cover);
         }
 }
@@ -771,101 +889,126 @@ void EmitStrip(const Camera& camera, const Lighting& light, const std::vector<St
 
 }  // namespace
 
+namespace {
+
+// Draws the strips of one plant with its light, shade and air.
+struct StripPainter {
+    const Camera& camera;
+    const Lighting& light;
+    const std::function<float(Vec3)>& shade;
+    const std::function<float(Vec3)>& open;
+    const std::function<LitPair(LitPair, Vec3)>& hazed;
+    Flora& flora;
+
+    void Flat(const std::vector<StripPoint>& points, const std::vector<Vec3>& normals, Rgb albedo, float translucency) const {
+        EmitStrip(camera, light, points, normals, albedo, translucency, shade, open, hazed, false, flora);
+    }
+    // A round strip along a path (stalk, cob, tassel branch), its width across the view.
+    void Tube(const std::vector<Vec3>& path, const std::vector<float>& radii, Rgb albedo) const {
+        const Vec3 eye = Eye(camera);
+        std::vector<StripPoint> points;
+        std::vector<Vec3> normals;
+        for (std::size_t k = 0; k < path.size(); ++k) {
+            const Vec3 dir = path[std::min(k + 1, path.size() - 1)] - path[k > 0 ? k - 1 : 0];
+            points.push_back({path[k], Normalize(Cross(dir, eye - path[k])), radii[k]});
+            normals.push_back(Normalize(eye - path[k]));
+        }
+        EmitStrip(camera, light, points, normals, albedo, 0, shade, open, hazed, true, flora);
+    }
+};
+
+// One leaf: out from the stalk, arching and then hanging, twisting as it goes;
+// widest a third of the way out, a narrow point at the tip.
+void EmitLeaf(const Stalk& stalk, int i, Vec3 origin, float s, int steps, const StripPainter& painter) {
+    const Vec3 up{0, 1, 0};
+    const std::uint32_t seed = stalk.seed;
+    const float azimuth = stalk.facing + (i % 2 ? 3.14159f : 0) + (Uniform(seed, 2, i) - 0.5f) * 1.2f;
+    const Vec3 out{std::cos(azimuth), 0, std::sin(azimuth)};
+    // The lowest and the highest leaves are the shortest.
+    const float size = stalk.leafLength * (0.55f + 0.6f * std::sin(3.14159f * (0.25f + 0.75f * s))) *
+                       (0.8f + 0.4f * Uniform(seed, 3, i));
+    const float rise = 0.9f - 0.5f * Uniform(seed, 4, i);  // initial elevation, radians
+    const float sag = stalk.droop * (0.8f + 0.8f * Uniform(seed, 5, i));
+    const float twist = (Uniform(seed, 6, i) - 0.5f) * 4;  // radians over the leaf
+    const Vec3 side = Normalize(Cross(up, out));
+    std::vector<StripPoint> points;
+    std::vector<Vec3> normals;
+    Vec3 p = origin;
+    for (int k = 0; k <= steps; ++k) {
+        const float t = float(k) / float(steps);
+        const float angle = rise - sag * t * 1.8f;
+        const Vec3 dir = Normalize(out * std::cos(angle) + up * std::sin(angle));
+        const Vec3 faceUp = Normalize(Cross(dir, side));
+        const Vec3 across = Normalize(side * std::cos(twist * t) + faceUp * std::sin(twist * t));
+        const float width = stalk.leafWidth * (0.5f * std::sin(3.14159f * std::pow(t, 0.7f)) * (1 - 0.3f * t) + 0.08f);
+        points.push_back({p, across, width * (k == steps ? 0.15f : 1.0f)});
+        normals.push_back(Normalize(Cross(across, dir)));
+        p = p + dir * (size / float(steps));
+    }
+    painter.Flat(points, normals, Mix(stalk.leafAlbedo, stalk.leafVariation, Uniform(seed, 7, i)), stalk.translucency);
+}
+
+}  // namespace
+
 void Stalk::Emit(const Camera& camera, const Lighting& light, const std::function<float(Vec3)>& shade,
                  const std::function<float(Vec3)>& open, const std::function<LitPair(LitPair, Vec3)>& hazed,
                  Flora& flora) const {
+    Projection foot;
+    if (!Project(camera, base, foot)) return;
+    const StripPainter painter{camera, light, shade, open, hazed, flora};
     const Vec3 up{0, 1, 0};
     const float leanAngle = Uniform(seed, 0, 0) * 6.2831853f;
     const Vec3 leanDir{std::cos(leanAngle) * lean, 0, std::sin(leanAngle) * lean};
     // The stalk bends gently under its own weight: a quadratic curve.
     auto stalkAt = [&](float s) { return base + up * (height * s) + leanDir * (height * s * s); };
-    const Vec3 eye = Eye(camera);
-    Projection footView;
-    if (!Project(camera, base, footView)) return;
-    const float pixelsPerMetre = footView.scale;
+    const float top = tassel ? 0.93f : 1.0f;
 
-    // Stalk, drawn in two halves so leaves at its sides sort around it.
+    // The stalk, in two halves so that the leaves at its sides sort around it.
     for (int half = 0; half < 2; ++half) {
-        std::vector<StripPoint> points;
-        std::vector<Vec3> normals;
+        std::vector<Vec3> path;
+        std::vector<float> radii;
         for (int k = 0; k <= 4; ++k) {
-            const float s = (float(half) + float(k) / 4) * 0.5f * (tassel ? 0.93f : 1.0f);
-            const Vec3 p = stalkAt(s);
-            points.push_back({p, Normalize(Cross(up, eye - p)), radius * (1 - 0.6f * s)});
-            normals.push_back(Normalize(eye - p));
+            const float s = (float(half) + float(k) / 4) * 0.5f * top;
+            path.push_back(stalkAt(s));
+            radii.push_back(radius * (1 - 0.6f * s));
         }
-        EmitStrip(camera, light, points, normals, stalkAlbedo, 0, shade, open, hazed, true, flora);
+        painter.Tube(path, radii, stalkAlbedo);
     }
-    // Leaves, alternating sides, the lowest and the highest the shortest.
-    const int steps = pixelsPerMetre * leafLength > 40 ? 9 : (pixelsPerMetre * leafLength > 8 ? 5 : 3);
+    // Leaves, alternating sides, drawn with as many joints as their size on screen needs.
+    const float leafPixels = foot.scale * leafLength;
+    const int steps = leafPixels > 40 ? 9 : (leafPixels > 8 ? 5 : 3);
     for (int i = 0; i < leaves; ++i) {
-        const float s = 0.12f + 0.72f * (float(i) + Uniform(seed, 1, i) * 0.5f) / float(leaves);
-        const Vec3 origin = stalkAt(s);
-        const float azimuth = facing + (i % 2 ? 3.14159f : 0) + (Uniform(seed, 2, i) - 0.5f) * 1.2f;
-        const Vec3 out{std::cos(azimuth), 0, std::sin(azimuth)};
-        const float size = leafLength * (0.55f + 0.6f * std::sin(3.14159f * (0.25f + 0.75f * s))) * (0.8f + 0.4f * Uniform(seed, 3, i));
-        const float rise = 0.9f - 0.5f * Uniform(seed, 4, i);      // initial elevation, radians
-        const float sag = droop * (0.8f + 0.8f * Uniform(seed, 5, i));
-        const float twist = (Uniform(seed, 6, i) - 0.5f) * 4;       // radians over the leaf
-        std::vector<StripPoint> points;
-        std::vector<Vec3> normals;
-        Vec3 p = origin;
-        for (int k = 0; k <= steps; ++k) {
-            const float t = float(k) / float(steps);
-            // The leaf's direction turns down as it goes out: arching, then hanging.
-            const float angle = rise - sag * t * 1.8f;
-            const Vec3 dir = Normalize(out * std::cos(angle) + up * std::sin(angle));
-            const Vec3 side0 = Normalize(Cross(up, out));
-            const Vec3 faceUp = Normalize(Cross(dir, side0));
-            const float turn = twist * t;
-            const Vec3 across = Normalize(side0 * std::cos(turn) + faceUp * std::sin(turn));
-            const Vec3 normal = Normalize(Cross(across, dir));
-            // Widest a third of the way out, a narrow point at the tip.
-            const float width = leafWidth * 0.5f * std::sin(3.14159f * std::pow(t, 0.7f)) * (1 - 0.3f * t) + leafWidth * 0.08f;
-            points.push_back({p, across, width * (k == steps ? 0.15f : 1.0f)});
-            normals.push_back(normal);
-            p = p + dir * (size / float(steps));
-        }
-        const Rgb albedo = Mix(leafAlbedo, leafVariation, Uniform(seed, 7, i));
-        EmitStrip(camera, light, points, normals, albedo, translucency, shade, open, hazed, false, flora);
+        const float s = 0.1f + 0.8f * (float(i) + Uniform(seed, 1, i) * 0.5f) / float(leaves);
+        EmitLeaf(*this, i, stalkAt(s), s, steps, painter);
     }
     // Ears: husked cobs leaning out from the stalk, below its middle.
     for (int e = 0; e < ears; ++e) {
         const float s = 0.42f + 0.1f * float(e) + 0.05f * Uniform(seed, 8, e);
         const float azimuth = facing + 1.57f + Uniform(seed, 9, e) * 2;
-        const Vec3 out{std::cos(azimuth), 0, std::sin(azimuth)};
-        const Vec3 start = stalkAt(s);
-        const Vec3 dir = Normalize(out * 0.6f + up * (0.2f - 0.9f * Uniform(seed, 10, e)));
-        std::vector<StripPoint> points;
-        std::vector<Vec3> normals;
-        const float length = height * 0.1f;
+        const Vec3 dir = Normalize(Vec3{std::cos(azimuth), 0, std::sin(azimuth)} * 0.6f + up * (0.2f - 0.9f * Uniform(seed, 10, e)));
+        std::vector<Vec3> path;
+        std::vector<float> radii;
         for (int k = 0; k <= 4; ++k) {
             const float t = float(k) / 4;
-            const Vec3 q = start + dir * (length * t);
-            const float girth = radius * 2.6f * std::sin(3.14159f * (0.15f + 0.8f * t)) + radius * 0.5f;
-            points.push_back({q, Normalize(Cross(dir, eye - q)), girth});
-            normals.push_back(Normalize(eye - q));
+            path.push_back(stalkAt(s) + dir * (height * 0.1f * t));
+            radii.push_back(radius * (2.6f * std::sin(3.14159f * (0.15f + 0.8f * t)) + 0.5f));
         }
-        EmitStrip(camera, light, points, normals, leafAlbedo * 1.1f, 0, shade, open, hazed, true, flora);
+        painter.Tube(path, radii, leafVariation);
     }
-    // Tassel: a few thin dry branches spreading from the top.
+    // Tassel: a few thin dry branches spreading from the top and drooping.
     if (!tassel) return;
-    const Vec3 top = stalkAt(0.93f);
-    for (int b = 0; b < 6; ++b) {
+    for (int b = 0; b < 4; ++b) {
         const float azimuth = Uniform(seed, 11, b) * 6.2831853f;
         const Vec3 out{std::cos(azimuth), 0, std::sin(azimuth)};
-        const float length = height * (0.05f + 0.04f * Uniform(seed, 12, b));
-        std::vector<StripPoint> points;
-        std::vector<Vec3> normals;
-        Vec3 q = b == 0 ? top : top + up * (height * 0.02f * float(b % 3));
+        const float length = height * (0.04f + 0.035f * Uniform(seed, 12, b));
+        std::vector<Vec3> path;
+        Vec3 q = stalkAt(top) + up * (b == 0 ? 0 : height * 0.02f * float(b % 3));
         for (int k = 0; k <= 3; ++k) {
+            path.push_back(q);
             const float t = float(k) / 3;
-            const Vec3 dir = Normalize(up * (b == 0 ? 1.0f : 0.5f - 1.6f * t) + out * (b == 0 ? 0.1f : 0.5f));
-            points.push_back({q, Normalize(Cross(dir, eye - q)), radius * 0.15f});
-            normals.push_back(Normalize(eye - q));
-            q = q + dir * (length / 3);
+            q = q + Normalize(up * (b == 0 ? 1.0f : 0.3f - 1.8f * t) + out * (b == 0 ? 0.15f : 0.5f)) * (length / 3);
         }
-        EmitStrip(camera, light, points, normals, stalkAlbedo * 1.1f, 0, shade, open, hazed, true, flora);
+        painter.Tube(path, std::vector<float>(path.size(), radius * 0.12f), stalkAlbedo * 1.1f);
     }
 }
 
@@ -879,9 +1022,9 @@ void DistantTree::Emit(const Camera& camera, const Lighting& light, const std::f
     const float pixels = crownRadius * at.scale;
     if (pixels < 0.3f) return;
     const float squash = 0.85f;  // crowns are a little wider than tall
-    // Enough blobs to close the crown, each about a third of its radius.
-    const int blobs = std::max(6, std::min(600, int(pixels * pixels * 0.9f)));
-    const float blobRadius = std::max(0.6f, pixels * (blobs > 6 ? 0.3f : 0.5f));
+    // Blobs of a few pixels, enough of them to cover the crown about three times over.
+    const float blobRadius = std::max(0.6f, std::min(pixels * 0.3f, 3.0f));
+    const int blobs = std::max(6, std::min(400, int(3 * pixels * pixels / (blobRadius * blobRadius))));
     const Vec3 eye = Eye(camera);
     for (int i = 0; i < blobs; ++i) {
         // Points in the outer shell of the crown, lumpy where the noise says.
@@ -1033,18 +1176,15 @@ Vec3 CrownCentre(const TreeShape& shape) {
 }
 }  // namespace
 
-void Tree::Grow(std::uint32_t seed) {
-    const float crownHeight = shape_.height - shape_.crownBase;
-    const Vec3 centre = CrownCentre(shape_);
-    const Vec3 radii{shape_.crownRadius, crownHeight * 0.5f, shape_.crownRadius};
-    const float step = GrowthStep(shape_);
-    // Reach far enough to feel a few points even in a sparsely seeded crown.
-    const float spacing = std::cbrt(4.19f * radii.x * radii.y * radii.z / float(shape_.attractors));
-    const float influence = std::max(step * 5, spacing * 2.5f), kill = step * 1.8f;
+namespace {
 
-    // Attraction points fill a lumpy crown, denser towards its skin.
+// Attraction points filling a lumpy crown, denser towards its skin.
+std::vector<Vec3> CrownPoints(const TreeShape& shape, std::uint32_t seed) {
+    const float crownHeight = shape.height - shape.crownBase;
+    const Vec3 centre = CrownCentre(shape);
+    const Vec3 radii{shape.crownRadius, crownHeight * 0.5f, shape.crownRadius};
     std::vector<Vec3> points;
-    for (int i = 0; int(points.size()) < shape_.attractors; ++i) {
+    for (int i = 0; int(points.size()) < shape.attractors; ++i) {
         const Vec3 dir = RandomUnit(seed, 0, i);
         const float lobes = 1 + 0.28f * noise::Gradient(dir.x * 1.7f + 3, dir.y * 1.7f, dir.z * 1.7f, seed + 5U);
         const float depth = std::pow(Uniform(seed, 2, i), 0.45f) * lobes;
@@ -1052,25 +1192,36 @@ void Tree::Grow(std::uint32_t seed) {
         if (p.y < -radii.y * 0.55f) p.y = -radii.y * 0.55f + (p.y + radii.y * 0.55f) * 0.3f;  // flatter underside
         points.push_back(centre + p);
     }
+    return points;
+}
 
+// Space colonisation: from a trunk, every node that is the nearest to some
+// points grows a step towards them, until the points are used up.
+std::vector<GrowthNode> Colonise(const TreeShape& shape, const std::vector<Vec3>& points, std::uint32_t seed) {
+    const float step = GrowthStep(shape);
+    const float crownHeight = shape.height - shape.crownBase;
+    // Reach far enough to feel a few points even in a sparsely seeded crown.
+    const float spacing = std::cbrt(4.19f * shape.crownRadius * shape.crownRadius * crownHeight * 0.5f / float(shape.attractors));
+    const float influence = std::max(step * 5, spacing * 2.5f), kill = step * 1.8f;
+    const float side = shape.crownRadius * 1.6f + std::fabs(shape.lean);
+    NodeGrid grid({-side, -1, -shape.crownRadius * 1.6f}, {side, shape.height + 2, shape.crownRadius * 1.6f}, influence);
     std::vector<GrowthNode> nodes;
-    nodes.push_back({{0, 0, 0}, -1});
-    NodeGrid grid({-radii.x * 1.6f - std::fabs(shape_.lean), -1, -radii.z * 1.6f},
-                  {radii.x * 1.6f + std::fabs(shape_.lean), shape_.height + 2, radii.z * 1.6f}, influence);
-    grid.Insert(nodes[0].position, 0);
+    auto add = [&](Vec3 p, int parent) {
+        nodes.push_back({p, parent});
+        grid.Insert(p, int(nodes.size()) - 1);
+    };
+    add({0, 0, 0}, -1);
     // Trunk: straight up (leaning slightly) into the crown, until its pull is felt.
-    const Vec3 trunkDirection = Normalize({shape_.lean / shape_.height, 1, 0});
+    const Vec3 trunkDirection = Normalize({shape.lean / shape.height, 1, 0});
     auto feelsCrown = [&](Vec3 p) {
         for (const Vec3& point : points)
             if (Length(point - p) < influence) return true;
         return false;
     };
-    while (nodes.back().position.y < shape_.crownBase ||
-           (!feelsCrown(nodes.back().position) && nodes.back().position.y < shape_.height)) {
-        const Vec3 p = nodes.back().position + trunkDirection * step;
-        nodes.push_back({p, int(nodes.size()) - 1});
-        grid.Insert(p, int(nodes.size()) - 1);
-    }
+    while (nodes.back().position.y < shape.crownBase ||
+           (!feelsCrown(nodes.back().position) && nodes.back().position.y < shape.height))
+        add(nodes.back().position + trunkDirection * step, int(nodes.size()) - 1);
+
     std::vector<char> alive(points.size(), 1);
     for (int iteration = 0; iteration < 200; ++iteration) {
         std::vector<Vec3> pull(nodes.size());
@@ -1094,17 +1245,19 @@ void Tree::Grow(std::uint32_t seed) {
             // same twig again and again; once is enough.
             if (Dot(direction, nodes[i].lastGrowth) > 0.95f) continue;
             nodes[i].lastGrowth = direction;
-            const Vec3 p = nodes[i].position + direction * step;
-            nodes.push_back({p, int(i)});
-            grid.Insert(p, int(nodes.size()) - 1);
+            add(nodes[i].position + direction * step, int(i));
         }
         // Points reached by a branch are used up.
         for (std::size_t i = 0; i < points.size(); ++i)
             if (alive[i] && grid.Nearest(points[i], kill, nodes) >= 0) alive[i] = 0;
     }
-    // Pipe model: a branch carries the summed cross-sections of its children.
-    const float exponent = 2.4f;
-    for (std::size_t i = nodes.size(); i-- > 0;) {
+    return nodes;
+}
+
+// Pipe model: a branch carries the summed cross-sections of its children;
+// each node learns its children's count and which of them is the main one.
+void CarryWood(std::vector<GrowthNode>& nodes) {
+    for (std::size_t i = nodes.size(); i-- > 0;) {  // children come after their parents
         GrowthNode& node = nodes[i];
         if (node.children == 0) node.radiusPower = 1;
         if (node.parent < 0) continue;
@@ -1113,6 +1266,14 @@ void Tree::Grow(std::uint32_t seed) {
         ++parent.children;
         if (parent.mainChild < 0 || nodes[parent.mainChild].radiusPower < node.radiusPower) parent.mainChild = int(i);
     }
+}
+
+}  // namespace
+
+void Tree::Grow(std::uint32_t seed) {
+    std::vector<GrowthNode> nodes = Colonise(shape_, CrownPoints(shape_, seed), seed);
+    CarryWood(nodes);
+    const float exponent = 2.4f;
     const float scale = shape_.trunkRadius / std::pow(nodes[0].radiusPower, 1 / exponent);
     twigRadius_ = scale * 1.8f;  // a branch carrying at most about four tips
     const float flare = shape_.trunkRadius * 3;
@@ -1210,10 +1371,6 @@ float Tree::Sample(const std::vector<float>& field, Vec3 p, float outside) const
     const float x00 = Lerp(at(0, 0, 0), at(1, 0, 0), fx), x10 = Lerp(at(0, 1, 0), at(1, 1, 0), fx);
     const float x01 = Lerp(at(0, 0, 1), at(1, 0, 1), fx), x11 = Lerp(at(0, 1, 1), at(1, 1, 1), fx);
     return Lerp(Lerp(x00, x10, fy), Lerp(x01, x11, fy), fz);
-}
-
-Vec3 Tree::CellCentre(int x, int y, int z) const {
-    return gridMin_ + Vec3{float(x) + 0.5f, float(y) + 0.5f, float(z) + 0.5f} * cell_;
 }
 
 std::vector<float> Tree::TransmittanceGrid(Vec3 direction) const {
@@ -1324,6 +1481,13 @@ TreeShadow::TreeShadow(const Tree& tree, Vec3 toSun, int resolution) : toSun_(to
     }
 }
 
+std::vector<TreeShadow> ShadowsOf(const std::vector<Tree>& trees, Vec3 toSun) {
+    std::vector<TreeShadow> shadows;
+    shadows.reserve(trees.size());
+    for (const Tree& tree : trees) shadows.emplace_back(tree, toSun);
+    return shadows;
+}
+
 float SunShare(const std::vector<TreeShadow>& shadows, Vec3 point) {
     float share = 1;
     for (const TreeShadow& shadow : shadows) share *= shadow.At(point);
@@ -1375,9 +1539,10 @@ void Tree::Emit(const Camera& camera, const Lighting& light, Flora& flora) const
         Splat splat;
         splat.x = at.x;
         splat.y = at.y;
-        splat.radiusX = r;
-        splat.radiusY = r * (0.45f + 0.4f * std::fabs(n.y));
+        splat.radiusX = r * 1.2f;
+        splat.radiusY = r * (0.5f + 0.4f * std::fabs(Dot(n, toEye)));
         splat.angle = leaf.tint * 43.98f;
+        splat.pointed = true;
         splat.colour = lit.ambient + lit.direct;
         splat.distance = at.distance;
         flora.AddSplat(splat);
@@ -1396,6 +1561,8 @@ void Tree::EmitLimbs(const Camera& camera, const Lighting& light, const std::vec
         std::vector<int> limb;
         if (first.parent >= 0) limb.push_back(first.parent);
         for (int i = int(start); i >= 0; i = nodes_[i].mainChild) limb.push_back(i);
+        // The bark runs on from one piece to the next, on one scale for the limb.
+        float barkStart = 0, barkScale = 0;
         for (std::size_t from = 0; from + 1 < limb.size(); from += piece) {
             const std::size_t to = std::min(limb.size() - 1, from + piece);
             std::vector<RibbonNode> ribbon;
@@ -1413,8 +1580,12 @@ void Tree::EmitLimbs(const Camera& camera, const Lighting& light, const std::vec
                 r.light = ThroughAir(*light.air, lit, (node.position - eye) * (1 / at.distance), at.distance);
                 distanceSum += at.distance;
                 widest = std::max(widest, r.halfWidth);
+                if (barkScale == 0) barkScale = at.scale * 0.3f;  // a unit of bark is 30 cm
                 ribbon.push_back(r);
             }
+            const float pieceStart = barkStart;
+            for (std::size_t k = 1; k < ribbon.size(); ++k)
+                barkStart += std::hypot(ribbon[k].x - ribbon[k - 1].x, ribbon[k].y - ribbon[k - 1].y);
             if (ribbon.size() != to - from + 1 || widest < 0.12f) continue;
             // The sun in the frame of the limb: across it and towards the eye.
             const Vec3 a = nodes_[limb[from]].position, b = nodes_[limb[to]].position;
@@ -1424,12 +1595,55 @@ void Tree::EmitLimbs(const Camera& camera, const Lighting& light, const std::vec
             look.round = true;
             look.sunAcross = Dot(light.toSun, Normalize(Cross(toEye, axis)));
             look.sunFacing = Dot(light.toSun, Normalize(toEye - axis * Dot(toEye, axis)));
-            look.barkFurrows = widest > 2 ? 0.35f : 0;
-            look.barkScale = std::max(widest, 1.0f) * 1.5f;
-            look.seed = seed_ + std::uint32_t(start);
+            look.barkFurrows = widest > 2 ? 0.55f : 0;
+            look.barkScale = std::max(barkScale, 0.1f);
+            look.barkStart = pieceStart;
+            look.seed = seed_ + std::uint32_t(limb.front());
             flora.AddRibbon(distanceSum / float(ribbon.size()), ribbon, look);
         }
     }
+}
+
+// ---------------------------------------------------------------- photograph
+
+Rgb SeenThroughAir(const Atmosphere& air, Vec3 eye, Rgb radiance, Vec3 point) {
+    const Vec3 d = point - eye;
+    const float distance = Length(d);
+    return distance > 0 ? air.ThroughAir(radiance, d * (1 / distance), distance) : radiance;
+}
+
+skywater::CumulusSpread FairWeatherCumulus(int count, float eyeAltitude, std::uint32_t seed) {
+    skywater::CumulusSpread spread;
+    spread.count = count;
+    spread.nearZ = 4000;
+    spread.farZ = 22000;
+    spread.across = 0.8f;
+    spread.baseAltitude = eyeAltitude + 1300;
+    spread.minWidth = 800;
+    spread.maxWidth = 2600;
+    spread.minHeight = 400;
+    spread.maxHeight = 1400;
+    spread.seed = seed;
+    return spread;
+}
+
+Rgb SkyWithCumulus(Vec3 dir, const Atmosphere& air, const skywater::CumulusField& clouds) {
+    const Rgb clear = air.Sky(dir) + air.SunDisc(dir);
+    const skywater::CloudLayer::Sample s = clouds.Trace(dir);
+    return s.alpha > 0 ? clear * (1 - s.alpha) + s.radiance * s.alpha : clear;
+}
+
+FloatImage Expose(const Camera& camera, const Shot& shot) {
+    HdrFrame frame(camera.width, camera.height);
+    const TerrainView view = TraceTerrain(camera, shot.land, shot.trace);
+    SetLandDepth(frame, view);
+    Flora flora;
+    if (shot.plant) shot.plant(flora);
+    const PlantCover cover = flora.Lay(frame);
+    PaintSky(frame, view, [&](float x, float y) { return shot.sky(camera.Ray(x, y)); }, &cover);
+    PaintTerrain(frame, view, shot.shade, &cover);
+    cover.Over(frame);
+    return skywater::Develop(frame, shot.film);
 }
 
 }  // namespace land

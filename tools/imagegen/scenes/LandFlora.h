@@ -1,9 +1,9 @@
 #pragma once
 // Land and plants for the landscape photographs, on SkyWater's camera,
 // atmosphere and frame: height-field terrain traced column by column,
-// volcanoes with snow, and plants (trees, grass, stalks) drawn far to near as
-// ribbons and leaf splats, each lit by the sun and the sky and seen through
-// the air. World frame as in SkyWater: metres, y up, the eye at
+// volcanoes with snow, farmland and woods, and plants (trees, grass, stalks)
+// drawn as ribbons and leaf splats, each lit by the sun and the sky and seen
+// through the air. World frame as in SkyWater: metres, y up, the eye at
 // (0, camera.eyeHeight, 0) looking along +z.
 #include <cstdint>
 #include <functional>
@@ -63,6 +63,8 @@ struct GroundHaze {
     float Transmittance(Vec3 eye, Vec3 point) const;
     // `horizon` is the radiance of the sky low over the horizon in that direction.
     Rgb Apply(Rgb radiance, Vec3 eye, Vec3 point, Rgb horizon) const;
+    // Radiance leaving a point as it reaches the eye through the atmosphere and this haze.
+    Rgb Seen(const Atmosphere& air, Vec3 eye, Rgb radiance, Vec3 point) const;
 };
 
 // ---------------------------------------------------------------- terrain
@@ -136,12 +138,18 @@ struct Volcano {
     std::uint32_t seed = 1;
 
     float Height(float x, float z, float footprint) const;
+    // Normal of the slope with the detail a pixel of this footprint resolves.
+    Vec3 Normal(float x, float z, float footprint) const;
     // Snow in 0..1 at a point of the slope: above a ragged snow line, lying
     // longer in the gullies, blown off the steepest rock.
     float Snow(Vec3 local, Vec3 normal, float snowLine, float footprint) const;
 
 private:
-    float Gullies(float x, float z, float footprint) const;
+    struct Slope {
+        float height = 0, dx = 0, dz = 0;
+    };
+    Slope Evaluate(float x, float z, float footprint, bool withSlope) const;
+    Slope Gullies(float x, float z, float footprint) const;
     // Distance along x beyond the ridge's ends (0 along the ridge).
     float RidgeOffset(float x) const;
 };
@@ -208,6 +216,7 @@ struct RibbonLook {
     float sunFacing = 1;    // sun direction towards the eye
     float barkFurrows = 0;  // strength of a bark texture
     float barkScale = 1;    // pixels per unit of bark texture along the strip
+    float barkStart = 0;    // where along the texture the strip begins, pixels
     std::uint32_t seed = 0;
 };
 
@@ -218,6 +227,7 @@ struct Splat {
     Rgb colour;
     float alpha = 1;
     float distance = 0;
+    bool pointed = false;  // a leaf's shape, tapering to a point at both ends of radiusX
 };
 
 // What the plants in front of each pixel leave of it: the light they send
@@ -350,8 +360,6 @@ public:
     Tree(const TreeShape& shape, Vec3 base, std::uint32_t seed);
     // Adds the leaves and the limbs as the camera sees them.
     void Emit(const Camera& camera, const Lighting& light, Flora& flora) const;
-    Vec3 Base() const { return base_; }
-    const TreeShape& Shape() const { return shape_; }
 
 private:
     friend class TreeShadow;
@@ -369,7 +377,6 @@ private:
     void PlaceLeaves(std::uint32_t seed);
     void BuildDensity();
     std::size_t Cell(int x, int y, int z) const { return (std::size_t(z) * grid_ + y) * grid_ + x; }
-    Vec3 CellCentre(int x, int y, int z) const;
     float Sample(const std::vector<float>& field, Vec3 point, float outside) const;
     float OpticalDepth(Vec3 from, Vec3 direction) const;
     // Share of the light from a direction that reaches each cell.
@@ -416,6 +423,9 @@ struct GrassSowing {
     std::uint32_t seed = 3;
     // Share of the blades that grow at a point (bare ground, paths); all if empty.
     std::function<float(float x, float z)> cover;
+    // Share of the blades that carry a small flower head, and its colour.
+    float flowers = 0;
+    Rgb flowerAlbedo = skywater::Swatch(0.85f, 0.75f, 0.2f);
 };
 
 // Blades of grass on the land near the camera, lit, shadowed by
@@ -440,7 +450,31 @@ private:
     std::vector<float> raster_;
 };
 
-// The sunlight's share at a point under several trees.
+// The shadows of several trees, and the sunlight's share at a point under them.
+std::vector<TreeShadow> ShadowsOf(const std::vector<Tree>& trees, Vec3 toSun);
 float SunShare(const std::vector<TreeShadow>& shadows, Vec3 point);
+
+// ---------------------------------------------------------------- photograph
+
+// Radiance leaving a point as it reaches the eye through the air.
+Rgb SeenThroughAir(const Atmosphere& air, Vec3 eye, Rgb radiance, Vec3 point);
+
+// A summer day's heaped clouds, `count` of them scattered over the view with
+// their bases some 1300 m above the eye.
+skywater::CumulusSpread FairWeatherCumulus(int count, float eyeAltitude, std::uint32_t seed);
+// The clear sky and the sun with such clouds over them.
+Rgb SkyWithCumulus(Vec3 dir, const Atmosphere& air, const skywater::CumulusField& clouds);
+
+// One photograph of a landscape: the land traced, the plants laid, the sky
+// and the land shaded where the plants leave them showing, then developed.
+struct Shot {
+    HeightField land;
+    TraceOptions trace;
+    std::function<Rgb(Vec3 direction)> sky;
+    TerrainShader shade;
+    std::function<void(Flora& flora)> plant;  // may be empty
+    skywater::FilmParams film;
+};
+FloatImage Expose(const Camera& camera, const Shot& shot);
 
 }  // namespace land

@@ -18,8 +18,7 @@ constexpr float kEyeHeight = 1.6f;
 float Pasture(float x, float z, float footprint) {
     const float swell = FilteredFbm(x / 220, z / 220, footprint / 220, 5, 41) * 5.0f;
     const float ridge = noise::Smoothstep(300, 1400, z) * (10 + 14 * FilteredFbm(x / 900, 3.1f, footprint / 900, 4, 43));
-    const float bumps = FilteredFbm(x / 7, z / 7, footprint / 7, 4, 47) * 0.12f;
-    return swell + ridge + bumps;
+    return swell + ridge;
 }
 
 // Where woods stand: patches on the far ridge, none on the near pasture.
@@ -36,21 +35,6 @@ const land::Woodland& Woods() {
 
 float Land(float x, float z, float footprint) {
     return Pasture(x, z, footprint) + Woods().At(x, z, WoodCover(x, z), footprint).height;
-}
-
-std::vector<CloudLayer> FairWeatherClouds(const Atmosphere& air) {
-    CloudLayerParams cumulus;
-    cumulus.altitude = 1500;
-    cumulus.thickness = 900;
-    cumulus.scale = 800;
-    cumulus.coverage = 0.22f;
-    cumulus.density = 0.012f;
-    cumulus.stretch = 1.0f;
-    cumulus.windAzimuthDeg = 70;
-    cumulus.softness = 0.2f;
-    cumulus.detail = 0.9f;
-    cumulus.seed = 606;
-    return {CloudLayer(cumulus, air)};
 }
 
 }  // namespace
@@ -79,30 +63,21 @@ FloatImage RenderLoneTree(int width, int height) {
     const land::Tree tree(shape, {tx, field(tx, tz, 0.01f) - 0.05f, tz}, 7);
     const land::TreeShadow shadow(tree, light.toSun, 256);
 
-    HdrFrame frame(width, height);
-    land::TraceOptions trace;
-    trace.farDepth = 4000;
-    trace.stepRatio = 0.01f;
-    const land::TerrainView view = land::TraceTerrain(cam, field, trace);
     land::Meadow meadow;
     meadow.lush = Swatch(0.25f, 0.44f, 0.10f);
     meadow.dry = Swatch(0.50f, 0.50f, 0.22f);
     meadow.dark = Swatch(0.13f, 0.28f, 0.07f);
     meadow.dryness = 0.2f;
-    land::Flora flora;
-    tree.Emit(cam, light, flora);
-    land::GrassSowing sowing;
-    sowing.farDepth = 30;
-    land::SowGrass(cam, light, field, meadow, sowing,
-                   [&](Vec3 p) { return shadow.At(p); }, flora);
-    land::SetLandDepth(frame, view);
-    const land::PlantCover cover = flora.Lay(frame);
-    const std::vector<CloudLayer> clouds = FairWeatherClouds(air);
-    const float pixelAngle = 1 / cam.focal;
-    land::PaintSky(frame, view, [&](float x, float y) {
-        return SkyWithClouds(cam.Ray(x, y), air, clouds, ap.eyeAltitude, pixelAngle);
-    }, &cover);
-    land::PaintTerrain(frame, view, [&](const land::TerrainPoint& p) {
+    CumulusSpread spread = land::FairWeatherCumulus(11, ap.eyeAltitude, 606);
+    spread.nearZ = 7000;  // none overhead: the tree stands against open sky
+    const CumulusField clouds(ScatterCumulus(spread), air, ap.eyeAltitude);
+
+    land::Shot shot;
+    shot.land = field;
+    shot.trace.farDepth = 4000;
+    shot.trace.stepRatio = 0.014f;
+    shot.sky = [&](Vec3 dir) { return land::SkyWithCumulus(dir, air, clouds); };
+    shot.shade = [&](const land::TerrainPoint& p) {
         const float x = p.position.x, z = p.position.z;
         const land::Woodland::Crowns crowns = Woods().At(x, z, WoodCover(x, z), p.footprint);
         Rgb radiance;
@@ -114,13 +89,15 @@ FloatImage RenderLoneTree(int width, int height) {
             radiance = light.Matte(albedo, p.normal, shadow.At(p.position), 0.8f);
         }
         return air.ThroughAir(radiance, p.view, p.distance);
-    }, &cover);
-
-    cover.Over(frame);
-
-    FilmParams film;
-    film.exposure = 4.5f;
-    film.glare = 0.02f;
-    film.vignette = 0.22f;
-    return Develop(frame, film);
+    };
+    shot.plant = [&](land::Flora& flora) {
+        tree.Emit(cam, light, flora);
+        land::GrassSowing sowing;
+        sowing.farDepth = 30;
+        land::SowGrass(cam, light, field, meadow, sowing, [&](Vec3 p) { return shadow.At(p); }, flora);
+    };
+    shot.film.exposure = 4.5f;
+    shot.film.glare = 0.02f;
+    shot.film.vignette = 0.22f;
+    return land::Expose(cam, shot);
 }

@@ -19,7 +19,7 @@ constexpr float kFieldAltitude = 2400;
 constexpr float kRowSpacing = 0.8f;
 constexpr float kPlantSpacing = 0.3f;
 constexpr float kCropHeight = 1.95f;
-constexpr float kNearField = 42;   // stalks drawn one by one up to here
+constexpr float kNearField = 36;   // stalks drawn one by one up to here
 constexpr float kFieldEnd = 700;   // the field's far edge
 constexpr float kSnowLine = 1850;  // above the field
 
@@ -63,17 +63,19 @@ float CropShade(Vec3 p, const land::Lighting& light) {
     const float below = std::max(0.0f, kCropHeight - p.y);
     const float path = below / std::max(light.toSun.y, 0.1f);
     const float dapple = 0.55f + 0.45f * FilteredFbm(p.x / 0.35f + p.y, p.z / 0.35f - p.y, 0, 3, 29);
-    return std::exp(-0.3f * path) * (below > 0.05f ? dapple : 1.0f);
+    return std::exp(-0.22f * path) * (below > 0.05f ? dapple : 1.0f);
 }
 
-Rgb Mountainside(land::TerrainPoint p, const land::Lighting& light, const land::HeightField& field) {
-    p.normal = land::DetailNormal(field, p.position.x, p.position.z, p.footprint);
+Rgb Mountainside(land::TerrainPoint p, const land::Lighting& light) {
+    p.normal = Cone().Normal(p.position.x - kConeX, p.position.z - kConeZ, p.footprint);
     const Vec3 local{p.position.x - kConeX, p.position.y, p.position.z - kConeZ};
     const float wobble = FilteredFbm(p.position.x / 700, p.position.z / 700, p.footprint / 700, 4, 31);
     const float forest = noise::Smoothstep(1650, 1450, p.position.y + wobble * 250);
     const float grass = noise::Smoothstep(2300, 1900, p.position.y + wobble * 200);
     Rgb ground = Mix(Swatch(0.35f, 0.32f, 0.30f), Swatch(0.50f, 0.45f, 0.33f), grass);
-    ground = Mix(ground, Swatch(0.13f, 0.17f, 0.10f), forest);
+    // The forest is patchy: clearings, older and younger stands.
+    const float stands = FilteredFbm(p.position.x / 90, p.position.z / 90, p.footprint / 90, 4, 37);
+    ground = Mix(ground, Swatch(0.13f, 0.17f, 0.10f) * (1 + 0.35f * stands), forest);
     const float snow = Cone().Snow(local, p.normal, kSnowLine, p.footprint);
     return light.Matte(Mix(ground, Swatch(0.92f, 0.93f, 0.95f), snow), p.normal, 1, 1);
 }
@@ -93,44 +95,14 @@ Rgb FieldFloor(const land::TerrainPoint& p, const land::Lighting& light) {
     return light.Matte(soil, p.normal, CropShade(p.position, light), 0.55f);
 }
 
-}  // namespace
-
-FloatImage RenderMaizeBeforeVolcano(int width, int height) {
-    AtmosphereParams ap;
-    ap.sunElevationDeg = 30;
-    ap.sunAzimuthDeg = -58;
-    ap.haze = 5.0f;
-    ap.eyeAltitude = kFieldAltitude;
-    const Atmosphere air(ap);
-    const land::Lighting light(air, kFieldAltitude);
-    const Camera cam(width, height, 52, 0.62f, kEyeHeight);
-    const float groundAtEye = Ground(0, 0, 0.01f);
-    const auto field = [&](float x, float z, float fp) { return Land(x, z, fp) - groundAtEye; };
+// The stalks, row by row; the camera stands in a furrow between two rows.
+void SowMaize(const Camera& cam, const land::Lighting& light, const land::HeightField& field, land::Flora& flora) {
     const Vec3 eye = land::Eye(cam);
-
-    land::GroundHaze haze;
-    haze.density = 3.5e-5f;
-    haze.thickness = 800;
-    haze.floorY = -groundAtEye;
-    auto seen = [&](Rgb radiance, Vec3 at) {
-        const Vec3 d = Normalize(at - eye);
-        const Rgb horizon = air.Sky(Normalize({d.x, 0.015f, d.z}));
-        return haze.Apply(air.ThroughAir(radiance, d, Length(at - eye)), eye, at, horizon);
-    };
-
-    HdrFrame frame(width, height);
-    land::TraceOptions trace;
-    trace.nearDepth = 1;
-    trace.farDepth = 60000;
-    trace.stepRatio = 0.012f;
-    trace.detailToStep = true;
-    const land::TerrainView view = land::TraceTerrain(cam, field, trace);
-    land::Flora flora;
     const auto shade = [&](Vec3 p) { return CropShade(p, light); };
     const auto open = [&](Vec3 p) { return 0.45f + 0.55f * Clamp01(p.y / kCropHeight); };
     const auto hazed = [&](land::LitPair lit, Vec3 p) {
-        const Vec3 d = Normalize(p - eye);
-        return land::ThroughAir(air, lit, d, Length(p - eye));
+        const Vec3 d = p - eye;
+        return land::ThroughAir(*light.air, lit, Normalize(d), Length(d));
     };
     const int rows = 2 * int(kNearField * 0.55f / kRowSpacing) + 2;
     for (int r = -rows / 2; r < rows / 2; ++r) {
@@ -147,16 +119,35 @@ FloatImage RenderMaizeBeforeVolcano(int width, int height) {
             stalk.lean = 0.04f + 0.08f * noise::Random01(r, i, 46);
             stalk.droop = 1.6f + 0.8f * noise::Random01(r, i, 47);
             stalk.leafWidth = 0.05f;
-            stalk.leaves = z < 12 ? 12 : (z < 25 ? 8 : 5);
+            stalk.leaves = z < 12 ? 12 : (z < 25 ? 9 : 7);
             stalk.ears = noise::Random01(r, i, 48) < 0.6f ? 1 : 0;
             stalk.tassel = noise::Random01(r, i, 49) < 0.8f;
             stalk.seed = std::uint32_t(r * 7919 + i * 31 + 5);
             stalk.Emit(cam, light, shade, open, hazed, flora);
         }
     }
-    land::SetLandDepth(frame, view);
-    const land::PlantCover cover = flora.Lay(frame);
-    CloudLayerParams drift;  // a few small clouds clinging to the mountain
+}
+
+}  // namespace
+
+FloatImage RenderMaizeBeforeVolcano(int width, int height) {
+    AtmosphereParams ap;
+    ap.sunElevationDeg = 34;
+    ap.sunAzimuthDeg = -125;
+    ap.haze = 5.0f;
+    ap.eyeAltitude = kFieldAltitude;
+    const Atmosphere air(ap);
+    const land::Lighting light(air, kFieldAltitude);
+    const Camera cam(width, height, 52, 0.62f, kEyeHeight);
+    const float groundAtEye = Ground(0, 0, 0.01f);
+    const auto field = [&](float x, float z, float fp) { return Land(x, z, fp) - groundAtEye; };
+    const Vec3 eye = land::Eye(cam);
+
+    land::GroundHaze haze;
+    haze.density = 3.5e-5f;
+    haze.thickness = 800;
+    haze.floorY = -groundAtEye;
+    CloudLayerParams drift;  // a few small clouds about the mountain
     drift.altitude = 5200;
     drift.thickness = 500;
     drift.scale = 1400;
@@ -167,22 +158,21 @@ FloatImage RenderMaizeBeforeVolcano(int width, int height) {
     drift.detail = 0.8f;
     drift.seed = 909;
     const std::vector<CloudLayer> clouds{CloudLayer(drift, air)};
-    const float pixelAngle = 1 / cam.focal;
-    land::PaintSky(frame, view, [&](float x, float y) {
-        return SkyWithClouds(cam.Ray(x, y), air, clouds, ap.eyeAltitude, pixelAngle);
-    }, &cover);
-    land::PaintTerrain(frame, view, [&](const land::TerrainPoint& p) {
+
+    land::Shot shot;
+    shot.land = field;
+    shot.trace.nearDepth = 1;
+    shot.trace.farDepth = 60000;
+    shot.trace.stepRatio = 0.012f;
+    shot.trace.detailToStep = true;
+    shot.sky = [&](Vec3 dir) { return SkyWithClouds(dir, air, clouds, ap.eyeAltitude, 1 / cam.focal); };
+    shot.shade = [&](const land::TerrainPoint& p) {
         const bool mountain = Cone().Height(p.position.x - kConeX, p.position.z - kConeZ, p.footprint) > 60;
-        return seen(mountain ? Mountainside(p, light, field) : FieldFloor(p, light), p.position);
-    }, &cover);
-
-    // The stalks, row by row; the camera stands in a furrow between two rows.
-
-    cover.Over(frame);
-
-    FilmParams film;
-    film.exposure = 3.6f;
-    film.glare = 0.03f;
-    film.vignette = 0.25f;
-    return Develop(frame, film);
+        return haze.Seen(air, eye, mountain ? Mountainside(p, light) : FieldFloor(p, light), p.position);
+    };
+    shot.plant = [&](land::Flora& flora) { SowMaize(cam, light, field, flora); };
+    shot.film.exposure = 3.6f;
+    shot.film.glare = 0.03f;
+    shot.film.vignette = 0.25f;
+    return land::Expose(cam, shot);
 }

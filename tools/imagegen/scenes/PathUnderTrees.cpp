@@ -4,6 +4,7 @@
 // at the sides frame the view, dark against the bright day beyond.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -53,7 +54,7 @@ std::vector<land::Tree> Trees(float groundAtEye) {
         shape.crownBase = s.crownBase;
         shape.crownRadius = s.radius;
         shape.trunkRadius = 0.22f + 0.012f * s.height;
-        shape.attractors = s.z < 10 ? 2000 : 1100;
+        shape.attractors = s.z < 10 ? 1600 : 1000;
         shape.leafDensity = 2.2f;
         shape.lean = (s.x < 0 ? 1.0f : -1.0f) * 1.5f;  // leaning over the track
         shape.leafAlbedo = Swatch(0.20f, 0.29f, 0.09f);
@@ -64,18 +65,46 @@ std::vector<land::Tree> Trees(float groundAtEye) {
     return trees;
 }
 
-std::vector<CloudLayer> Clouds(const Atmosphere& air) {
-    CloudLayerParams cumulus;
-    cumulus.altitude = 1800;
-    cumulus.thickness = 900;
-    cumulus.scale = 900;
-    cumulus.coverage = 0.2f;
-    cumulus.density = 0.012f;
-    cumulus.windAzimuthDeg = 20;
-    cumulus.softness = 0.2f;
-    cumulus.detail = 0.9f;
-    cumulus.seed = 717;
-    return {CloudLayer(cumulus, air)};
+// Last year's leaves on the track under the trees, mostly in the ruts where
+// the grass does not hide them.
+void StrewLeaves(const Camera& cam, const land::Lighting& light, const land::HeightField& field,
+                 const std::function<float(Vec3)>& sunShare, land::Flora& flora) {
+    for (int i = 0; i < 1400; ++i) {
+        const float z = 2.5f + 22 * noise::Random01(i, 0, 65);
+        const float side = noise::Random01(i, 4, 65) < 0.5f ? -0.75f : 0.75f;
+        const float x = TrackCentre(z) + side + (noise::Random01(i, 1, 65) - 0.5f) * 0.6f;
+        const Vec3 at{x, field(x, z, 0.01f) + 0.01f, z};
+        land::Projection seen;
+        if (!land::Project(cam, at, seen)) continue;
+        const Rgb albedo = Mix(Swatch(0.36f, 0.28f, 0.19f), Swatch(0.52f, 0.43f, 0.27f), noise::Random01(i, 2, 65));
+        land::Splat leaf;
+        leaf.x = seen.x;
+        leaf.y = seen.y;
+        leaf.radiusX = 0.035f * seen.scale;
+        leaf.radiusY = leaf.radiusX * 0.3f;  // lying flat, seen at a slant
+        leaf.angle = noise::Random01(i, 3, 65) * 3.14159f;
+        leaf.colour = light.Matte(albedo, {0, 1, 0}, sunShare(at), 0.6f);
+        leaf.distance = seen.distance;
+        leaf.pointed = true;
+        flora.AddSplat(leaf);
+    }
+}
+
+// The wood on the hill's shoulder and a few trees alone on the slope.
+void PlantHill(const Camera& cam, const land::Lighting& light, const land::HeightField& field, land::Flora& flora) {
+    const auto seen = [&](Rgb radiance, Vec3 at) { return land::SeenThroughAir(*light.air, land::Eye(cam), radiance, at); };
+    land::Grove grove;
+    grove.seed = 57;
+    for (const land::DistantTree& tree : grove.Plant(cam, 280, 900, WoodCover, field)) tree.Emit(cam, light, seen, flora);
+    const float loners[][3] = {{70, 420, 13}, {-40, 560, 11}, {150, 640, 15}, {95, 470, 9}};
+    for (const auto& t : loners) {
+        land::DistantTree tree;
+        tree.base = {t[0], field(t[0], t[1], 0.1f), t[1]};
+        tree.height = t[2];
+        tree.crownRadius = t[2] * 0.38f;
+        tree.seed = std::uint32_t(t[1]);
+        tree.Emit(cam, light, seen, flora);
+    }
 }
 
 }  // namespace
@@ -92,9 +121,8 @@ FloatImage RenderPathUnderTrees(int width, int height) {
     const auto field = [&](float x, float z, float fp) { return Land(x, z, fp) - groundAtEye; };
     const Camera cam(width, height, 60, 0.56f, kEyeHeight);
     const std::vector<land::Tree> trees = Trees(groundAtEye);
-    std::vector<land::TreeShadow> shadows;
-    for (const land::Tree& tree : trees) shadows.emplace_back(tree, light.toSun);
-    auto sunShare = [&](Vec3 p) {
+    const std::vector<land::TreeShadow> shadows = land::ShadowsOf(trees, light.toSun);
+    const std::function<float(Vec3)> sunShare = [&](Vec3 p) {
         float share = land::SunShare(shadows, p);
         // Sun flecks: small gaps in the crowns let through spots of full sun,
         // the fewer the denser the shade.
@@ -105,43 +133,20 @@ FloatImage RenderPathUnderTrees(int width, int height) {
         return share;
     };
 
-    HdrFrame frame(width, height);
-    land::TraceOptions trace;
-    trace.farDepth = 3000;
-    trace.stepRatio = 0.01f;
-    const land::TerrainView view = land::TraceTerrain(cam, field, trace);
     land::Meadow meadow;
-    meadow.lush = Swatch(0.28f, 0.45f, 0.12f);
-    meadow.dry = Swatch(0.50f, 0.50f, 0.24f);
+    meadow.lush = Swatch(0.26f, 0.42f, 0.12f);
+    meadow.dry = Swatch(0.46f, 0.47f, 0.24f);
     meadow.dark = Swatch(0.15f, 0.30f, 0.08f);
     meadow.dryness = 0.2f;
     meadow.seed = 19;
-    land::Flora flora;
-    for (const land::Tree& tree : trees) tree.Emit(cam, light, flora);
-    land::Grove grove;
-    grove.seed = 57;
-    const auto seen = [&](Rgb radiance, Vec3 at) {
-        const Vec3 d = at - land::Eye(cam);
-        return air.ThroughAir(radiance, Normalize(d), Length(d));
-    };
-    for (const land::DistantTree& tree : grove.Plant(cam, 280, 900, WoodCover, field)) tree.Emit(cam, light, seen, flora);
-    land::GrassSowing sowing;
-    sowing.farDepth = 24;
-    sowing.seed = 63;
-    sowing.cover = [](float x, float z) {  // bare ruts, a thin strip of grass between them
-        const float across = std::fabs(FromTrack(x, z));
-        return 1 - 0.92f * noise::Smoothstep(0.3f, 0.12f, std::fabs(across - 0.75f)) - 0.5f * noise::Smoothstep(0.5f, 0.2f, across);
-    };
-    land::SowGrass(cam, light, field, meadow, sowing, sunShare, flora);
-    land::SetLandDepth(frame, view);
-    const land::PlantCover cover = flora.Lay(frame);
-    const std::vector<CloudLayer> clouds = Clouds(air);
-    const float pixelAngle = 1 / cam.focal;
-    land::PaintSky(frame, view, [&](float x, float y) {
-        return SkyWithClouds(cam.Ray(x, y), air, clouds, ap.eyeAltitude, pixelAngle);
-    }, &cover);
+    const CumulusField clouds(ScatterCumulus(land::FairWeatherCumulus(10, ap.eyeAltitude, 717)), air, ap.eyeAltitude);
 
-    land::PaintTerrain(frame, view, [&](const land::TerrainPoint& p) {
+    land::Shot shot;
+    shot.land = field;
+    shot.trace.farDepth = 3000;
+    shot.trace.stepRatio = 0.014f;
+    shot.sky = [&](Vec3 dir) { return land::SkyWithCumulus(dir, air, clouds); };
+    shot.shade = [&](const land::TerrainPoint& p) {
         const float x = p.position.x, z = p.position.z;
         const float fp = p.footprint * p.stretch;
         Rgb albedo = meadow.Albedo(x, z, fp) * 0.8f;
@@ -157,14 +162,23 @@ FloatImage RenderPathUnderTrees(int width, int height) {
         // Under the crowns little of the sky gets through either.
         if (z < 30) radiance = radiance * (0.45f + 0.55f * noise::Smoothstep(8, 26, z));
         return air.ThroughAir(radiance, p.view, p.distance);
-    }, &cover);
-
-
-    cover.Over(frame);
-
-    FilmParams film;
-    film.exposure = 4.0f;
-    film.glare = 0.03f;
-    film.vignette = 0.3f;
-    return Develop(frame, film);
+    };
+    shot.plant = [&](land::Flora& flora) {
+        for (const land::Tree& tree : trees) tree.Emit(cam, light, flora);
+        PlantHill(cam, light, field, flora);
+        StrewLeaves(cam, light, field, sunShare, flora);
+        land::GrassSowing sowing;
+        sowing.farDepth = 24;
+        sowing.seed = 63;
+        sowing.cover = [](float x, float z) {  // bare ruts, a thin strip of grass between them
+            const float across = std::fabs(FromTrack(x, z));
+            return 1 - 0.92f * noise::Smoothstep(0.3f, 0.12f, std::fabs(across - 0.75f)) -
+                   0.5f * noise::Smoothstep(0.5f, 0.2f, across);
+        };
+        land::SowGrass(cam, light, field, meadow, sowing, sunShare, flora);
+    };
+    shot.film.exposure = 4.0f;
+    shot.film.glare = 0.03f;
+    shot.film.vignette = 0.3f;
+    return land::Expose(cam, shot);
 }

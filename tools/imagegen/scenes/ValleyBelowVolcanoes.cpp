@@ -55,12 +55,16 @@ const std::vector<Peak>& AllPeaks() {
 
 // Our own hillside: it falls away from the camera's feet to the valley floor.
 float Hillside(float x, float z, float footprint) {
-    const float edge = z + 0.35f * x + 40 * FilteredFbm(x / 300, 1.7f, footprint / 300, 3, 77);
-    const float knolls = FilteredFbm(x / 40, z / 40, footprint / 40, 5, 79) * 2.5f;
+    if (z + 0.35f * x > 800) return 0;  // well beyond its foot
+    static const float wanderAtEye = FilteredFbm(0, 1.7f, 0, 3, 77);
+    const float edge = z + 0.35f * x + 25 * (FilteredFbm(x / 300, 1.7f, footprint / 300, 3, 77) - wanderAtEye);
     // A short brow, then a long concave fall to the fields.
-    const float fall = Clamp01((edge - 2) / 420);
+    const float fall = Clamp01((edge - 9) / 420);
     const float drop = 1 - (1 - fall) * (1 - fall);
-    return kHillHeight * (1 - drop) + knolls * (1 - noise::Smoothstep(200, 500, edge));
+    const float knolls = edge < 500 ? FilteredFbm(x / 40, z / 40, footprint / 40, 5, 79) * 2.5f * noise::Smoothstep(10, 80, edge) *
+                                          (1 - noise::Smoothstep(200, 500, edge))
+                                    : 0;
+    return kHillHeight * (1 - drop) + knolls;
 }
 
 bool OnHillside(float x, float z) { return z + 0.35f * x < 440; }
@@ -103,7 +107,8 @@ const land::Farmland& Fields() {
 
 // Radiance of a mountainside: snow over rock and scree, alpine grass,
 // then the forest belt.
-Rgb Mountainside(const land::TerrainPoint& p, const Mountain& m, const land::Lighting& light) {
+Rgb Mountainside(land::TerrainPoint p, const Mountain& m, const land::Lighting& light) {
+    p.normal = m.peak->shape.Normal(p.position.x - m.peak->x, p.position.z - m.peak->z, p.footprint);
     const Vec3 local{p.position.x - m.peak->x, p.position.y, p.position.z - m.peak->z};
     const float y = p.position.y;
     const float wobble = FilteredFbm(p.position.x / 700, p.position.z / 700, p.footprint / 700, 4, 75);
@@ -114,6 +119,16 @@ Rgb Mountainside(const land::TerrainPoint& p, const Mountain& m, const land::Lig
     const float snow = m.peak->shape.Snow(local, p.normal, kSnowLine, p.footprint);
     const Rgb albedo = Mix(ground, Swatch(0.92f, 0.93f, 0.95f), snow);
     return light.Matte(albedo, p.normal, 1, 1);
+}
+
+// The hillside's bunch grass grows in tufts with bare soil between them;
+// from afar the tufts merge into their mean share.
+float TuftShare(float x, float z, float footprint) {
+    constexpr float kTuft = 0.4f, kMean = 0.55f;
+    const float resolved = 1 - noise::Smoothstep(0.1f, 0.3f, footprint / kTuft);
+    if (resolved <= 0) return kMean;
+    const float tufts = noise::Smoothstep(-0.15f, 0.15f, FilteredFbm(x / kTuft, z / kTuft, 0, 3, 93) + 0.05f);
+    return Lerp(kMean, tufts, resolved);
 }
 
 constexpr float kHedgeHeight = 7;
@@ -133,8 +148,11 @@ float HedgeShadow(Vec3 p, const land::Lighting& light) {
 
 Rgb Valley(const land::TerrainPoint& p, const land::Lighting& light, const land::Meadow& pasture) {
     if (OnHillside(p.position.x, p.position.z)) {
-        const Rgb albedo = pasture.Albedo(p.position.x, p.position.z, p.footprint * p.stretch) * 0.85f;
-        return light.Matte(albedo, p.normal, 1, 0.85f);
+        const float fp = p.footprint * std::sqrt(p.stretch);
+        const Rgb grass = pasture.Albedo(p.position.x, p.position.z, fp) * 0.85f;
+        const float pebbles = FilteredFbm(p.position.x / 0.08f, p.position.z / 0.08f, fp / 0.08f, 3, 95);
+        const Rgb soil = Swatch(0.50f, 0.42f, 0.34f) * (1 + 0.3f * pebbles);
+        return light.Matte(Mix(soil, grass, TuftShare(p.position.x, p.position.z, fp)), p.normal, 1, 0.85f);
     }
     const land::Farmland::Plot plot = Fields().At(p.position.x, p.position.z);
     Rgb albedo = Fields().Albedo(plot, p.footprint * std::min(p.stretch, 8.0f));
@@ -145,8 +163,7 @@ Rgb Valley(const land::TerrainPoint& p, const land::Lighting& light, const land:
 }
 
 // Trees along the hedgerows and a few alone in the fields, out to a few kilometres.
-std::vector<land::DistantTree> FieldTrees(const land::TerrainView& view, const Camera& cam,
-                                          const std::function<float(float, float, float)>& field) {
+std::vector<land::DistantTree> FieldTrees(const Camera& cam, const land::HeightField& field) {
     std::vector<land::DistantTree> trees;
     const float spacing = 7;
     for (int j = 0; j * spacing < 3600; ++j) {
@@ -170,7 +187,6 @@ std::vector<land::DistantTree> FieldTrees(const land::TerrainView& view, const C
             trees.push_back(t);
         }
     }
-    (void)view;
     return trees;
 }
 
@@ -192,13 +208,9 @@ FloatImage RenderValleyBelowVolcanoes(int width, int height) {
     haze.density = 4.5e-5f;
     haze.thickness = 700;
     haze.floorY = Floor(0, 0, 0.1f) - Hillside(0, 0, 0.1f) - floorAtEye;
+    const Vec3 eye = land::Eye(cam);
+    const auto seen = [&](Rgb radiance, Vec3 at) { return haze.Seen(air, eye, radiance, at); };
 
-    HdrFrame frame(width, height);
-    land::TraceOptions trace;
-    trace.nearDepth = 20;
-    trace.farDepth = 80000;
-    trace.stepRatio = 0.008f;
-    const land::TerrainView view = land::TraceTerrain(cam, field, trace);
     land::Meadow pasture;
     pasture.lush = Swatch(0.36f, 0.42f, 0.20f);
     pasture.dry = Swatch(0.60f, 0.53f, 0.36f);
@@ -206,21 +218,6 @@ FloatImage RenderValleyBelowVolcanoes(int width, int height) {
     pasture.dryness = 0.3f;
     pasture.seed = 33;
     pasture.bladeHeight = 0.14f;
-    const Vec3 eye = land::Eye(cam);
-    auto seen = [&](Rgb radiance, Vec3 at) {
-        const Vec3 d = Normalize(at - eye);
-        const Rgb horizon = air.Sky(Normalize({d.x, 0.015f, d.z}));
-        return haze.Apply(air.ThroughAir(radiance, d, Length(at - eye)), eye, at, horizon);
-    };
-    land::Flora flora;
-    for (const land::DistantTree& tree : FieldTrees(view, cam, field)) tree.Emit(cam, light, seen, flora);
-    land::GrassSowing sowing;
-    sowing.farDepth = 22;
-    sowing.seed = 41;
-    land::SowGrass(cam, light, field, pasture, sowing, [](Vec3) { return 1.0f; }, flora);
-    land::SetLandDepth(frame, view);
-    const land::PlantCover cover = flora.Lay(frame);
-    const float pixelAngle = 1 / cam.focal;
     CloudLayerParams cirrus;  // thin streaks high over the mountains
     cirrus.altitude = 9000;
     cirrus.thickness = 300;
@@ -233,21 +230,28 @@ FloatImage RenderValleyBelowVolcanoes(int width, int height) {
     cirrus.detail = 0.6f;
     cirrus.seed = 808;
     const std::vector<CloudLayer> clouds{CloudLayer(cirrus, air)};
-    land::PaintSky(frame, view, [&](float x, float y) {
-        return SkyWithClouds(cam.Ray(x, y), air, clouds, ap.eyeAltitude, pixelAngle);
-    }, &cover);
-    land::PaintTerrain(frame, view, [&](const land::TerrainPoint& p) {
+
+    land::Shot shot;
+    shot.land = field;
+    shot.trace.nearDepth = 4;
+    shot.trace.farDepth = 60000;
+    shot.trace.stepRatio = 0.012f;
+    shot.trace.detailToStep = true;
+    shot.sky = [&](Vec3 dir) { return SkyWithClouds(dir, air, clouds, ap.eyeAltitude, 1 / cam.focal); };
+    shot.shade = [&](const land::TerrainPoint& p) {
         const Mountain m = MountainAt(p.position.x, p.position.z, p.footprint);
-        const Rgb radiance = m.height > 60 ? Mountainside(p, m, light) : Valley(p, light, pasture);
-        return seen(radiance, p.position);
-    }, &cover);
-
-
-    cover.Over(frame);
-
-    FilmParams film;
-    film.exposure = 4.0f;
-    film.glare = 0.03f;
-    film.vignette = 0.2f;
-    return Develop(frame, film);
+        return seen(m.height > 60 ? Mountainside(p, m, light) : Valley(p, light, pasture), p.position);
+    };
+    shot.plant = [&](land::Flora& flora) {
+        for (const land::DistantTree& tree : FieldTrees(cam, field)) tree.Emit(cam, light, seen, flora);
+        land::GrassSowing sowing;
+        sowing.farDepth = 22;
+        sowing.seed = 41;
+        sowing.cover = [](float x, float z) { return TuftShare(x, z, 0); };
+        land::SowGrass(cam, light, field, pasture, sowing, [](Vec3) { return 1.0f; }, flora);
+    };
+    shot.film.exposure = 4.0f;
+    shot.film.glare = 0.03f;
+    shot.film.vignette = 0.2f;
+    return land::Expose(cam, shot);
 }
