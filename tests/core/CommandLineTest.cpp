@@ -14,6 +14,8 @@ struct CommandLineCase {
     std::int32_t handle;
 };
 
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << '"' << c.arguments << '"'; }
+
 class ParseCommandLineTest : public ::testing::TestWithParam<CommandLineCase> {
 protected:
     void TearDown() override { memory_system::SetCommandLine("Veridane01.scr"); }
@@ -82,6 +84,8 @@ struct IntCase {
     bool valid;
     std::int32_t value;
 };
+
+void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class StrToIntTest : public ::testing::TestWithParam<IntCase> {};
 

@@ -61,6 +61,8 @@ struct BadValueCase {
     const char* message;
 };
 
+void PrintTo(const BadValueCase& c, std::ostream* os) { *os << c.message << " (type " << c.type << ')'; }
+
 class SaverBadValues : public SaverSettings, public ::testing::WithParamInterface<BadValueCase> {};
 
 TEST_P(SaverBadValues, ConstructionFailsNamingTheValue) {
@@ -101,6 +103,8 @@ struct SystemDirCase {
     const char* reported;
     const char* expected;
 };
+
+void PrintTo(const SystemDirCase& c, std::ostream* os) { *os << '"' << c.reported << '"'; }
 
 class GetSystemDirTest : public ::testing::TestWithParam<SystemDirCase> {
 protected:
