@@ -149,3 +149,19 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source) {
 void TCanvas::TextOut(int x, int y, const std::string& text) {
     RenderText(FOwner, x, y, text, Font, Brush);
 }
+
+void TCanvas::TextRect(const TRect& rect, const std::string& text, TTextFormat format) {
+    RenderTextRect(FOwner, rect, text, Font, format);
+}
+
+TSize TCanvas::TextExtent(const std::string& text, TTextFormat format) const {
+    return MeasureText(text, Font, format);
+}
+
+void TCanvas::FrameRect(const TRect& rect) {
+    if (rect.Width() <= 0 || rect.Height() <= 0) return;
+    FillRect(Rect(rect.Left, rect.Top, rect.Right, rect.Top + 1));
+    FillRect(Rect(rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom));
+    FillRect(Rect(rect.Left, rect.Top, rect.Left + 1, rect.Bottom));
+    FillRect(Rect(rect.Right - 1, rect.Top, rect.Right, rect.Bottom));
+}

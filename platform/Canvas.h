@@ -24,6 +24,11 @@ constexpr TColor clWhite = RgbColor(255, 255, 255);
 constexpr TColor clGray = RgbColor(128, 128, 128);
 constexpr TColor clYellow = RgbColor(255, 255, 0);
 
+struct TSize {
+    int cx = 0;
+    int cy = 0;
+};
+
 enum TBrushStyle { bsSolid, bsClear };
 
 class TBrush {
@@ -42,13 +47,31 @@ private:
     TBrushStyle FStyle = bsSolid;
 };
 
-// Always regular weight. An empty Name means the system's default interface
-// face (what "MS Shell Dlg 2" maps to, else "MS Sans Serif").
+// Font styles, combined as bits.
+using TFontStyles = unsigned;
+constexpr TFontStyles fsBold = 1;
+constexpr TFontStyles fsItalic = 2;
+constexpr TFontStyles fsUnderline = 4;
+
+// An empty Name means the system's default interface face (what
+// "MS Shell Dlg 2" maps to, else "MS Sans Serif").
 struct TFont {
     TColor Color = clBlack;
     int Size = 8;  // points: a character height of MulDiv(Size, pixels per inch, 72)
+    // Pixels, when not 0, in place of Size: negative is the character height,
+    // positive the cell height.
+    int Height = 0;
+    TFontStyles Style = 0;
     std::string Name;
 };
+
+// How TextRect places text in its rectangle, combined as bits.
+using TTextFormat = unsigned;
+constexpr TTextFormat tfLeft = 0;
+constexpr TTextFormat tfCenter = 1;       // horizontally
+constexpr TTextFormat tfVCenter = 2;      // vertically; single line only
+constexpr TTextFormat tfSingleLine = 4;
+constexpr TTextFormat tfPrefix = 8;       // "&x" underlines x, "&&" is one "&"
 
 class TCanvas {
 public:
@@ -71,6 +94,13 @@ public:
     // Text in Font with its top-left at (x, y); a clear brush leaves the
     // background as it was, a solid one fills the text's cell.
     void TextOut(int x, int y, const std::string& text);
+    // Text in Font, transparent, placed in rect by format and clipped to it.
+    void TextRect(const TRect& rect, const std::string& text, TTextFormat format);
+    // The cell that text in Font takes on one line (prefix characters removed
+    // when format has tfPrefix).
+    TSize TextExtent(const std::string& text, TTextFormat format = tfLeft) const;
+    // A 1-pixel frame in the brush colour along the inside of rect.
+    void FrameRect(const TRect& rect);
 
 private:
     TBitmap& FOwner;
@@ -81,3 +111,6 @@ private:
 // it has no font renderer.
 void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font,
                 const TBrush& brush);
+void RenderTextRect(TBitmap& target, const TRect& rect, const std::string& text, const TFont& font,
+                    TTextFormat format);
+TSize MeasureText(const std::string& text, const TFont& font, TTextFormat format);

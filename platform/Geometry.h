@@ -20,6 +20,11 @@ struct TRect {
     bool operator!=(const TRect& other) const { return !(*this == other); }
 };
 
+struct TPoint {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+};
+
 inline TRect Rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
     return TRect{left, top, right, bottom};
 }

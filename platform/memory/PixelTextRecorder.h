@@ -1,8 +1,10 @@
 #pragma once
 // Test double of the native build for text drawing: there is no font renderer
-// here, so TCanvas::TextOut records what it was asked to draw and changes no
-// pixel. Tests of the portable code read the record; the pixels of real text
-// are tested on Windows.
+// here, so TCanvas::TextOut and TextRect record what they were asked to draw
+// and change no pixel. Tests of the portable code read the record; the pixels
+// of real text are tested on Windows. Text is measured with a fixed advance
+// of half the character height per character, one character height plus 3
+// a line.
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@ struct RecordedTextOut {
     TFont Font;
     TBrushStyle BrushStyle;
     TColor BrushColor;
+    // TextRect only: its rectangle and format (X, Y are the rectangle's corner).
+    TRect Rect{};
+    TTextFormat Format = tfLeft;
 };
 
 // While one exists, every TextOut of the process (any thread) is appended to

@@ -68,8 +68,10 @@ int ScreenPixelsPerInch() {
 GdiFont::GdiFont(const TFont& font) {
     LOGFONTA description{};
     // Negative: the character height without the internal leading.
-    description.lfHeight = -MulDiv(font.Size, ScreenPixelsPerInch(), 72);
-    description.lfWeight = FW_NORMAL;
+    description.lfHeight = font.Height != 0 ? font.Height : -MulDiv(font.Size, ScreenPixelsPerInch(), 72);
+    description.lfWeight = (font.Style & fsBold) ? FW_BOLD : FW_NORMAL;
+    description.lfItalic = (font.Style & fsItalic) ? TRUE : FALSE;
+    description.lfUnderline = (font.Style & fsUnderline) ? TRUE : FALSE;
     description.lfCharSet = DEFAULT_CHARSET;
     description.lfOutPrecision = OUT_DEFAULT_PRECIS;
     description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
@@ -101,4 +103,44 @@ void RenderText(TBitmap& target, int x, int y, const std::string& text, const TF
     }
     // The pixels are read by plain loops next: nothing may stay in GDI's batch.
     GdiFlush();
+}
+
+namespace {
+
+UINT DrawTextFlags(TTextFormat format) {
+    UINT flags = DT_NOCLIP;
+    if (format & tfCenter) flags |= DT_CENTER;
+    if (format & tfVCenter) flags |= DT_VCENTER | DT_SINGLELINE;
+    if (format & tfSingleLine) flags |= DT_SINGLELINE;
+    if (!(format & tfPrefix)) flags |= DT_NOPREFIX;
+    return flags;
+}
+
+}  // namespace
+
+void RenderTextRect(TBitmap& target, const TRect& rect, const std::string& text, const TFont& font,
+                    TTextFormat format) {
+    if (target.Empty() || text.empty()) return;
+    MemoryDC dc;
+    GdiFont gdiFont(font);
+    {
+        Selection bitmap(dc.Handle(), DibHandle(target));
+        Selection selectedFont(dc.Handle(), gdiFont.Handle());
+        SetTextColor(dc.Handle(), font.Color);
+        SetBkMode(dc.Handle(), TRANSPARENT);
+        RECT box{rect.Left, rect.Top, rect.Right, rect.Bottom};
+        IntersectClipRect(dc.Handle(), box.left, box.top, box.right, box.bottom);
+        DrawTextA(dc.Handle(), text.data(), int(text.size()), &box, DrawTextFlags(format));
+    }
+    GdiFlush();
+}
+
+TSize MeasureText(const std::string& text, const TFont& font, TTextFormat format) {
+    MemoryDC dc;
+    GdiFont gdiFont(font);
+    Selection selectedFont(dc.Handle(), gdiFont.Handle());
+    RECT box{0, 0, 0, 0};
+    DrawTextA(dc.Handle(), text.data(), int(text.size()), &box,
+              DrawTextFlags(format) | DT_CALCRECT | DT_SINGLELINE);
+    return {int(box.right - box.left), int(box.bottom - box.top)};
 }

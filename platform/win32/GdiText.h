@@ -13,8 +13,8 @@ const std::string& DefaultFontFace();
 // LOGPIXELSY of the screen, read once.
 int ScreenPixelsPerInch();
 
-// The GDI font of a TFont: regular weight, a character height of
-// MulDiv(Size, ScreenPixelsPerInch(), 72) pixels.
+// The GDI font of a TFont: its Height in pixels, or without one a character
+// height of MulDiv(Size, ScreenPixelsPerInch(), 72); its styles.
 class GdiFont {
 public:
     explicit GdiFont(const TFont& font);

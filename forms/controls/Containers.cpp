@@ -1,0 +1,119 @@
+#include "forms/controls/Containers.h"
+
+#include <algorithm>
+
+#include "forms/controls/Drawing.h"
+#include "platform/Desktop.h"
+
+TRect TScrollBox::ClientRect() const {
+    return Rect(0, 0, std::max(Width() - 2 * kBorder, 0), std::max(Height() - 2 * kBorder - kScrollBarHeight, 0));
+}
+
+int TScrollBox::Range() const {
+    int range = 0;
+    for (const auto& child : Controls())
+        if (child->Visible()) range = std::max(range, child->Left() + FPosition + child->Width());
+    return range;
+}
+
+int TScrollBox::MaxPosition() const { return std::max(Range() - ClientRect().Width(), 0); }
+
+void TScrollBox::ScrollTo(int position) {
+    position = std::clamp(position, 0, MaxPosition());
+    const int delta = position - FPosition;
+    if (delta == 0) return;
+    FPosition = position;
+    for (const auto& child : Controls()) child->SetLeft(child->Left() - delta);
+    Invalidate();
+}
+
+void TTabSheet::CaptionChanged() {
+    if (Parent()) Parent()->Invalidate();
+}
+
+std::vector<TTabSheet*> TJvgPageControl::Pages() const {
+    std::vector<TTabSheet*> pages;
+    for (const auto& child : Controls())
+        if (auto* page = dynamic_cast<TTabSheet*>(child.get())) pages.push_back(page);
+    return pages;
+}
+
+TRect TJvgPageControl::PageRect() const {
+    return Rect(kMargin, kMargin, Width() - kMargin, Height() - kMargin - kTabHeight);
+}
+
+std::vector<TRect> TJvgPageControl::TabRects() const {
+    std::vector<TRect> rects;
+    const int top = PageRect().Bottom + 1;
+    int left = kMargin / 2;
+    // Measured in the selected style (bold), so tabs keep their places.
+    TBitmap measure;
+    measure.Canvas().Font = TabSelectedStyle.Font;
+    for (const TTabSheet* page : Pages()) {
+        const int width = measure.Canvas().TextExtent(page->Caption(), tfPrefix).cx + 2 * kTabPadding;
+        rects.push_back(Rect(left, top, left + width, top + kTabHeight));
+        left += width;
+    }
+    return rects;
+}
+
+void TJvgPageControl::SetActivePage(TTabSheet* page) {
+    if (page == FActivePage) return;
+    FActivePage = page;
+    for (TTabSheet* each : Pages()) each->SetVisible(each == page);
+    Invalidate();
+}
+
+void TJvgPageControl::ArrangePages() {
+    const TRect area = PageRect();
+    const std::vector<TTabSheet*> pages = Pages();
+    for (TTabSheet* page : pages) page->SetBounds(area.Left, area.Top, area.Width(), area.Height());
+    TTabSheet* active = FActivePage ? FActivePage : pages.empty() ? nullptr : pages.front();
+    FActivePage = nullptr;
+    SetActivePage(active);
+}
+
+void TJvgPageControl::PaintTab(TBitmap& surface, const TRect& rect, const std::string& caption,
+                               const TTabStyle& style) {
+    TCanvas& canvas = surface.Canvas();
+    canvas.Brush.SetColor(style.Background);
+    canvas.FillRect(rect);
+    HorizontalGradient(surface, rect, style.GradientFrom, style.GradientTo);
+    if (style.Borders) {
+        canvas.Brush.SetColor(style.Font.Color);
+        canvas.FrameRect(rect);
+    }
+    canvas.Font = style.Font;
+    canvas.Brush.SetStyle(bsClear);
+    const TTextFormat format = tfCenter | tfVCenter | tfPrefix;
+    if (style.Shadow) {
+        canvas.Font.Color = clBlack;
+        canvas.TextRect(Rect(rect.Left + 1, rect.Top + 1, rect.Right + 1, rect.Bottom + 1), caption, format);
+        canvas.Font.Color = style.Font.Color;
+    }
+    canvas.TextRect(rect, caption, format);
+}
+
+void TJvgPageControl::Paint(TBitmap& surface) {
+    TCanvas& canvas = surface.Canvas();
+    const TRect area = PageRect();
+    canvas.Brush.SetColor(SystemColour(TSystemColour::BtnShadow));
+    canvas.FrameRect(Rect(area.Left - 1, area.Top - 1, area.Right + 1, area.Bottom + 1));
+    const std::vector<TTabSheet*> pages = Pages();
+    const std::vector<TRect> rects = TabRects();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const bool selected = pages[i] == FActivePage;
+        PaintTab(surface, rects[i], pages[i]->Caption(), selected ? TabSelectedStyle : TabStyle);
+    }
+}
+
+void TJvgPageControl::MouseDown(TMouseButton button, TShiftState, int x, int y) {
+    if (button != TMouseButton::Left) return;
+    const std::vector<TTabSheet*> pages = Pages();
+    const std::vector<TRect> rects = TabRects();
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (x >= rects[i].Left && x < rects[i].Right && y >= rects[i].Top && y < rects[i].Bottom) {
+            SetActivePage(pages[i]);
+            return;
+        }
+}

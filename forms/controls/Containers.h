@@ -1,0 +1,77 @@
+#pragma once
+// Containers: the horizontal scroll box and the page control with its pages.
+#include <string>
+
+#include "forms/controls/Controls.h"
+
+// Scrolls its children horizontally when they reach past its width; a
+// child's Left is its place in the scrolled row, so children keep their
+// distances. A single-line border and the scroll bar take from the client.
+class TScrollBox : public TWinControl {
+public:
+    static constexpr int kBorder = 1;
+    static constexpr int kScrollBarHeight = 17;
+
+    TRect ClientRect() const override;
+    // The width of the scrolled row: the right edge of its rightmost child
+    // in unscrolled terms.
+    int Range() const;
+    int Position() const { return FPosition; }
+    // Limited to 0 .. Range - client width; moves every child.
+    void ScrollTo(int position);
+    int MaxPosition() const;
+
+    void Paint(TBitmap&) override {}
+
+private:
+    int FPosition = 0;
+};
+
+// The look of the tabs in one state.
+struct TTabStyle {
+    bool Borders = false;
+    TColor Background = 0;
+    TColor GradientFrom = 0;
+    TColor GradientTo = 0;
+    TFont Font;
+    bool Shadow = false;
+};
+
+class TTabSheet : public TWinControl {
+public:
+    void Paint(TBitmap&) override {}
+
+protected:
+    void CaptionChanged() override;
+};
+
+// Pages with their tabs along the bottom edge; a click on a tab shows its page.
+class TJvgPageControl : public TWinControl {
+public:
+    static constexpr int kMargin = 4;
+    static constexpr int kTabHeight = 20;
+    static constexpr int kTabPadding = 10;
+
+    TTabStyle TabStyle;
+    TTabStyle TabSelectedStyle;
+
+    // The pages are the TTabSheet children, in order.
+    std::vector<TTabSheet*> Pages() const;
+    TTabSheet* ActivePage() const { return FActivePage; }
+    void SetActivePage(TTabSheet* page);
+    // The area each page takes.
+    TRect PageRect() const;
+    // Where each page's tab lies, in page order.
+    std::vector<TRect> TabRects() const;
+
+    // Lays the pages out and shows the active one (after loading).
+    void ArrangePages();
+
+    void Paint(TBitmap& surface) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+private:
+    void PaintTab(TBitmap& surface, const TRect& rect, const std::string& caption, const TTabStyle& style);
+
+    TTabSheet* FActivePage = nullptr;
+};

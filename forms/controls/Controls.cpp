@@ -1,0 +1,233 @@
+#include "forms/controls/Controls.h"
+
+#include <algorithm>
+
+#include "forms/controls/Form.h"
+
+TForm* TControl::ParentForm() {
+    TControl* control = this;
+    while (control->FParent) control = control->FParent;
+    return dynamic_cast<TForm*>(control);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    const TRect bounds = Rect(left, top, left + width, top + height);
+    if (bounds == FBounds) return;
+    if (!IsWindowed() && FParent) FParent->Invalidate();
+    FBounds = bounds;
+    BoundsChanged();
+    Invalidate();
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == FVisible) return;
+    FVisible = visible;
+    VisibleChanged();
+    if (!IsWindowed() && FParent) FParent->Invalidate();
+}
+
+bool TControl::Showing() const {
+    for (const TControl* control = this; control; control = control->FParent)
+        if (!control->FVisible) return false;
+    return true;
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled == FEnabled) return;
+    FEnabled = enabled;
+    EnabledChanged();
+    Invalidate();
+}
+
+void TControl::SetCaption(const std::string& caption) {
+    if (caption == FCaption) return;
+    FCaption = caption;
+    CaptionChanged();
+}
+
+TColor TControl::Color() const { return FParentColor && FParent ? FParent->Color() : FColor; }
+
+void TControl::SetColor(TColor color) {
+    if (!FParentColor && color == FColor) return;
+    FColor = color;
+    FParentColor = false;
+    Invalidate();
+}
+
+const TFont& TControl::Font() const { return FParentFont && FParent ? FParent->Font() : FFont; }
+
+void TControl::SetFont(const TFont& font) {
+    FFont = font;
+    FParentFont = false;
+    FontChanged();
+}
+
+void TControl::SetFontColor(TColor color) {
+    if (!FParentFont && color == FFont.Color) return;
+    TFont font = Font();
+    font.Color = color;
+    SetFont(font);
+}
+
+bool TControl::ReadText(const std::string& property, std::string& text) const {
+    if (property != "Caption") return false;
+    text = FCaption;
+    return true;
+}
+
+void TControl::WriteText(const std::string& property, const std::string& text) {
+    if (property == "Caption") SetCaption(text);
+}
+
+void TControl::UseFont(TBitmap& surface) const {
+    surface.Canvas().Font = Font();
+    surface.Canvas().Brush.SetStyle(bsClear);
+}
+
+// A click is a press and a release of the left button over the same control.
+void TControl::MouseDown(TMouseButton button, TShiftState, int, int) {
+    if (button == TMouseButton::Left) FClicking = true;
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState, int x, int y) {
+    if (button != TMouseButton::Left || !FClicking) return;
+    FClicking = false;
+    if (ContainsPoint(x, y)) Click();
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(*this);
+}
+
+void TGraphicControl::Invalidate() {
+    if (Parent()) Parent()->Invalidate();
+}
+
+TWinControl::~TWinControl() {
+    // Children (and their windows) go before this window.
+    while (!FControls.empty()) FControls.pop_back();
+    FWindow.reset();
+}
+
+void TWinControl::Adopt(std::unique_ptr<TControl> child) {
+    child->FParent = this;
+    FControls.push_back(std::move(child));
+    Invalidate();
+}
+
+bool TWinControl::CanFocus() const {
+    if (!Showing()) return false;
+    for (const TControl* control = this; control; control = control->Parent())
+        if (!control->Enabled()) return false;
+    return true;
+}
+
+bool TWinControl::Focused() {
+    TForm* form = ParentForm();
+    return form && form->ActiveControl() == this;
+}
+
+void TWinControl::SetFocus() {
+    if (FWindow)
+        FWindow->SetFocus();
+    else if (TForm* form = ParentForm())
+        form->FocusControl(this);
+}
+
+void TWinControl::PaintWindow(TBitmap& surface) {
+    TCanvas& canvas = surface.Canvas();
+    canvas.Brush.SetColor(Color());
+    canvas.FillRect(Rect(0, 0, surface.Width(), surface.Height()));
+    Paint(surface);
+    const TRect client = ClientRect();
+    for (const auto& child : FControls) {
+        if (child->IsWindowed() || !child->Visible() || child->Width() <= 0 || child->Height() <= 0) continue;
+        const int x = client.Left + child->Left();
+        const int y = client.Top + child->Top();
+        // The child draws over a copy of what lies beneath it.
+        TBitmap part;
+        part.SetPixelFormat(surface.PixelFormat());
+        part.SetSize(child->Width(), child->Height());
+        part.Canvas().Draw(-x, -y, surface);
+        child->Paint(part);
+        canvas.Draw(x, y, part);
+    }
+}
+
+void TWinControl::Invalidate() {
+    if (FWindow) FWindow->Invalidate();
+}
+
+void TWinControl::Repaint() {
+    if (!FWindow) return;
+    FWindow->Invalidate();
+    FWindow->Update();
+}
+
+void TWinControl::BoundsChanged() {
+    if (FWindow) FWindow->BoundsChanged();
+}
+
+void TWinControl::VisibleChanged() {
+    if (FWindow) FWindow->VisibleChanged();
+}
+
+void TWinControl::EnabledChanged() {
+    if (FWindow) FWindow->EnabledChanged();
+}
+
+TPoint TWinControl::ToChild(const TControl& child, int x, int y) const {
+    const TRect client = ClientRect();
+    return {x - client.Left - child.Left(), y - client.Top - child.Top()};
+}
+
+TControl* TWinControl::ControlAtPos(int x, int y) const {
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+        const TControl& child = **it;
+        if (child.IsWindowed() || !child.Visible() || !child.Enabled()) continue;
+        const TPoint p = ToChild(child, x, y);
+        if (child.ContainsPoint(p.X, p.Y)) return it->get();
+    }
+    return nullptr;
+}
+
+void TWinControl::WindowMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TControl* target = ControlAtPos(x, y);
+    FMouseTarget = target;
+    if (!target) {
+        MouseDown(button, shift, x, y);
+        return;
+    }
+    const TPoint p = ToChild(*target, x, y);
+    target->MouseDown(button, shift, p.X, p.Y);
+}
+
+void TWinControl::WindowMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    TControl* target = FMouseTarget;
+    FMouseTarget = nullptr;
+    if (!target) {
+        MouseUp(button, shift, x, y);
+        return;
+    }
+    const TPoint p = ToChild(*target, x, y);
+    target->MouseUp(button, shift, p.X, p.Y);
+}
+
+void TWinControl::WindowMouseMove(int x, int y) {
+    TControl* control = ControlAtPos(x, y);
+    TControl* hover = control ? control : this;
+    if (hover == FHover) return;
+    if (FHover) FHover->MouseLeave();
+    FHover = hover;
+    hover->MouseEnter();
+}
+
+void TWinControl::WindowMouseLeave() {
+    if (FHover) FHover->MouseLeave();
+    FHover = nullptr;
+}
+
+TCursor TWinControl::CursorAt(int x, int y) {
+    const TControl* control = ControlAtPos(x, y);
+    return control ? control->Cursor() : Cursor();
+}

@@ -1,0 +1,236 @@
+#pragma once
+// The dialog's controls as plain objects: bounds, captions, colours, fonts,
+// painting into a bitmap and input as calls. A windowed control may have a
+// system window (TControlWindow) that shows it and feeds it input; without
+// one (the native tests) the objects work alone and focus is kept by the form.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
+#include "platform/lang/LanguageController.h"
+
+class TControl;
+class TWinControl;
+class TForm;
+
+using TNotifyEvent = std::function<void(TControl& sender)>;
+
+enum class TCursor { Default, HandPoint };
+enum class TMouseButton { Left, Right, Middle };
+
+// Modifier keys held with a key or a mouse event, combined as bits.
+using TShiftState = unsigned;
+constexpr TShiftState ssShift = 1;
+constexpr TShiftState ssAlt = 2;
+constexpr TShiftState ssCtrl = 4;
+
+// Virtual key codes, as the system numbers them.
+constexpr int vkBack = 8;
+constexpr int vkTab = 9;
+constexpr int vkReturn = 13;
+constexpr int vkEscape = 27;
+constexpr int vkSpace = 32;
+constexpr int vkUp = 38;
+constexpr int vkDown = 40;
+
+// The system window of a windowed control, as the control asks things of it.
+class TControlWindow {
+public:
+    virtual ~TControlWindow() = default;
+    // Asks for a repaint of the whole window.
+    virtual void Invalidate() = 0;
+    // Drops a pending repaint.
+    virtual void Validate() = 0;
+    // Paints what is invalid now.
+    virtual void Update() = 0;
+    virtual void BoundsChanged() = 0;
+    virtual void VisibleChanged() = 0;
+    virtual void EnabledChanged() = 0;
+    virtual void TextChanged() = 0;
+    virtual void SetFocus() = 0;
+    virtual void CaptureMouse(bool capture) = 0;
+    // A timer of the window that calls TWinControl::Timer(id) after ms.
+    virtual void StartTimer(unsigned id, unsigned ms) = 0;
+    virtual void StopTimer(unsigned id) = 0;
+    // Asks the window to close (forms).
+    virtual void Close() = 0;
+};
+
+class TControl : public TLangComponent {
+public:
+    TControl() = default;
+    ~TControl() override = default;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    const std::string& Name() const { return FName; }
+    void SetName(std::string name) { FName = std::move(name); }
+    std::int32_t Tag() const { return FTag; }
+    void SetTag(std::int32_t tag) { FTag = tag; }
+
+    TWinControl* Parent() const { return FParent; }
+    // The form that holds this control (itself for a form), or null.
+    TForm* ParentForm();
+
+    int Left() const { return FBounds.Left; }
+    int Top() const { return FBounds.Top; }
+    int Width() const { return FBounds.Width(); }
+    int Height() const { return FBounds.Height(); }
+    const TRect& BoundsRect() const { return FBounds; }
+    void SetBounds(int left, int top, int width, int height);
+    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool visible);
+    // Visible, and so are all its parents.
+    bool Showing() const;
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool enabled);
+
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& caption);
+
+    // Without a colour of its own a control takes its parent's.
+    TColor Color() const;
+    void SetColor(TColor color);
+    bool ParentColor() const { return FParentColor; }
+    // Without a font of its own a control takes its parent's.
+    const TFont& Font() const;
+    void SetFont(const TFont& font);
+    void SetFontColor(TColor color);
+
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor cursor) { FCursor = cursor; }
+
+    TNotifyEvent OnClick;
+
+    // "Caption" for the language controller.
+    bool ReadText(const std::string& property, std::string& text) const override;
+    void WriteText(const std::string& property, const std::string& text) override;
+
+    // Draws the control into a surface of its own size; what lies beneath a
+    // graphic control is already there.
+    virtual void Paint(TBitmap& surface) = 0;
+    virtual void Invalidate() = 0;
+    virtual bool IsWindowed() const { return false; }
+
+    // Mouse input in the control's own coordinates.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+    // Raises OnClick.
+    virtual void Click();
+
+protected:
+    virtual void BoundsChanged() {}
+    virtual void VisibleChanged() {}
+    virtual void EnabledChanged() {}
+    virtual void CaptionChanged() { Invalidate(); }
+    virtual void FontChanged() { Invalidate(); }
+    // The surface's font and brush set from this control's font.
+    void UseFont(TBitmap& surface) const;
+    bool ContainsPoint(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+
+private:
+    friend class TWinControl;
+
+    std::string FName;
+    std::int32_t FTag = 0;
+    TWinControl* FParent = nullptr;
+    TRect FBounds{};
+    bool FVisible = true;
+    bool FEnabled = true;
+    std::string FCaption;
+    TColor FColor = clWhite;
+    bool FParentColor = true;
+    TFont FFont;
+    bool FParentFont = true;
+    TCursor FCursor = TCursor::Default;
+    bool FClicking = false;
+};
+
+// A control without a window: its parent paints it and hands it its input.
+class TGraphicControl : public TControl {
+public:
+    void Invalidate() override;
+};
+
+class TWinControl : public TControl {
+public:
+    ~TWinControl() override;
+
+    // Takes the child; it goes above the children inserted before it.
+    template <class Control>
+    Control* InsertControl(std::unique_ptr<Control> child) {
+        Control* raw = child.get();
+        Adopt(std::move(child));
+        return raw;
+    }
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return FControls; }
+
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool tabStop) { FTabStop = tabStop; }
+    // Showing and enabled, with every parent enabled.
+    bool CanFocus() const;
+    bool Focused();
+    void SetFocus();
+
+    TControlWindow* Window() const { return FWindow.get(); }
+    void SetWindow(std::unique_ptr<TControlWindow> window) { FWindow = std::move(window); }
+
+    // The area children are placed in, in the control's own coordinates.
+    virtual TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
+
+    // Fills the surface with the colour, paints the control, then its
+    // graphic children in their order.
+    virtual void PaintWindow(TBitmap& surface);
+    void Invalidate() override;
+    bool IsWindowed() const override { return true; }
+    // Paints now what is invalid (with a window), so a change shows at once.
+    void Repaint();
+
+    // Input as the window receives it, in client coordinates: handed to the
+    // graphic child under the pointer, else to the control itself.
+    void WindowMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void WindowMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void WindowMouseMove(int x, int y);
+    void WindowMouseLeave();
+    TCursor CursorAt(int x, int y);
+    // The topmost enabled, visible graphic child at the point, or null.
+    TControl* ControlAtPos(int x, int y) const;
+
+    // Keys while the control has the focus; KeyPress may clear the
+    // character to refuse it.
+    virtual void KeyDown(int key, TShiftState shift) { (void)key, (void)shift; }
+    virtual void KeyUp(int key, TShiftState shift) { (void)key, (void)shift; }
+    virtual void KeyPress(char& key) { (void)key; }
+    // Whether typed characters belong to the control (else they go to the
+    // form as accelerators).
+    virtual bool WantsCharacters() const { return false; }
+    // The focus arrives or leaves.
+    virtual void DoEnter() {}
+    virtual void DoExit() {}
+    virtual void Timer(unsigned id) { (void)id; }
+
+protected:
+    void BoundsChanged() override;
+    void VisibleChanged() override;
+    void EnabledChanged() override;
+
+private:
+    void Adopt(std::unique_ptr<TControl> child);
+    TPoint ToChild(const TControl& child, int x, int y) const;
+
+    std::vector<std::unique_ptr<TControl>> FControls;
+    std::unique_ptr<TControlWindow> FWindow;
+    bool FTabStop = false;
+    TControl* FMouseTarget = nullptr;
+    TControl* FHover = nullptr;
+};

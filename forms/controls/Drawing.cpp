@@ -1,0 +1,98 @@
+#include "forms/controls/Drawing.h"
+
+#include <algorithm>
+
+namespace {
+
+std::uint8_t Channel(TColor color, int shift) { return std::uint8_t(color >> shift); }
+
+TColor Mix(TColor from, TColor to, int step, int steps) {
+    TColor result = 0;
+    for (int shift : {0, 8, 16}) {
+        const int a = Channel(from, shift);
+        const int b = Channel(to, shift);
+        // Rounded towards the start colour, so both ends are exact.
+        const int value = steps == 0 ? a : a + (b - a) * step / steps;
+        result |= TColor(value) << shift;
+    }
+    return result;
+}
+
+// Rows of the mark: 'o' outline, 'w' inside, 'd' inside or dot, '.' untouched.
+constexpr const char* kRadioMark[kRadioMarkSize] = {
+    "...ooooo...",
+    ".oowwwwwoo.",
+    ".owwwwwwwo.",
+    "owwwwwwwwwo",
+    "owwwdddwwwo",
+    "owwwdddwwwo",
+    "owwwdddwwwo",
+    "owwwwwwwwwo",
+    ".owwwwwwwo.",
+    ".oowwwwwoo.",
+    "...ooooo...",
+};
+
+bool Inside(const TBitmap& bitmap, int x, int y) {
+    return x >= 0 && y >= 0 && x < bitmap.Width() && y < bitmap.Height();
+}
+
+}  // namespace
+
+TColor PixelColor(const TBitmap& bitmap, int x, int y) {
+    const std::uint8_t* p = bitmap.ScanLine(y) + x * BytesPerPixel(bitmap.PixelFormat());
+    return RgbColor(p[2], p[1], p[0]);
+}
+
+void SetPixelColor(TBitmap& bitmap, int x, int y, TColor color) {
+    std::uint8_t* p = bitmap.ScanLine(y) + x * BytesPerPixel(bitmap.PixelFormat());
+    p[0] = Channel(color, 16);
+    p[1] = Channel(color, 8);
+    p[2] = Channel(color, 0);
+}
+
+void HorizontalGradient(TBitmap& surface, const TRect& rect, TColor from, TColor to) {
+    const int steps = std::max(rect.Width() - 1, 0);
+    for (int x = std::max(rect.Left, 0); x < std::min(rect.Right, surface.Width()); ++x) {
+        const TColor color = Mix(from, to, x - rect.Left, steps);
+        for (int y = std::max(rect.Top, 0); y < std::min(rect.Bottom, surface.Height()); ++y)
+            SetPixelColor(surface, x, y, color);
+    }
+}
+
+void MixSelectionFrame(TBitmap& surface, int outline) {
+    const int width = surface.Width();
+    const int height = surface.Height();
+    for (int y = 0; y < height; ++y) {
+        const bool bandRow = y < outline || y >= height - outline;
+        std::uint8_t* p = surface.ScanLine(y);
+        for (int x = 0; x < width; ++x, p += BytesPerPixel(surface.PixelFormat())) {
+            const int drawn = bandRow || x < outline || x >= width - outline ? 0 : 255;
+            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t((drawn * 50 + p[c] * 50) / 100);
+        }
+    }
+}
+
+void DrawRadioMark(TBitmap& surface, int x, int y, bool checked, TColor markColor) {
+    for (int row = 0; row < kRadioMarkSize; ++row)
+        for (int column = 0; column < kRadioMarkSize; ++column) {
+            const char kind = kRadioMark[row][column];
+            if (kind == '.' || !Inside(surface, x + column, y + row)) continue;
+            const TColor color = kind == 'o' ? clBlack : kind == 'd' && checked ? markColor : clWhite;
+            SetPixelColor(surface, x + column, y + row, color);
+        }
+}
+
+void AlphaDraw(TBitmap& surface, int x, int y, const TBitmap& source) {
+    for (int row = 0; row < source.Height(); ++row) {
+        if (y + row < 0 || y + row >= surface.Height()) continue;
+        const std::uint8_t* s = source.ScanLine(row);
+        for (int column = 0; column < source.Width(); ++column, s += 4) {
+            if (!Inside(surface, x + column, y + row)) continue;
+            const int alpha = s[3];
+            if (alpha == 0) continue;
+            std::uint8_t* d = surface.ScanLine(y + row) + (x + column) * BytesPerPixel(surface.PixelFormat());
+            for (int c = 0; c < 3; ++c) d[c] = std::uint8_t((s[c] * alpha + d[c] * (255 - alpha) + 127) / 255);
+        }
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The simple controls of the dialog: picture, labels, filled rectangle,
+// selection frame and group box.
+#include "forms/controls/Controls.h"
+#include "forms/controls/Picture.h"
+
+class TImage : public TGraphicControl {
+public:
+    TPicture& Picture() { return FPicture; }
+    // After the picture has been changed.
+    void PictureChanged() { Invalidate(); }
+    void Paint(TBitmap& surface) override;
+
+private:
+    TPicture FPicture;
+};
+
+enum class TTextLayout { Top, Center };
+
+class TLabel : public TGraphicControl {
+public:
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool transparent);
+    void SetLayout(TTextLayout layout);
+    void Paint(TBitmap& surface) override;
+
+private:
+    bool FTransparent = false;
+    TTextLayout FLayout = TTextLayout::Top;
+};
+
+// A raised caption: once in the system's button-shadow colour one pixel
+// right and down, then in its own colour at its place; centred, transparent.
+class TLabel3D : public TGraphicControl {
+public:
+    static constexpr int kShift = 1;
+    void Paint(TBitmap& surface) override;
+};
+
+// A solid rectangle without outline.
+class TShape : public TGraphicControl {
+public:
+    TColor BrushColor() const { return FBrushColor; }
+    void SetBrushColor(TColor color);
+    void Paint(TBitmap& surface) override;
+
+private:
+    TColor FBrushColor = clWhite;
+};
+
+// The selection frame: a black band along the edges and a white inside,
+// mixed half and half with what lies beneath.
+class TTransShape : public TGraphicControl {
+public:
+    static constexpr int kOutline = 7;
+    void Paint(TBitmap& surface) override;
+};
+
+// A frame with its caption at the top-left.
+class TGroupBox : public TWinControl {
+public:
+    void Paint(TBitmap& surface) override;
+};

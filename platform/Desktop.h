@@ -1,0 +1,26 @@
+#pragma once
+// Desktop services that the dialog and its controls call, bound per platform
+// (platform/win32 for Windows, platform/memory records them for the native
+// tests).
+#include <exception>
+#include <string>
+
+#include "platform/Canvas.h"
+
+// The system colours the controls draw with.
+enum class TSystemColour { BtnShadow, BtnHighlight };
+TColor SystemColour(TSystemColour colour);
+
+// The system's default sound for a refused input.
+void Beep();
+
+// Opens the document or address with the user's default program (the
+// shell's "open"); a failure is ignored.
+void ShellOpen(const std::string& target);
+
+// The application's standard report of an error inside an event handler.
+void ShowErrorReport(const std::exception& error);
+
+// Handles every message waiting in the queue, so that a changed control
+// repaints before a long task.
+void ProcessMessages();

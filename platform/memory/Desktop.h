@@ -1,0 +1,19 @@
+#pragma once
+// What the native build's desktop services were asked to do, for tests.
+#include <string>
+#include <vector>
+
+namespace memory_desktop {
+
+struct TRecord {
+    int Beeps = 0;
+    int MessagePumps = 0;
+    std::vector<std::string> Opened;
+    std::vector<std::string> ErrorReports;
+};
+
+// Everything since the last Reset.
+TRecord Recorded();
+void Reset();
+
+}  // namespace memory_desktop

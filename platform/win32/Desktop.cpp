@@ -1,0 +1,25 @@
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/Desktop.h"
+#include "platform/win32/Application.h"
+#include "platform/win32/Form.h"
+
+TColor SystemColour(TSystemColour colour) {
+    return TColor(GetSysColor(colour == TSystemColour::BtnShadow ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+}
+
+void Beep() { MessageBeep(MB_OK); }
+
+void ShellOpen(const std::string& target) {
+    HWND owner = Application && Application->MainForm() ? Application->MainForm()->Handle() : nullptr;
+    ShellExecuteA(owner, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void ShowErrorReport(const std::exception& error) {
+    if (Application) Application->HandleException(error);
+}
+
+void ProcessMessages() {
+    if (Application) Application->ProcessMessages();
+}
