@@ -7,9 +7,10 @@
 
 #include "platform/Canvas.h"
 
-// The system colours the controls draw with.
-enum class TSystemColour { BtnShadow, BtnHighlight };
-TColor SystemColour(TSystemColour colour);
+// A system colour by the system's element number (COLOR_BTNSHADOW and so on).
+constexpr int kColorBtnShadow = 16;
+constexpr int kColorBtnHighlight = 20;
+TColor SystemColour(int element);
 
 // The system's default sound for a refused input.
 void Beep();

@@ -1,6 +1,7 @@
 #include "forms/controls/Buttons.h"
 
 #include "forms/controls/Drawing.h"
+#include "forms/controls/StoredValues.h"
 
 void TALButton::PaintWindow(TBitmap& surface) {
     for (;;) {
@@ -24,7 +25,7 @@ void TALButton::Paint(TBitmap& surface) {
 }
 
 void TALButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (!Enabled() || button != TMouseButton::Left) return;
+    if (!Enabled() || button != TMouseButton::mbLeft) return;
     SetFocus();
     TControl::MouseDown(button, shift, x, y);
     if (FKeyPress) return;
@@ -34,7 +35,7 @@ void TALButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
 }
 
 void TALButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button != TMouseButton::Left) return;
+    if (button != TMouseButton::mbLeft) return;
     if (Window()) Window()->CaptureMouse(false);
     if (FMousePress) {
         FMousePress = false;
@@ -127,7 +128,7 @@ void TALRadioButton::Paint(TBitmap& surface) {
 }
 
 void TALRadioButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (!Enabled() || button != TMouseButton::Left) return;
+    if (!Enabled() || button != TMouseButton::mbLeft) return;
     SetFocus();
     TControl::MouseDown(button, shift, x, y);
 }
@@ -150,4 +151,26 @@ void TALRadioButton::CaptionChanged() {
 void TALRadioButton::FontChanged() {
     AdjustSize();
     Invalidate();
+}
+
+bool TALButton::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    if (name != "Cancel") return TWinControl::SetStoredProperty(name, value);
+    FCancel = value.AsBoolean();
+    return true;
+}
+
+bool TALButton::SetStoredEvent(const std::string& name, const TEventHandler& handler) {
+    if (name != "OnPaint") return TWinControl::SetStoredEvent(name, handler);
+    OnPaint = std::get<TAlPaintEvent>(handler);
+    return true;
+}
+
+bool TALRadioButton::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    if (name == "Checked")
+        SetChecked(value.AsBoolean());
+    else if (name == "MarkColor")
+        SetMarkColor(StoredColor(value));
+    else
+        return TWinControl::SetStoredProperty(name, value);
+    return true;
 }

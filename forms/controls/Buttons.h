@@ -1,13 +1,7 @@
 #pragma once
 // The owner-painted push button and radio button.
-#include <functional>
-
 #include "forms/controls/Controls.h"
 #include "forms/controls/Form.h"
-
-// Asked before each painting of a button; clearing `continuePainting` says
-// that the handler changed the button's look, which is then painted afresh.
-using TAlPaintEvent = std::function<void(TControl& sender, bool& continuePainting)>;
 
 // A flat button filled with its Color, framed in its BorderColor (twice when
 // focused), its caption centred in its font.
@@ -26,6 +20,9 @@ public:
     bool Hot() const { return FHot; }
 
     TAlPaintEvent OnPaint;
+
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
+    bool SetStoredEvent(const std::string& name, const TEventHandler& handler) override;
 
     // The OnPaint protocol, then the face.
     void PaintWindow(TBitmap& surface) override;
@@ -69,6 +66,8 @@ public:
 
     // Fits the width to the mark and the caption.
     void AdjustSize();
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
+    void Loaded() override { AdjustSize(); }
 
     void Paint(TBitmap& surface) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

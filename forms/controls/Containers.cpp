@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/controls/Drawing.h"
+#include "forms/controls/StoredValues.h"
 #include "platform/Desktop.h"
 
 TRect TScrollBox::ClientRect() const {
@@ -78,7 +79,7 @@ void TJvgPageControl::PaintTab(TBitmap& surface, const TRect& rect, const std::s
     TCanvas& canvas = surface.Canvas();
     canvas.Brush.SetColor(style.Background);
     canvas.FillRect(rect);
-    HorizontalGradient(surface, rect, style.GradientFrom, style.GradientTo);
+    if (style.Gradient) HorizontalGradient(surface, rect, style.GradientFrom, style.GradientTo);
     if (style.Borders) {
         canvas.Brush.SetColor(style.Font.Color);
         canvas.FrameRect(rect);
@@ -97,7 +98,7 @@ void TJvgPageControl::PaintTab(TBitmap& surface, const TRect& rect, const std::s
 void TJvgPageControl::Paint(TBitmap& surface) {
     TCanvas& canvas = surface.Canvas();
     const TRect area = PageRect();
-    canvas.Brush.SetColor(SystemColour(TSystemColour::BtnShadow));
+    canvas.Brush.SetColor(SystemColour(kColorBtnShadow));
     canvas.FrameRect(Rect(area.Left - 1, area.Top - 1, area.Right + 1, area.Bottom + 1));
     const std::vector<TTabSheet*> pages = Pages();
     const std::vector<TRect> rects = TabRects();
@@ -108,7 +109,7 @@ void TJvgPageControl::Paint(TBitmap& surface) {
 }
 
 void TJvgPageControl::MouseDown(TMouseButton button, TShiftState, int x, int y) {
-    if (button != TMouseButton::Left) return;
+    if (button != TMouseButton::mbLeft) return;
     const std::vector<TTabSheet*> pages = Pages();
     const std::vector<TRect> rects = TabRects();
     for (std::size_t i = 0; i < pages.size(); ++i)
@@ -116,4 +117,45 @@ void TJvgPageControl::MouseDown(TMouseButton button, TShiftState, int x, int y) 
             SetActivePage(pages[i]);
             return;
         }
+}
+
+bool TScrollBox::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    return name == "BorderStyle" || TWinControl::SetStoredProperty(name, value);
+}
+
+namespace {
+
+bool ApplyTabStyle(TTabStyle& style, const std::string& name, const TFormValue& value) {
+    if (name == "Borders")
+        style.Borders = !value.Members.empty();
+    else if (name == "BackgrColor")
+        style.Background = StoredColor(value);
+    else if (name == "Gradient.Active")
+        style.Gradient = value.AsBoolean();
+    else if (name == "Gradient.FromColor")
+        style.GradientFrom = StoredColor(value);
+    else if (name == "Gradient.ToColor")
+        style.GradientTo = StoredColor(value);
+    else if (name == "TextStyle")
+        style.Shadow = value.AsIdent() == "fstShadow";
+    else if (name.rfind("Font.", 0) == 0)
+        return ApplyFontProperty(style.Font, name.substr(5), value);
+    // Horizontal gradients and centred captions are all the schema admits.
+    else if (name != "Gradient.Orientation" && name != "CaptionHAlign")
+        return false;
+    return true;
+}
+
+}  // namespace
+
+bool TJvgPageControl::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    const auto styled = [&](const std::string& prefix, TTabStyle& style) {
+        return name.rfind(prefix, 0) == 0 && ApplyTabStyle(style, name.substr(prefix.size()), value);
+    };
+    if (styled("TabStyle.", TabStyle) || styled("TabSelectedStyle.", TabSelectedStyle)) {
+        Invalidate();
+        return true;
+    }
+    // Tabs at the bottom are the only position the schema admits.
+    return name == "TabPosition" || TWinControl::SetStoredProperty(name, value);
 }

@@ -13,6 +13,8 @@ public:
     static constexpr int kScrollBarHeight = 17;
 
     TRect ClientRect() const override;
+    // A single-line border is the only style the schema admits.
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
     // The width of the scrolled row: the right edge of its rightmost child
     // in unscrolled terms.
     int Range() const;
@@ -31,6 +33,7 @@ private:
 struct TTabStyle {
     bool Borders = false;
     TColor Background = 0;
+    bool Gradient = false;
     TColor GradientFrom = 0;
     TColor GradientTo = 0;
     TFont Font;
@@ -55,6 +58,7 @@ public:
     TTabStyle TabStyle;
     TTabStyle TabSelectedStyle;
 
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
     // The pages are the TTabSheet children, in order.
     std::vector<TTabSheet*> Pages() const;
     TTabSheet* ActivePage() const { return FActivePage; }

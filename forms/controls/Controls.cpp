@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/controls/Form.h"
+#include "forms/controls/StoredValues.h"
 
 TForm* TControl::ParentForm() {
     TControl* control = this;
@@ -79,6 +80,38 @@ void TControl::WriteText(const std::string& property, const std::string& text) {
     if (property == "Caption") SetCaption(text);
 }
 
+bool TControl::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    using V = const TFormValue&;
+    static const TStoredSetters<TControl> setters{
+        {"Left", [](TControl& c, V v) { c.SetLeft(int(v.AsInteger())); }},
+        {"Top", [](TControl& c, V v) { c.SetTop(int(v.AsInteger())); }},
+        {"Width", [](TControl& c, V v) { c.SetBounds(c.Left(), c.Top(), int(v.AsInteger()), c.Height()); }},
+        {"Height", [](TControl& c, V v) { c.SetBounds(c.Left(), c.Top(), c.Width(), int(v.AsInteger())); }},
+        {"Caption", [](TControl& c, V v) { c.SetCaption(StoredText(v)); }},
+        {"Color", [](TControl& c, V v) { c.SetColor(StoredColor(v)); }},
+        {"ParentColor", [](TControl& c, V v) { c.FParentColor = v.AsBoolean(); }},
+        {"ParentFont", [](TControl& c, V v) { c.FParentFont = v.AsBoolean(); }},
+        {"Enabled", [](TControl& c, V v) { c.SetEnabled(v.AsBoolean()); }},
+        {"Visible", [](TControl& c, V v) { c.SetVisible(v.AsBoolean()); }},
+        {"Cursor",
+         [](TControl& c, V v) { c.SetCursor(v.AsIdent() == "crHandPoint" ? TCursor::HandPoint : TCursor::Default); }},
+    };
+    if (setters.Apply(*this, name, value)) return true;
+    if (name.rfind("Font.", 0) == 0) {
+        TFont font = Font();
+        if (!ApplyFontProperty(font, name.substr(5), value)) return false;
+        SetFont(font);
+        return true;
+    }
+    return TComponent::SetStoredProperty(name, value);
+}
+
+bool TControl::SetStoredEvent(const std::string& name, const TEventHandler& handler) {
+    if (name != "OnClick") return TComponent::SetStoredEvent(name, handler);
+    OnClick = std::get<TNotifyEvent>(handler);
+    return true;
+}
+
 void TControl::UseFont(TBitmap& surface) const {
     surface.Canvas().Font = Font();
     surface.Canvas().Brush.SetStyle(bsClear);
@@ -86,11 +119,11 @@ void TControl::UseFont(TBitmap& surface) const {
 
 // A click is a press and a release of the left button over the same control.
 void TControl::MouseDown(TMouseButton button, TShiftState, int, int) {
-    if (button == TMouseButton::Left) FClicking = true;
+    if (button == TMouseButton::mbLeft) FClicking = true;
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState, int x, int y) {
-    if (button != TMouseButton::Left || !FClicking) return;
+    if (button != TMouseButton::mbLeft || !FClicking) return;
     FClicking = false;
     if (ContainsPoint(x, y)) Click();
 }
@@ -230,4 +263,10 @@ void TWinControl::WindowMouseLeave() {
 TCursor TWinControl::CursorAt(int x, int y) {
     const TControl* control = ControlAtPos(x, y);
     return control ? control->Cursor() : Cursor();
+}
+
+bool TWinControl::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    if (name != "TabStop") return TControl::SetStoredProperty(name, value);
+    FTabStop = value.AsBoolean();
+    return true;
 }

@@ -12,22 +12,15 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Geometry.h"
+#include "platform/forms/Component.h"
+#include "platform/forms/Events.h"
 #include "platform/lang/LanguageController.h"
 
 class TControl;
 class TWinControl;
 class TForm;
 
-using TNotifyEvent = std::function<void(TControl& sender)>;
-
 enum class TCursor { Default, HandPoint };
-enum class TMouseButton { Left, Right, Middle };
-
-// Modifier keys held with a key or a mouse event, combined as bits.
-using TShiftState = unsigned;
-constexpr TShiftState ssShift = 1;
-constexpr TShiftState ssAlt = 2;
-constexpr TShiftState ssCtrl = 4;
 
 // Virtual key codes, as the system numbers them.
 constexpr int vkBack = 8;
@@ -61,17 +54,12 @@ public:
     virtual void Close() = 0;
 };
 
-class TControl : public TLangComponent {
+class TControl : public TComponent, public TLangComponent {
 public:
     TControl() = default;
     ~TControl() override = default;
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
-
-    const std::string& Name() const { return FName; }
-    void SetName(std::string name) { FName = std::move(name); }
-    std::int32_t Tag() const { return FTag; }
-    void SetTag(std::int32_t tag) { FTag = tag; }
 
     TWinControl* Parent() const { return FParent; }
     // The form that holds this control (itself for a form), or null.
@@ -110,6 +98,13 @@ public:
 
     TNotifyEvent OnClick;
 
+    // The stored properties every control keeps: bounds, Caption, Color,
+    // Font, Enabled, Visible, Cursor, OnClick.
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
+    bool SetStoredEvent(const std::string& name, const TEventHandler& handler) override;
+    // Once the whole form has been read.
+    virtual void Loaded() {}
+
     // "Caption" for the language controller.
     bool ReadText(const std::string& property, std::string& text) const override;
     void WriteText(const std::string& property, const std::string& text) override;
@@ -141,8 +136,6 @@ protected:
 private:
     friend class TWinControl;
 
-    std::string FName;
-    std::int32_t FTag = 0;
     TWinControl* FParent = nullptr;
     TRect FBounds{};
     bool FVisible = true;
@@ -175,6 +168,7 @@ public:
     }
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return FControls; }
 
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool tabStop) { FTabStop = tabStop; }
     // Showing and enabled, with every parent enabled.

@@ -128,3 +128,32 @@ void TForm::Close() {
 void TForm::CaptionChanged() {
     if (Window()) Window()->TextChanged();
 }
+
+// A fixed dialog frame is what the window binding gives every form of ours.
+bool TForm::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    if (name == "ClientWidth")
+        SetBounds(Left(), Top(), int(value.AsInteger()), Height());
+    else if (name == "ClientHeight")
+        SetBounds(Left(), Top(), Width(), int(value.AsInteger()));
+    else if (name == "Position")
+        FCentred = value.AsIdent() == "poScreenCenter" || value.AsIdent() == "poDesktopCenter";
+    else if (name == "Icon.Data")
+        FIconData = value.Bytes;
+    else if (name != "BorderStyle")
+        return TWinControl::SetStoredProperty(name, value);
+    return true;
+}
+
+bool TForm::SetStoredEvent(const std::string& name, const TEventHandler& handler) {
+    if (name == "OnCreate")
+        OnCreate = std::get<TNotifyEvent>(handler);
+    else if (name == "OnDestroy")
+        OnDestroy = std::get<TNotifyEvent>(handler);
+    else
+        return TWinControl::SetStoredEvent(name, handler);
+    return true;
+}
+
+void TForm::Loaded() {
+    ForEachControl(*this, [](TControl& control) { control.Loaded(); });
+}

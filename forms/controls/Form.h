@@ -2,6 +2,7 @@
 // A form: the root of its controls, keeper of the keyboard focus and the tab
 // order, and of the keys that belong to the form as a whole (Tab, Esc,
 // accelerators).
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -32,6 +33,15 @@ public:
     }
     TLangComponent* FindComponent(const std::string& name) override;
     TControl* FindControl(const std::string& name);
+
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
+    bool SetStoredEvent(const std::string& name, const TEventHandler& handler) override;
+    // The stored icon file, empty when none.
+    const std::vector<std::uint8_t>& IconData() const { return FIconData; }
+    // Centred on the screen when shown.
+    bool Centred() const { return FCentred; }
+    // Once everything has been read: each control's Loaded.
+    void Loaded() override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -65,6 +75,8 @@ protected:
     void CaptionChanged() override;
 
 private:
+    std::vector<std::uint8_t> FIconData;
+    bool FCentred = false;
     TWinControl* FActiveControl = nullptr;
     bool FCloseRequested = false;
     bool FDestroyed = false;

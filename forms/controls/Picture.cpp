@@ -1,9 +1,12 @@
 #include "forms/controls/Picture.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "forms/controls/Drawing.h"
 #include "platform/Jpeg.h"
+#include "platform/ResourceStream.h"
 
 namespace {
 
@@ -109,4 +112,41 @@ void TPicture::Draw(TBitmap& surface, int x, int y) const {
         AlphaDraw(surface, x, y, FBitmap);
     else
         surface.Canvas().Draw(x, y, FBitmap);
+}
+
+namespace {
+
+// A module of one resource, so that the BMP reader can take stored bytes.
+class TSingleResource : public ResourceModule {
+public:
+    explicit TSingleResource(const std::vector<std::uint8_t>& data) : FData(data) {}
+    bool Find(const std::string&, std::uint16_t, const std::uint8_t*& data, std::size_t& size) const override {
+        data = FData.data();
+        size = FData.size();
+        return true;
+    }
+
+private:
+    const std::vector<std::uint8_t>& FData;
+};
+
+bool StartsWith(const std::vector<std::uint8_t>& data, std::initializer_list<std::uint8_t> signature) {
+    return data.size() >= signature.size() && std::equal(signature.begin(), signature.end(), data.begin());
+}
+
+}  // namespace
+
+void TPicture::LoadFromData(const std::vector<std::uint8_t>& data) {
+    if (StartsWith(data, {0xFF, 0xD8})) {
+        LoadJpeg(data.data(), data.size());
+    } else if (StartsWith(data, {0, 0, 1, 0})) {
+        LoadIcon(data.data(), data.size());
+    } else if (StartsWith(data, {'B', 'M'})) {
+        const TSingleResource module(data);
+        TResourceStream stream(module, "picture");
+        FBitmap.LoadFromStream(stream);
+        FHasAlpha = false;
+    } else {
+        throw EInvalidGraphic("Unknown picture file format");
+    }
 }

@@ -3,6 +3,7 @@
 // top-left, or an icon image composed over what lies beneath.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/Bitmap.h"
 
@@ -21,6 +22,9 @@ public:
     void LoadJpeg(const std::uint8_t* data, std::size_t size);
     // An icon file: its image of `size` pixels across, else its first.
     void LoadIcon(const std::uint8_t* data, std::size_t size, int preferredSize = 32);
+
+    // Stored picture data: a JPEG, icon or BMP file, told apart by its signature.
+    void LoadFromData(const std::vector<std::uint8_t>& data);
 
     void Draw(TBitmap& surface, int x, int y) const;
 

@@ -91,7 +91,7 @@ void TSpinEdit::Paint(TBitmap& surface) {
     TCanvas& canvas = surface.Canvas();
     canvas.Brush.SetColor(clWhite);
     canvas.FillRect(Rect(0, 0, Width(), Height()));
-    canvas.Brush.SetColor(SystemColour(TSystemColour::BtnShadow));
+    canvas.Brush.SetColor(SystemColour(kColorBtnShadow));
     canvas.FrameRect(Rect(0, 0, Width(), Height()));
     // Two buttons, each with a small triangle pointing its way.
     const int left = Width() - kButtonWidth;
@@ -99,7 +99,7 @@ void TSpinEdit::Paint(TBitmap& surface) {
     for (const TRect& button : {Rect(left, 1, Width() - 1, middle), Rect(left, middle, Width() - 1, Height() - 1)}) {
         canvas.Brush.SetColor(RgbColor(224, 224, 224));
         canvas.FillRect(button);
-        canvas.Brush.SetColor(SystemColour(TSystemColour::BtnShadow));
+        canvas.Brush.SetColor(SystemColour(kColorBtnShadow));
         canvas.FrameRect(button);
         const bool up = button.Top == 1;
         const int centreX = button.Left + button.Width() / 2;
@@ -116,7 +116,7 @@ void TSpinEdit::Paint(TBitmap& surface) {
 }
 
 void TSpinEdit::MouseDown(TMouseButton button, TShiftState, int x, int y) {
-    if (!Enabled() || button != TMouseButton::Left) return;
+    if (!Enabled() || button != TMouseButton::mbLeft) return;
     SetFocus();
     if (x < Width() - kButtonWidth) return;
     FRepeatDelta = y < Height() / 2 ? +1 : -1;
@@ -130,7 +130,7 @@ void TSpinEdit::MouseDown(TMouseButton button, TShiftState, int x, int y) {
 }
 
 void TSpinEdit::MouseUp(TMouseButton button, TShiftState, int, int) {
-    if (button != TMouseButton::Left || !FRepeat.Active()) return;
+    if (button != TMouseButton::mbLeft || !FRepeat.Active()) return;
     FRepeat.Release();
     if (Window()) {
         Window()->StopTimer(kRepeatTimer);
@@ -158,4 +158,19 @@ void TSpinEdit::KeyPress(char& key) {
 
 void TSpinEdit::DoExit() {
     if (const auto rewritten = FRules.TextOnExit(FText)) SetText(*rewritten);
+}
+
+bool TSpinEdit::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    const int number = value.IsInteger() ? int(value.AsInteger()) : 0;
+    if (name == "MaxLength")
+        SetMaxLength(number);
+    else if (name == "MinValue")
+        SetLimits(number, MaxValue());
+    else if (name == "MaxValue")
+        SetLimits(MinValue(), number);
+    else if (name == "Value")
+        SetValue(number);
+    else
+        return TWinControl::SetStoredProperty(name, value);
+    return true;
 }

@@ -65,6 +65,7 @@ public:
     static constexpr unsigned kRepeatTimer = 1;
 
     TSpinEdit();
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
 
     int MinValue() const { return FRules.MinValue(); }
     int MaxValue() const { return FRules.MaxValue(); }

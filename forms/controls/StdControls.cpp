@@ -1,6 +1,7 @@
 #include "forms/controls/StdControls.h"
 
 #include "forms/controls/Drawing.h"
+#include "forms/controls/StoredValues.h"
 #include "platform/Desktop.h"
 
 void TImage::Paint(TBitmap& surface) { FPicture.Draw(surface, 0, 0); }
@@ -31,8 +32,8 @@ void TLabel3D::Paint(TBitmap& surface) {
     TCanvas& canvas = surface.Canvas();
     UseFont(surface);
     const TTextFormat format = tfCenter | tfSingleLine | tfPrefix;
-    canvas.Font.Color = SystemColour(TSystemColour::BtnShadow);
-    canvas.TextRect(Rect(kShift, kShift, Width() + kShift, Height() + kShift), Caption(), format);
+    canvas.Font.Color = SystemColour(kColorBtnShadow);
+    canvas.TextRect(Rect(FShift, FShift, Width() + FShift, Height() + FShift), Caption(), format);
     canvas.Font.Color = Font().Color;
     canvas.TextRect(Rect(0, 0, Width(), Height()), Caption(), format);
 }
@@ -55,9 +56,9 @@ void TGroupBox::Paint(TBitmap& surface) {
     const TSize text = canvas.TextExtent(Caption(), tfPrefix);
     // An etched frame through the middle of the caption's line.
     const int top = text.cy / 2;
-    canvas.Brush.SetColor(SystemColour(TSystemColour::BtnShadow));
+    canvas.Brush.SetColor(SystemColour(kColorBtnShadow));
     canvas.FrameRect(Rect(0, top, Width() - 1, Height() - 1));
-    canvas.Brush.SetColor(SystemColour(TSystemColour::BtnHighlight));
+    canvas.Brush.SetColor(SystemColour(kColorBtnHighlight));
     canvas.FrameRect(Rect(1, top + 1, Width(), Height()));
     if (Caption().empty()) return;
     const TRect captionRect = Rect(8, 0, 8 + text.cx, text.cy);
@@ -65,4 +66,39 @@ void TGroupBox::Paint(TBitmap& surface) {
     canvas.FillRect(captionRect);
     UseFont(surface);
     canvas.TextRect(captionRect, Caption(), tfSingleLine | tfPrefix);
+}
+
+bool TImage::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    if (name != "Picture.Data") return TGraphicControl::SetStoredProperty(name, value);
+    FPicture.LoadFromData(value.Bytes);
+    PictureChanged();
+    return true;
+}
+
+bool TLabel::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    if (name == "Transparent")
+        SetTransparent(value.AsBoolean());
+    else if (name == "Layout")
+        SetLayout(value.AsIdent() == "tlCenter" ? TTextLayout::Center : TTextLayout::Top);
+    else
+        return TGraphicControl::SetStoredProperty(name, value);
+    return true;
+}
+
+// Centred and raised are the only alignment and style the schema admits.
+bool TLabel3D::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    if (name == "Shift")
+        FShift = int(value.AsInteger());
+    else if (name != "Alignment" && name != "Style3D")
+        return TGraphicControl::SetStoredProperty(name, value);
+    return true;
+}
+
+// An outline is never drawn: the schema admits no pen but psClear.
+bool TShape::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    if (name == "Brush.Color")
+        SetBrushColor(StoredColor(value));
+    else if (name != "Pen.Style")
+        return TGraphicControl::SetStoredProperty(name, value);
+    return true;
 }

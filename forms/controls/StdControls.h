@@ -9,6 +9,8 @@ public:
     TPicture& Picture() { return FPicture; }
     // After the picture has been changed.
     void PictureChanged() { Invalidate(); }
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
+
     void Paint(TBitmap& surface) override;
 
 private:
@@ -22,6 +24,8 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool transparent);
     void SetLayout(TTextLayout layout);
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
+
     void Paint(TBitmap& surface) override;
 
 private:
@@ -33,8 +37,12 @@ private:
 // right and down, then in its own colour at its place; centred, transparent.
 class TLabel3D : public TGraphicControl {
 public:
-    static constexpr int kShift = 1;
+    int Shift() const { return FShift; }
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
     void Paint(TBitmap& surface) override;
+
+private:
+    int FShift = 1;
 };
 
 // A solid rectangle without outline.
@@ -42,6 +50,8 @@ class TShape : public TGraphicControl {
 public:
     TColor BrushColor() const { return FBrushColor; }
     void SetBrushColor(TColor color);
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
+
     void Paint(TBitmap& surface) override;
 
 private:

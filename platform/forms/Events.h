@@ -18,10 +18,16 @@ using TKeyPressEvent = std::function<void(TComponent& Sender, char16_t& Key)>;
 using TMouseEvent = std::function<void(TComponent& Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TComponent& Sender, TShiftState Shift, int X, int Y)>;
 using TCloseQueryEvent = std::function<void(TComponent& Sender, bool& CanClose)>;
+// Asked before a button paints; the handler clears Continue when it changed
+// the look. A type of its own, as its signature is TCloseQueryEvent's.
+struct TAlPaintEvent : std::function<void(TComponent& Sender, bool& Continue)> {
+    using std::function<void(TComponent&, bool&)>::function;
+};
 
 // In the order of TEventHandler's alternatives.
-enum class TEventKind { Notify, KeyPress, Mouse, MouseMove, CloseQuery };
+enum class TEventKind { Notify, KeyPress, Mouse, MouseMove, CloseQuery, AlPaint };
 
-using TEventHandler = std::variant<TNotifyEvent, TKeyPressEvent, TMouseEvent, TMouseMoveEvent, TCloseQueryEvent>;
+using TEventHandler =
+    std::variant<TNotifyEvent, TKeyPressEvent, TMouseEvent, TMouseMoveEvent, TCloseQueryEvent, TAlPaintEvent>;
 
 inline TEventKind KindOf(const TEventHandler& handler) { return TEventKind(handler.index()); }

@@ -46,6 +46,17 @@ TPublishedMethod<Form> Published(std::string name, void (Form::*method)(TCompone
             }};
 }
 
+// A published handler stored as the event type Handler, for an event kind
+// whose signature another kind shares.
+template <class Handler, class Form, class... Args>
+TPublishedMethod<Form> PublishedAs(std::string name, void (Form::*method)(TComponent&, Args...)) {
+    return {std::move(name), [method](Form& form) -> TEventHandler {
+                return TEventHandler(std::in_place_type<Handler>, [&form, method](TComponent& sender, Args... args) {
+                    (form.*method)(sender, std::forward<Args>(args)...);
+                });
+            }};
+}
+
 // The handlers of one form object by name.
 class TPublishedMethods {
 public:

@@ -33,6 +33,26 @@ bool Fits32(const TFormValue& value) {
            value.Integer <= std::numeric_limits<std::int32_t>::max();
 }
 
+// The page control's two tab styles, each the same set of settings.
+std::vector<TPropertySchema> TabStyleProperties() {
+    std::vector<TPropertySchema> properties{Property("TabPosition", K::Enumeration, {"tpBottom"})};
+    for (const std::string style : {"TabStyle.", "TabSelectedStyle."}) {
+        properties.push_back(Property(style + "Borders", K::Set, {"fsdLeft", "fsdTop", "fsdRight", "fsdBottom"}));
+        properties.push_back(Property(style + "BackgrColor", K::Color));
+        properties.push_back(Property(style + "Gradient.Active", K::Boolean));
+        properties.push_back(Property(style + "Gradient.Orientation", K::Enumeration, {"fgdHorizontal"}));
+        properties.push_back(Property(style + "Gradient.FromColor", K::Color));
+        properties.push_back(Property(style + "Gradient.ToColor", K::Color));
+        properties.push_back(Property(style + "Font.Color", K::Color));
+        properties.push_back(Property(style + "Font.Height", K::Integer));
+        properties.push_back(Property(style + "Font.Name", K::Text));
+        properties.push_back(Property(style + "Font.Style", K::Set, {"fsBold", "fsItalic", "fsUnderline"}));
+        properties.push_back(Property(style + "TextStyle", K::Enumeration, {"fstNone", "fstShadow"}));
+        properties.push_back(Property(style + "CaptionHAlign", K::Enumeration, {"fhaCenter"}));
+    }
+    return properties;
+}
+
 TFormSchema MakeProgramSchema() {
     TFormSchema schema;
     schema.Classes = {
@@ -40,12 +60,17 @@ TFormSchema MakeProgramSchema() {
         Class("TControl", "TComponent",
               {Property("Left", K::Integer), Property("Top", K::Integer), Property("Width", K::Integer),
                Property("Height", K::Integer), Property("Color", K::Color), Property("Enabled", K::Boolean),
-               Property("Visible", K::Boolean)}),
+               Property("Visible", K::Boolean), Property("Caption", K::Text),
+               Property("Cursor", K::Enumeration, {"crDefault", "crHandPoint"}), Property("Font.Color", K::Color),
+               Property("Font.Height", K::Integer), Property("Font.Name", K::Text),
+               Property("Font.Style", K::Set, {"fsBold", "fsItalic", "fsUnderline"}),
+               Property("ParentColor", K::Boolean), Property("ParentFont", K::Boolean),
+               Event("OnClick", TEventKind::Notify)}),
         Class("TForm", "TControl",
               {Property("BorderStyle", K::Enumeration,
                         {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}),
                Property("Caption", K::Text), Property("ClientHeight", K::Integer), Property("ClientWidth", K::Integer),
-               Property("OldCreateOrder", K::Boolean),
+               Property("Icon.Data", K::Binary), Property("OldCreateOrder", K::Boolean),
                Property("Position", K::Enumeration,
                         {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                          "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}),
@@ -55,6 +80,34 @@ TFormSchema MakeProgramSchema() {
                Event("OnMouseMove", TEventKind::MouseMove), Event("OnPaint", TEventKind::Notify)}),
         Class("TTimer", "TComponent",
               {Property("Enabled", K::Boolean), Property("Interval", K::Integer), Event("OnTimer", TEventKind::Notify)}),
+        // The configuration dialog's controls.
+        Class("TWinControl", "TControl", {Property("TabStop", K::Boolean)}),
+        Class("TImage", "TControl", {Property("Picture.Data", K::Binary)}),
+        Class("TLabel", "TControl",
+              {Property("Layout", K::Enumeration, {"tlTop", "tlCenter"}), Property("Transparent", K::Boolean)}),
+        Class("TLabel3D", "TControl",
+              {Property("Alignment", K::Enumeration, {"taCenter"}), Property("Shift", K::Integer),
+               Property("Style3D", K::Enumeration, {"tsRaised"})}),
+        Class("TShape", "TControl", {Property("Brush.Color", K::Color), Property("Pen.Style", K::Enumeration, {"psClear"})}),
+        Class("TTransShape", "TControl", {}),
+        Class("TScrollBox", "TWinControl", {Property("BorderStyle", K::Enumeration, {"bsSingle"})}),
+        Class("TTabSheet", "TWinControl", {}),
+        Class("TJvgPageControl", "TWinControl", TabStyleProperties()),
+        Class("TGroupBox", "TWinControl", {}),
+        Class("TALButton", "TWinControl",
+              {Property("Cancel", K::Boolean), Event("OnPaint", TEventKind::AlPaint)}),
+        Class("TALRadioButton", "TWinControl", {Property("Checked", K::Boolean), Property("MarkColor", K::Color)}),
+        Class("TSpinEdit", "TWinControl",
+              {Property("MaxLength", K::Integer), Property("MaxValue", K::Integer), Property("MinValue", K::Integer),
+               Property("Value", K::Integer)}),
+        Class("TDKLanguageController", "TComponent", {Property("LangData", K::Binary)}),
+        FormClass("TfrmConfig", "TForm",
+                  {{"FormCreate", TEventKind::Notify}, {"FormDestroy", TEventKind::Notify},
+                   {"prSelectImage", TEventKind::Notify}, {"btnSetWallpaperClick", TEventKind::Notify},
+                   {"radEnlishClick", TEventKind::Notify}, {"radSpanishClick", TEventKind::Notify},
+                   {"btnAceptClick", TEventKind::Notify}, {"btnCancelClick", TEventKind::Notify},
+                   {"lblWebLinkClick", TEventKind::Notify}, {"btnSetWallpaperPaint", TEventKind::AlPaint},
+                   {"prButtonsPainting", TEventKind::AlPaint}}),
         FormClass("Tfrm_ssView", "TForm",
                   {{"FormActivate", TEventKind::Notify}, {"FormCloseQuery", TEventKind::CloseQuery},
                    {"FormCreate", TEventKind::Notify}, {"FormDestroy", TEventKind::Notify},
@@ -70,7 +123,7 @@ TFormSchema MakeProgramSchema() {
         {"clBlue", 0xFF0000},     {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},      {"clWhite", 0xFFFFFF},
         {"clWindow", 0xFF000005}, {"clWindowText", 0xFF000008}, {"clHighlight", 0xFF00000D},
         {"clHighlightText", 0xFF00000E}, {"clBtnFace", 0xFF00000F}, {"clGrayText", 0xFF000011},
-        {"clBtnText", 0xFF000012},
+        {"clBtnText", 0xFF000012}, {"clBtnShadow", 0xFF000010}, {"clBtnHighlight", 0xFF000014},
     };
     return schema;
 }
@@ -159,6 +212,7 @@ const char* EventKindName(TEventKind kind) {
     case TEventKind::Mouse: return "TMouseEvent";
     case TEventKind::MouseMove: return "TMouseMoveEvent";
     case TEventKind::CloseQuery: return "TCloseQueryEvent";
+    case TEventKind::AlPaint: return "TAlPaintEvent";
     }
     return "unknown";
 }

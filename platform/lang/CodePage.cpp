@@ -87,21 +87,23 @@ unsigned LanguageCodePage(int langId) {
 }
 
 void CheckCodePage(unsigned codePage) {
-    if (codePage != kCodePageWestern)
+    if (codePage != kCodePageWestern && !SystemKnowsCodePage(codePage))
         throw EConvertError("Code page " + std::to_string(codePage) + " is not supported");
 }
 
 std::u16string AnsiToUnicode(std::string_view text, unsigned codePage) {
-    CheckCodePage(codePage);
     std::u16string result;
+    if (SystemAnsiToUnicode(text, codePage, result)) return result;
+    CheckCodePage(codePage);
     result.reserve(text.size());
     for (const char c : text) result.push_back(WesternToUnicode(static_cast<unsigned char>(c)));
     return result;
 }
 
 std::string UnicodeToAnsi(std::u16string_view text, unsigned codePage) {
-    CheckCodePage(codePage);
     std::string result;
+    if (SystemUnicodeToAnsi(text, codePage, result)) return result;
+    CheckCodePage(codePage);
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {

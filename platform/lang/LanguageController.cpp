@@ -9,6 +9,12 @@ TDKLanguageController::TDKLanguageController(TLangForm& form, TDKLanguageManager
 
 TDKLanguageController::~TDKLanguageController() { FManager.RemoveController(*this); }
 
+bool TDKLanguageController::SetStoredProperty(const std::string& name, const TFormValue& value) {
+    if (name != "LangData") return TComponent::SetStoredProperty(name, value);
+    FLangData = ReadLangData(value.Bytes.data(), value.Bytes.size());
+    return true;
+}
+
 void TDKLanguageController::Loaded() {
     FProperties.clear();
     Bind(FLangData, FForm);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/Component.h"
 #include "platform/lang/LangData.h"
 #include "platform/lang/LangManager.h"
 
@@ -27,17 +28,19 @@ public:
     virtual TLangComponent* FindComponent(const std::string& name) = 0;
 };
 
-class TDKLanguageController {
+class TDKLanguageController : public TComponent {
 public:
     // Registers with the manager, which must outlive the controller.
     explicit TDKLanguageController(TLangForm& form, TDKLanguageManager& manager = LangManager());
-    ~TDKLanguageController();
+    ~TDKLanguageController() override;
     TDKLanguageController(const TDKLanguageController&) = delete;
     TDKLanguageController& operator=(const TDKLanguageController&) = delete;
 
     // The stored entries, as the form's description carries them.
     void SetLangData(TLangDataEntry langData) { FLangData = std::move(langData); }
     const TLangDataEntry& LangData() const { return FLangData; }
+    // "LangData" from the form's stream.
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
 
     // Called once the form has been read: binds the entries, records each
     // property's designed text and catches up with the current language.

@@ -5,9 +5,7 @@
 #include "platform/win32/Application.h"
 #include "platform/win32/Form.h"
 
-TColor SystemColour(TSystemColour colour) {
-    return TColor(GetSysColor(colour == TSystemColour::BtnShadow ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
-}
+TColor SystemColour(int element) { return TColor(GetSysColor(element)); }
 
 void Beep() { MessageBeep(MB_OK); }
 
