@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "forms/uConfig.h"
+#include "forms/win32/ControlWindow.h"
 #include "platform/Exceptions.h"
 #include "platform/win32/Application.h"
 #include "saver/uSSZovFree.h"
@@ -23,6 +25,7 @@ int Veridane01() {
             case 1:  // preview in the host's window
                 break;
             case 2:  // configuration dialog
+                application.CreateForm<TFormWindow>(std::make_unique<TfrmConfig>());
                 break;
             default:  // run the saver full screen
                 saver->CheckSingleInstance();

@@ -139,7 +139,18 @@ void TGraphicControl::Invalidate() {
 TWinControl::~TWinControl() {
     // Children (and their windows) go before this window.
     while (!FControls.empty()) FControls.pop_back();
-    FWindow.reset();
+    FWindow = nullptr;
+    FOwnWindow.reset();
+}
+
+void TWinControl::SetWindow(std::unique_ptr<TControlWindow> window) {
+    FOwnWindow = std::move(window);
+    FWindow = FOwnWindow.get();
+}
+
+void TWinControl::AttachWindow(TControlWindow* window) {
+    FOwnWindow.reset();
+    FWindow = window;
 }
 
 void TWinControl::Adopt(std::unique_ptr<TControl> child) {

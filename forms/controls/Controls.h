@@ -176,8 +176,11 @@ public:
     bool Focused();
     void SetFocus();
 
-    TControlWindow* Window() const { return FWindow.get(); }
-    void SetWindow(std::unique_ptr<TControlWindow> window) { FWindow = std::move(window); }
+    TControlWindow* Window() const { return FWindow; }
+    // The control's own window, owned by the control.
+    void SetWindow(std::unique_ptr<TControlWindow> window);
+    // A window that owns the control instead (a form's).
+    void AttachWindow(TControlWindow* window);
 
     // The area children are placed in, in the control's own coordinates.
     virtual TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
@@ -223,7 +226,8 @@ private:
     TPoint ToChild(const TControl& child, int x, int y) const;
 
     std::vector<std::unique_ptr<TControl>> FControls;
-    std::unique_ptr<TControlWindow> FWindow;
+    std::unique_ptr<TControlWindow> FOwnWindow;
+    TControlWindow* FWindow = nullptr;
     bool FTabStop = false;
     TControl* FMouseTarget = nullptr;
     TControl* FHover = nullptr;

@@ -1,0 +1,404 @@
+#include "forms/win32/ControlWindow.h"
+
+#include <windowsx.h>
+
+#include <string>
+
+#include "forms/controls/Containers.h"
+#include "forms/controls/SpinEdit.h"
+#include "platform/Bitmap.h"
+#include "platform/win32/Application.h"
+#include "platform/win32/DibStorage.h"
+#include "platform/win32/GdiText.h"
+
+namespace {
+
+TShiftState KeyShift() {
+    TShiftState shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    return shift;
+}
+
+TShiftState MouseShift(WPARAM wParam) {
+    TShiftState shift = 0;
+    if (wParam & MK_SHIFT) shift |= ssShift;
+    if (wParam & MK_CONTROL) shift |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    return shift;
+}
+
+// A memory DC with the DIB section of a bitmap selected into it.
+class BitmapDC {
+public:
+    explicit BitmapDC(const TBitmap& bitmap)
+        : FHandle(CreateCompatibleDC(nullptr)), FPrevious(SelectObject(FHandle, DibHandle(bitmap))) {}
+    ~BitmapDC() {
+        SelectObject(FHandle, FPrevious);
+        DeleteDC(FHandle);
+    }
+    BitmapDC(const BitmapDC&) = delete;
+    BitmapDC& operator=(const BitmapDC&) = delete;
+    HDC Handle() const { return FHandle; }
+
+private:
+    HDC FHandle;
+    HGDIOBJ FPrevious;
+};
+
+// A control's own window: a child of its parent's window.
+class TChildWindow : public TControlWindowBase {
+public:
+    TChildWindow(TWinControl& control, HWND parent, DWORD style) : TControlWindowBase(control) {
+        const TRect b = control.BoundsRect();
+        const TRect client = control.Parent()->ClientRect();
+        DWORD flags = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | style;
+        if (control.Visible()) flags |= WS_VISIBLE;
+        if (!control.Enabled()) flags |= WS_DISABLED;
+        CreateHandle(control.Caption(), flags, 0, client.Left + b.Left, client.Top + b.Top, b.Width(), b.Height(),
+                     parent);
+        CreateChildWindows();
+    }
+};
+
+// The scroll box's window keeps the system scroll bar in step with it.
+class TScrollBoxWindow : public TChildWindow {
+public:
+    TScrollBoxWindow(TScrollBox& box, HWND parent) : TChildWindow(box, parent, WS_BORDER | WS_HSCROLL), FBox(box) {
+        SyncScrollBar();
+    }
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_HSCROLL) return TChildWindow::WndProc(message, wParam, lParam);
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        GetScrollInfo(Handle(), SB_HORZ, &info);
+        int position = FBox.Position();
+        switch (LOWORD(wParam)) {
+        case SB_LINELEFT: position -= 10; break;
+        case SB_LINERIGHT: position += 10; break;
+        case SB_PAGELEFT: position -= int(info.nPage); break;
+        case SB_PAGERIGHT: position += int(info.nPage); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: position = info.nTrackPos; break;
+        case SB_LEFT: position = 0; break;
+        case SB_RIGHT: position = FBox.MaxPosition(); break;
+        default: return 0;
+        }
+        FBox.ScrollTo(position);
+        SyncScrollBar();
+        return 0;
+    }
+
+private:
+    void SyncScrollBar() {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMax = FBox.Range() - 1;
+        info.nPage = UINT(FBox.ClientRect().Width());
+        info.nPos = FBox.Position();
+        SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
+    }
+
+    TScrollBox& FBox;
+};
+
+// The spin edit's window holds a system edit field for the text; its keys
+// and characters pass through the spin edit's rules first.
+class TSpinEditWindow : public TChildWindow {
+public:
+    TSpinEditWindow(TSpinEdit& spin, HWND parent) : TChildWindow(spin, parent, 0), FSpin(spin), FFont(spin.Font()) {
+        const TRect r = spin.EditRect();
+        FEdit = CreateWindowExA(0, "EDIT", spin.Text().c_str(), WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.Left + 1,
+                                r.Top + 2, r.Width() - 1, r.Height() - 2, Handle(), nullptr, GetModuleHandleA(nullptr),
+                                nullptr);
+        SendMessageA(FEdit, WM_SETFONT, WPARAM(FFont.Handle()), FALSE);
+        SendMessageA(FEdit, EM_LIMITTEXT, WPARAM(spin.MaxLength()), 0);
+        SetWindowLongPtrA(FEdit, GWLP_USERDATA, LONG_PTR(this));
+        FEditProcedure = WNDPROC(SetWindowLongPtrA(FEdit, GWLP_WNDPROC, LONG_PTR(&TSpinEditWindow::EditProcedure)));
+    }
+
+    void SetFocus() override { ::SetFocus(FEdit); }
+    void TextChanged() override {
+        if (GetText() != FSpin.Text()) SetWindowTextA(FEdit, FSpin.Text().c_str());
+    }
+    void EnabledChanged() override {
+        TChildWindow::EnabledChanged();
+        EnableWindow(FEdit, FSpin.Enabled());
+    }
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND && HWND(lParam) == FEdit && HIWORD(wParam) == EN_CHANGE) {
+            FSpin.TextEdited(GetText());
+            return 0;
+        }
+        if (message == WM_CTLCOLOREDIT && HWND(lParam) == FEdit) {
+            SetTextColor(HDC(wParam), FSpin.Font().Color);
+            SetBkColor(HDC(wParam), RGB(255, 255, 255));
+            return LRESULT(GetStockObject(WHITE_BRUSH));
+        }
+        return TChildWindow::WndProc(message, wParam, lParam);
+    }
+
+private:
+    std::string GetText() const {
+        char text[64] = {};
+        GetWindowTextA(FEdit, text, sizeof text);
+        return text;
+    }
+
+    LRESULT EditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+        TForm* form = FSpin.ParentForm();
+        switch (message) {
+        case WM_SETFOCUS:
+            if (form) form->FocusControl(&FSpin);
+            break;
+        case WM_KEYDOWN:
+            if (form && form->DialogKey(int(wParam), KeyShift())) return 0;
+            FSpin.KeyDown(int(wParam), KeyShift());
+            if (wParam == VK_UP || wParam == VK_DOWN) return 0;
+            break;
+        case WM_CHAR: {
+            if (wParam == VK_TAB || wParam == VK_ESCAPE) return 0;  // handled as keys
+            char key = char(wParam);
+            FSpin.KeyPress(key);
+            if (key == 0) return 0;
+            break;
+        }
+        case WM_SYSCHAR:
+            if (form && form->DialogChar(char(wParam))) return 0;
+            break;
+        }
+        return CallWindowProcA(FEditProcedure, FEdit, message, wParam, lParam);
+    }
+
+    static LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* window = reinterpret_cast<TSpinEditWindow*>(GetWindowLongPtrA(edit, GWLP_USERDATA));
+        try {
+            return window->EditMessage(message, wParam, lParam);
+        } catch (const std::exception& error) {
+            if (Application) Application->HandleException(error);
+            return 0;
+        }
+    }
+
+    TSpinEdit& FSpin;
+    GdiFont FFont;
+    HWND FEdit = nullptr;
+    WNDPROC FEditProcedure = nullptr;
+};
+
+std::unique_ptr<TControlWindowBase> CreateWindowFor(TWinControl& control, HWND parent) {
+    if (auto* box = dynamic_cast<TScrollBox*>(&control)) return std::make_unique<TScrollBoxWindow>(*box, parent);
+    if (auto* spin = dynamic_cast<TSpinEdit*>(&control)) return std::make_unique<TSpinEditWindow>(*spin, parent);
+    return std::make_unique<TChildWindow>(control, parent, 0);
+}
+
+}  // namespace
+
+void TControlWindowBase::CreateChildWindows() {
+    for (const auto& child : FControl.Controls())
+        if (auto* windowed = dynamic_cast<TWinControl*>(child.get())) windowed->SetWindow(CreateWindowFor(*windowed, Handle()));
+}
+
+void TControlWindowBase::Invalidate() {
+    if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TControlWindowBase::Validate() {
+    if (Handle()) ValidateRect(Handle(), nullptr);
+}
+
+void TControlWindowBase::Update() {
+    if (Handle()) UpdateWindow(Handle());
+}
+
+void TControlWindowBase::BoundsChanged() {
+    const TRect b = FControl.BoundsRect();
+    const TRect client = FControl.Parent() ? FControl.Parent()->ClientRect() : TRect{};
+    SetWindowPos(Handle(), nullptr, client.Left + b.Left, client.Top + b.Top, b.Width(), b.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TControlWindowBase::VisibleChanged() { ShowWindow(Handle(), FControl.Visible() ? SW_SHOWNA : SW_HIDE); }
+
+void TControlWindowBase::EnabledChanged() { EnableWindow(Handle(), FControl.Enabled()); }
+
+void TControlWindowBase::TextChanged() { SetWindowTextA(Handle(), FControl.Caption().c_str()); }
+
+void TControlWindowBase::SetFocus() { ::SetFocus(Handle()); }
+
+void TControlWindowBase::CaptureMouse(bool capture) {
+    if (capture)
+        SetCapture(Handle());
+    else if (GetCapture() == Handle())
+        ReleaseCapture();
+}
+
+void TControlWindowBase::StartTimer(unsigned id, unsigned ms) { SetTimer(Handle(), id, ms, nullptr); }
+
+void TControlWindowBase::StopTimer(unsigned id) { KillTimer(Handle(), id); }
+
+void TControlWindowBase::Close() { PostMessageA(Handle(), WM_CLOSE, 0, 0); }
+
+void TControlWindowBase::PaintTo(HDC dc) {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    if (client.right <= 0 || client.bottom <= 0) return;
+    TBitmap surface;
+    surface.SetSize(client.right, client.bottom);
+    FControl.PaintWindow(surface);
+    const BitmapDC source(surface);
+    BitBlt(dc, 0, 0, client.right, client.bottom, source.Handle(), 0, 0, SRCCOPY);
+}
+
+LRESULT TControlWindowBase::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(Handle(), &paint);
+        PaintTo(dc);
+        EndPaint(Handle(), &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        PaintTo(HDC(wParam));
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        FControl.WindowMouseDown(TMouseButton::mbLeft, MouseShift(wParam), x, y);
+        return 0;
+    case WM_LBUTTONUP:
+        FControl.WindowMouseUp(TMouseButton::mbLeft, MouseShift(wParam), x, y);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (!FTrackingMouse) {
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+            FTrackingMouse = TrackMouseEvent(&track);
+        }
+        FControl.WindowMouseMove(x, y);
+        return 0;
+    case WM_MOUSELEAVE:
+        FTrackingMouse = false;
+        FControl.WindowMouseLeave();
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            POINT p;
+            GetCursorPos(&p);
+            ScreenToClient(Handle(), &p);
+            const bool hand = FControl.CursorAt(p.x, p.y) == TCursor::HandPoint;
+            ::SetCursor(LoadCursorA(nullptr, hand ? MAKEINTRESOURCEA(32649) : MAKEINTRESOURCEA(32512)));
+            return TRUE;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (TForm* form = Form()) form->FocusControl(&FControl);
+        return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (TForm* form = Form(); form && form->DialogKey(int(wParam), KeyShift())) return 0;
+        FControl.KeyDown(int(wParam), KeyShift());
+        if (message == WM_KEYDOWN) return 0;
+        break;
+    case WM_KEYUP:
+        FControl.KeyUp(int(wParam), KeyShift());
+        return 0;
+    case WM_CHAR:
+        if (TForm* form = Form(); form && !FControl.WantsCharacters()) form->DialogChar(char(wParam));
+        return 0;
+    case WM_SYSCHAR:
+        if (TForm* form = Form(); form && form->DialogChar(char(wParam))) return 0;
+        break;
+    case WM_TIMER:
+        FControl.Timer(unsigned(wParam));
+        return 0;
+    }
+    return TCustomForm::WndProc(message, wParam, lParam);
+}
+
+TFormWindow::TFormWindow(std::unique_ptr<TForm> form) : TControlWindowBase(*form), FForm(std::move(form)) {
+    const DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    CreateHandle(FForm->Caption(), style, WS_EX_DLGMODALFRAME, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
+    FForm->AttachWindow(this);
+    BoundsChanged();
+    SetIcons();
+    CreateChildWindows();
+}
+
+TFormWindow::~TFormWindow() {
+    // The controls and their windows go first, the form's own window last.
+    FForm->AttachWindow(nullptr);
+    FForm.reset();
+    for (HICON icon : FIcons)
+        if (icon) DestroyIcon(icon);
+}
+
+void TFormWindow::SetIcons() {
+    const std::vector<std::uint8_t>& file = FForm->IconData();
+    const int sizes[2] = {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CXSMICON)};
+    for (int i = 0; i < 2 && file.size() > 6; ++i) {
+        // Each image of an icon file is laid out as an RT_ICON resource.
+        const int count = file[4] | file[5] << 8;
+        for (int entry = 0; entry < count && std::size_t(6 + 16 * (entry + 1)) <= file.size(); ++entry) {
+            const std::uint8_t* e = &file[6 + 16 * std::size_t(entry)];
+            const int width = e[0] == 0 ? 256 : e[0];
+            const DWORD size = DWORD(e[8] | e[9] << 8 | e[10] << 16 | DWORD(e[11]) << 24);
+            const DWORD offset = DWORD(e[12] | e[13] << 8 | e[14] << 16 | DWORD(e[15]) << 24);
+            if (width != sizes[i] || offset > file.size() || size > file.size() - offset) continue;
+            FIcons[i] = CreateIconFromResourceEx(const_cast<BYTE*>(&file[offset]), size, TRUE, 0x00030000, width,
+                                                 width, LR_DEFAULTCOLOR);
+            break;
+        }
+        if (FIcons[i]) SendMessageA(Handle(), WM_SETICON, i == 0 ? ICON_BIG : ICON_SMALL, LPARAM(FIcons[i]));
+    }
+}
+
+void TFormWindow::BoundsChanged() {
+    RECT frame{0, 0, FForm->Width(), FForm->Height()};
+    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrA(Handle(), GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    int left = FForm->Left();
+    int top = FForm->Top();
+    if (FForm->Centred()) {
+        left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+        top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    }
+    SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TFormWindow::TextChanged() { SetWindowTextA(Handle(), FForm->Caption().c_str()); }
+
+void TFormWindow::Show() {
+    TCustomForm::Show();
+    SetForegroundWindow(Handle());
+    if (!FForm->ActiveControl()) FForm->SelectFirst();
+    UpdateWindow(Handle());
+}
+
+LRESULT TFormWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+        // Back to the control that had the focus.
+        if (TWinControl* active = FForm->ActiveControl(); active && active->Window()) active->Window()->SetFocus();
+        return 0;
+    }
+    if (message == WM_SETFOCUS) {
+        if (TWinControl* active = FForm->ActiveControl(); active && active->Window())
+            active->Window()->SetFocus();
+        else
+            FForm->SelectFirst();
+        return 0;
+    }
+    return TControlWindowBase::WndProc(message, wParam, lParam);
+}

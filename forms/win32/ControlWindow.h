@@ -1,0 +1,64 @@
+#pragma once
+// The system windows of our controls: one per windowed control, all of the
+// one window class and procedure of TCustomForm. Each turns its messages
+// into the control's calls and paints it through a memory DC.
+#include <windows.h>
+
+#include <memory>
+
+#include "forms/controls/Form.h"
+#include "platform/win32/Form.h"
+
+class TControlWindowBase : public TCustomForm, public TControlWindow {
+public:
+    explicit TControlWindowBase(TWinControl& control) : FControl(control) {}
+
+    void Invalidate() override;
+    void Validate() override;
+    void Update() override;
+    void BoundsChanged() override;
+    void VisibleChanged() override;
+    void EnabledChanged() override;
+    void TextChanged() override;
+    void SetFocus() override;
+    void CaptureMouse(bool capture) override;
+    void StartTimer(unsigned id, unsigned ms) override;
+    void StopTimer(unsigned id) override;
+    void Close() override;
+
+    // The control drawn into the DC, the size of the client area.
+    void PaintTo(HDC dc);
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Creates the windows of the control's windowed children, in order.
+    void CreateChildWindows();
+    TForm* Form() { return FControl.ParentForm(); }
+
+    TWinControl& FControl;
+
+private:
+    bool FTrackingMouse = false;
+};
+
+// The top-level window of a form; it owns the form.
+class TFormWindow : public TControlWindowBase {
+public:
+    explicit TFormWindow(std::unique_ptr<TForm> form);
+    ~TFormWindow() override;
+
+    TForm& Form() { return *FForm; }
+    // Shows the window and gives the first control in tab order the focus.
+    void Show() override;
+    void BoundsChanged() override;
+    void TextChanged() override;
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void SetIcons();
+
+    std::unique_ptr<TForm> FForm;
+    HICON FIcons[2] = {};
+};
