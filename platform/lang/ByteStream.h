@@ -18,6 +18,7 @@ public:
     std::string ReadAnsi(std::size_t count);
     // count UTF-16 little-endian code units.
     std::u16string ReadUnicode(std::size_t count);
+    std::size_t Remaining() const { return FSize - FPosition; }
 
 private:
     const std::uint8_t* Take(std::size_t count);

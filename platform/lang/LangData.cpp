@@ -1,5 +1,6 @@
 #include "platform/lang/LangData.h"
 
+#include "platform/Exceptions.h"
 #include "platform/lang/ByteStream.h"
 
 bool operator==(const TLangDataProperty& a, const TLangDataProperty& b) { return a.Id == b.Id && a.Name == b.Name; }
@@ -11,14 +12,22 @@ bool operator==(const TLangDataEntry& a, const TLangDataEntry& b) {
 namespace {
 
 // Each list is a flag byte, and only when the flag is set a signed count and
-// the items.
+// the items. Every item takes at least minItemSize bytes, so a count that
+// the rest of the stream cannot hold is refused before anything is read.
 template <class Item, class ReadItem>
-std::vector<Item> ReadList(TByteReader& reader, ReadItem readItem) {
+std::vector<Item> ReadList(TByteReader& reader, std::size_t minItemSize, ReadItem readItem) {
     std::vector<Item> items;
-    if (reader.ReadByte() != 0)
-        for (std::int32_t remaining = reader.ReadInt(); remaining > 0; --remaining) items.push_back(readItem(reader));
+    if (reader.ReadByte() == 0) return items;
+    const std::int32_t count = reader.ReadInt();
+    if (count < 0 || std::size_t(count) > reader.Remaining() / minItemSize)
+        throw EStreamError("LangData holds a list of " + std::to_string(count) + " entries");
+    for (std::int32_t i = 0; i < count; ++i) items.push_back(readItem(reader));
     return items;
 }
+
+// An entry is at least a name length and two flags; a property an id and a name length.
+constexpr std::size_t kMinEntrySize = 4;
+constexpr std::size_t kMinPropertySize = 6;
 
 template <class Item, class WriteItem>
 void WriteList(TByteWriter& writer, const std::vector<Item>& items, WriteItem writeItem) {
@@ -40,11 +49,13 @@ void WriteProperty(TByteWriter& writer, const TLangDataProperty& property) {
     writer.WriteShortAnsi(property.Name);
 }
 
-TLangDataEntry ReadEntry(TByteReader& reader) {
+TLangDataEntry ReadEntry(TByteReader& reader, int depth) {
+    if (depth > kMaxLangDataNesting) throw EStreamError("LangData nests deeper than " + std::to_string(kMaxLangDataNesting) + " levels");
     TLangDataEntry entry;
     entry.Name = reader.ReadAnsi(reader.ReadWord());
-    entry.Properties = ReadList<TLangDataProperty>(reader, ReadProperty);
-    entry.Children = ReadList<TLangDataEntry>(reader, ReadEntry);
+    entry.Properties = ReadList<TLangDataProperty>(reader, kMinPropertySize, ReadProperty);
+    entry.Children = ReadList<TLangDataEntry>(reader, kMinEntrySize,
+                                              [depth](TByteReader& r) { return ReadEntry(r, depth + 1); });
     return entry;
 }
 
@@ -58,7 +69,7 @@ void WriteEntry(TByteWriter& writer, const TLangDataEntry& entry) {
 
 TLangDataEntry ReadLangData(const std::uint8_t* data, std::size_t size) {
     TByteReader reader(data, size);
-    return ReadEntry(reader);
+    return ReadEntry(reader, 1);
 }
 
 std::vector<std::uint8_t> WriteLangData(const TLangDataEntry& root) {

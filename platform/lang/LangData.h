@@ -22,6 +22,11 @@ struct TLangDataEntry {
 bool operator==(const TLangDataProperty& a, const TLangDataProperty& b);
 bool operator==(const TLangDataEntry& a, const TLangDataEntry& b);
 
-// A short stream raises EStreamError.
+// Entries nest at most this deep; deeper input is refused rather than
+// followed down the stack.
+constexpr int kMaxLangDataNesting = 32;
+
+// A short stream, a list longer than the stream could hold or nesting
+// deeper than kMaxLangDataNesting raises EStreamError.
 TLangDataEntry ReadLangData(const std::uint8_t* data, std::size_t size);
 std::vector<std::uint8_t> WriteLangData(const TLangDataEntry& root);

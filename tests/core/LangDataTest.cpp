@@ -78,3 +78,27 @@ TEST(LangData, EveryCutIsAShortStream) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entry named "x" whose only child is the next level, `levels` deep.
+TLangDataEntry Chain(int levels) {
+    TLangDataEntry entry{"x", {}, {}};
+    for (int i = 1; i < levels; ++i) entry = TLangDataEntry{"x", {}, {entry}};
+    return entry;
+}
+
+TEST(LangData, NestingIsBoundedAndListsMustFitTheStream) {
+    EXPECT_EQ(Read(WriteLangData(Chain(kMaxLangDataNesting))), Chain(kMaxLangDataNesting));
+    EXPECT_THROW(Read(WriteLangData(Chain(kMaxLangDataNesting + 1))), EStreamError);
+    // Name "a", properties flag 1 with a count beyond the stream, or negative.
+    for (const std::int32_t count : {0x7FFFFFFF, 2, -1}) {
+        SCOPED_TRACE(count);
+        std::vector<std::uint8_t> bytes{1, 0, 'a', 1};
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(std::uint8_t(std::uint32_t(count) >> shift));
+        bytes.insert(bytes.end(), {1, 0, 0, 0, 1, 0, 'C', 0});  // one property, then "no children"
+        EXPECT_THROW(Read(bytes), EStreamError);
+    }
+}
+
+}  // namespace
