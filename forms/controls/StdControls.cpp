@@ -11,6 +11,29 @@ void TLabel::SetTransparent(bool transparent) {
     Invalidate();
 }
 
+void TLabel::SetAutoSize(bool autoSize) {
+    FAutoSize = autoSize;
+    AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+    if (!FAutoSize || Caption().empty()) return;
+    TBitmap measure;
+    measure.Canvas().Font = Font();
+    const TSize text = measure.Canvas().TextExtent(Caption(), tfPrefix);
+    SetBounds(Left(), Top(), text.cx, text.cy);
+}
+
+void TLabel::CaptionChanged() {
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::FontChanged() {
+    AdjustSize();
+    Invalidate();
+}
+
 void TLabel::SetLayout(TTextLayout layout) {
     FLayout = layout;
     Invalidate();
@@ -78,6 +101,8 @@ bool TImage::SetStoredProperty(const std::string& name, const TFormValue& value)
 bool TLabel::SetStoredProperty(const std::string& name, const TFormValue& value) {
     if (name == "Transparent")
         SetTransparent(value.AsBoolean());
+    else if (name == "AutoSize")
+        SetAutoSize(value.AsBoolean());
     else if (name == "Layout")
         SetLayout(value.AsIdent() == "tlCenter" ? TTextLayout::Center : TTextLayout::Top);
     else

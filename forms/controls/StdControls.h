@@ -23,13 +23,23 @@ class TLabel : public TGraphicControl {
 public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool transparent);
+    // Sized to its one line of text whenever that changes, unless switched off.
+    void SetAutoSize(bool autoSize);
+    void Loaded() override { AdjustSize(); }
     void SetLayout(TTextLayout layout);
     bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
 
     void Paint(TBitmap& surface) override;
 
+protected:
+    void CaptionChanged() override;
+    void FontChanged() override;
+
 private:
+    void AdjustSize();
+
     bool FTransparent = false;
+    bool FAutoSize = true;
     TTextLayout FLayout = TTextLayout::Top;
 };
 

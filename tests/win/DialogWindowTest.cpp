@@ -1,0 +1,164 @@
+// The configuration dialog's real windows under Wine: the buttons' looks read
+// back from what their paint routine draws through GDI.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "forms/uConfig.h"
+#include "forms/win32/ControlWindow.h"
+#include "platform/win32/DibStorage.h"
+
+namespace {
+
+HWND HandleOf(TWinControl& control) { return dynamic_cast<TCustomForm&>(*control.Window()).Handle(); }
+
+void Pump(DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    MSG msg;
+    while (GetTickCount() < end) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+// What the control's window paints, through WM_PRINTCLIENT into a bitmap.
+struct Painted {
+    int Width = 0;
+    std::vector<TColor> Pixels;
+    TColor At(int x, int y) const { return Pixels[std::size_t(y * Width + x)]; }
+    int Count(TColor colour) const { return int(std::count(Pixels.begin(), Pixels.end(), colour)); }
+};
+
+Painted Print(TWinControl& control) {
+    TBitmap bitmap;
+    bitmap.SetSize(control.Width(), control.Height());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, DibHandle(bitmap));
+    SendMessageA(HandleOf(control), WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+    GdiFlush();
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    Painted painted{bitmap.Width(), {}};
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const std::uint8_t* p = bitmap.ScanLine(y) + 4 * x;
+            painted.Pixels.push_back(RgbColor(p[2], p[1], p[0]));
+        }
+    return painted;
+}
+
+class DialogWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey);
+        auto dialog = std::make_unique<TfrmConfig>();
+        config = dialog.get();
+        const TAlPaintEvent handler = config->btnAcept->OnPaint;
+        config->btnAcept->OnPaint = [this, handler](TComponent& sender, bool& next) {
+            handler(sender, next);
+            okAnswers.push_back(next);
+        };
+        window = std::make_unique<TFormWindow>(std::move(dialog));
+        window->Show();
+        Pump(300);
+    }
+    void TearDown() override {
+        window.reset();
+        RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey);
+    }
+
+    std::unique_ptr<TFormWindow> window;
+    TfrmConfig* config = nullptr;
+    std::vector<bool> okAnswers;
+};
+
+constexpr TColor kDarkFace = RgbColor(0, 64, 121);
+constexpr TColor kLightFace = RgbColor(206, 211, 231);
+
+TEST_F(DialogWindow, FirstPaintingOfOkTurnsItDarkBlueWithAWhiteCaptionAndRepaintsOnce) {
+    ASSERT_GE(okAnswers.size(), 2u);
+    EXPECT_FALSE(okAnswers[0]);
+    EXPECT_TRUE(okAnswers[1]);
+    for (std::size_t i = 2; i < okAnswers.size(); ++i) EXPECT_TRUE(okAnswers[i]) << i;  // never again a change
+    const Painted ok = Print(*config->btnAcept);
+    EXPECT_EQ(ok.At(10, 5), kDarkFace);
+    EXPECT_GT(ok.Count(clWhite), 10);
+    EXPECT_EQ(ok.Count(clBlack), 0);
+}
+
+TEST_F(DialogWindow, TheFocusedButtonHasATwoPixelFrameTheOthersOne) {
+    ASSERT_EQ(config->ActiveControl(), config->btnCancel);
+    const TColor border = RgbColor(156, 166, 198);
+    const Painted cancel = Print(*config->btnCancel);
+    EXPECT_EQ(cancel.At(0, 12), border);
+    EXPECT_EQ(cancel.At(1, 12), border);
+    EXPECT_EQ(cancel.At(2, 12), kDarkFace);
+    const Painted ok = Print(*config->btnAcept);
+    EXPECT_EQ(ok.At(0, 12), border);
+    EXPECT_EQ(ok.At(1, 12), kDarkFace);
+}
+
+TEST_F(DialogWindow, HotThenPressedByTheMouseThenNormalAgain) {
+    HWND ok = HandleOf(*config->btnAcept);
+    SendMessageA(ok, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    Painted painted = Print(*config->btnAcept);
+    EXPECT_EQ(painted.At(10, 5), kLightFace);
+    EXPECT_GT(painted.Count(clBlack), 10);  // hot: a black caption
+    EXPECT_EQ(painted.At(0, 0), RgbColor(8, 36, 107));
+    SendMessageA(ok, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    painted = Print(*config->btnAcept);
+    EXPECT_EQ(painted.At(10, 5), kLightFace);
+    EXPECT_GT(painted.Count(clWhite), 10);  // pressed wins over hot: white
+    EXPECT_EQ(painted.Count(clBlack), 0);
+    SendMessageA(ok, WM_LBUTTONUP, 0, MAKELPARAM(-20, -20));  // released outside: no click
+    SendMessageA(ok, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(Print(*config->btnAcept).At(10, 5), kDarkFace);
+    Pump(100);
+    HKEY key;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+}
+
+TEST_F(DialogWindow, SpaceHoldsThePressedLookAndClicksOnRelease) {
+    config->btnAcept->SetFocus();
+    HWND ok = HandleOf(*config->btnAcept);
+    SendMessageA(ok, WM_KEYDOWN, VK_SPACE, 0);
+    const Painted held = Print(*config->btnAcept);
+    EXPECT_EQ(held.At(10, 5), kLightFace);
+    EXPECT_GT(held.Count(clWhite), 10);
+    HKEY key;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    SendMessageA(ok, WM_KEYUP, VK_SPACE, 0);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+TEST_F(DialogWindow, TheDisabledWallpaperButtonKeepsItsLookUnderTheMouse) {
+    HWND button = HandleOf(*config->btnSetWallpaper);
+    EXPECT_FALSE(IsWindowEnabled(button));
+    SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    const Painted painted = Print(*config->btnSetWallpaper);
+    EXPECT_EQ(painted.At(3, 3), RgbColor(234, 233, 225));
+    EXPECT_EQ(painted.At(0, 0), RgbColor(201, 199, 186));
+    EXPECT_GT(painted.Count(clGray), 10);
+    // A thumbnail click enables it in the normal look.
+    config->prSelectImage(*config->img02);
+    EXPECT_TRUE(IsWindowEnabled(button));
+    SendMessageA(button, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(Print(*config->btnSetWallpaper).At(3, 3), kLightFace);
+}
+
+TEST_F(DialogWindow, SpanishRetitlesTheWindowAtOnce) {
+    config->radSpanish->Click();
+    char title[64] = {};
+    GetWindowTextA(window->Handle(), title, sizeof title);
+    EXPECT_STREQ(title, "Pradelia 01");
+    config->radEnlish->Click();
+}
+
+}  // namespace
