@@ -38,6 +38,7 @@ public:
     RunningChild(const RunningChild&) = delete;
     RunningChild& operator=(const RunningChild&) = delete;
     bool Started() const { return FProcess.hProcess != nullptr; }
+    DWORD ProcessId() const { return FProcess.dwProcessId; }
     // True when the child has ended by itself within timeoutMs.
     bool WaitForEnd(DWORD timeoutMs, DWORD* exitCode = nullptr);
     void Stop();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+
 #include "ChildProcess.h"
 #include "platform/Exceptions.h"
 #include "saver/uSSZovFree.h"
@@ -125,8 +127,49 @@ TEST(SingleInstance, SecondSaverEndsAtOnceAndALaterOneRuns) {
     EXPECT_EQ(later.exitCode, 7u) << "a saver started after the first had ended was refused";
 }
 
-TEST(EntryRoutine, EveryModeEndsCleanly) {
-    for (const char* args : {"/c", "/c:1234", "/p 0", "/a 0", "/s"}) {
+struct WindowSearch {
+    DWORD ProcessId;
+    const char* Title;
+    HWND Found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char text[64] = {};
+    GetWindowTextA(window, text, sizeof text);
+    if (owner != search.ProcessId || !IsWindowVisible(window) || std::string(text) != search.Title) return TRUE;
+    search.Found = window;
+    return FALSE;
+}
+
+// A visible top-level window of the process with that title, or null.
+HWND WindowOfProcess(DWORD processId, const char* title) {
+    WindowSearch search{processId, title, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+// "/c" opens the dialog as the main window; closing it ends the process.
+TEST(EntryRoutine, ConfigureOpensTheDialogAndClosingItEndsTheProcess) {
+    for (const char* args : {"/c", "/c:1234"}) {
+        SCOPED_TRACE(args);
+        RunningChild child("\"" + ScrPath() + "\" " + args);
+        ASSERT_TRUE(child.Started());
+        HWND dialog = nullptr;
+        for (int i = 0; i < 200 && !dialog; ++i, Sleep(50)) dialog = WindowOfProcess(child.ProcessId(), "Veridane 01");
+        ASSERT_NE(dialog, nullptr) << "no dialog";
+        EXPECT_EQ(FindMessageBox(child.ProcessId()), nullptr);
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+        DWORD exitCode = 1;
+        EXPECT_TRUE(child.WaitForEnd(10000, &exitCode));
+        EXPECT_EQ(exitCode, 0u);
+    }
+}
+
+TEST(EntryRoutine, EveryOtherModeEndsCleanly) {
+    for (const char* args : {"/p 0", "/a 0", "/s"}) {
         const ChildResult run = RunChild("\"" + ScrPath() + "\" " + args, 20000);
         EXPECT_TRUE(run.ended) << args;
         EXPECT_EQ(run.exitCode, 0u) << args;
