@@ -10,6 +10,7 @@
 #include "platform/win32/Bitmap.h"
 #include "platform/win32/Handles.h"
 #include "tests/support/SurfaceFixtures.h"
+#include "tests/support/WindowCopyCases.h"
 
 using namespace surface_test;
 
@@ -95,6 +96,31 @@ TEST(SurfaceWindow, CopyPutsTheBitmapOneToOneIntoTheClientArea) {
             for (int x = 0; x < 96; ++x) {
                 const bool copied = x >= 10 && x < 80 && y >= 5 && y < 55;
                 ASSERT_EQ(PixelAt(shown, x, y), copied ? Coordinate(x - 10, y - 5) : kClassBackground)
+                    << x << "," << y;
+            }
+    }
+}
+
+// The table that the native tests hold the in-memory windows to.
+TEST(SurfaceWindow, CopyShowsThePartOfTheBitmapThatTheTableGives) {
+    TestWindow window(0, 0, 16, 16);
+    for (const WindowCopyCase& c : kWindowCopyCases) {
+        SCOPED_TRACE(c.what);
+        TBitmap blank;
+        blank.SetSize(16, 16);
+        blank.Canvas().Brush.SetColor(kClassBackground);
+        blank.Canvas().FillRect(Rect(0, 0, 16, 16));
+        ASSERT_TRUE(CopyBitmapToWindow(window.Handle(), 0, 0, 16, 16, blank));
+        TBitmap frame;
+        MakeCoordinateBitmap(frame, c.bitmapWidth, c.bitmapHeight, c.format);
+        EXPECT_TRUE(CopyBitmapToWindow(window.Handle(), c.x, c.y, c.width, c.height, frame));
+
+        TBitmap shown;
+        window.ReadBack(shown, 16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool copied = x >= c.x && x < c.x + c.copiedWidth && y >= c.y && y < c.y + c.copiedHeight;
+                ASSERT_EQ(PixelAt(shown, x, y), copied ? Coordinate(x - c.x, y - c.y) : kClassBackground)
                     << x << "," << y;
             }
     }
