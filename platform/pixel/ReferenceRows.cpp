@@ -45,23 +45,27 @@ void FillPixels(std::uint8_t* target, const std::uint8_t* pixel, std::size_t cou
     for (std::size_t i = 0; i < count; ++i, target += Bytes) std::memcpy(target, value, Bytes);
 }
 
-// d + floor((s - d) * f / 256): the product is a signed int, and >> on a
-// negative int is an arithmetic shift in GCC and Clang, so it rounds down.
-inline std::uint8_t Toward(int d, int s, int f) { return std::uint8_t(d + (((s - d) * f) >> 8)); }
-
 }  // namespace
 
-// Unrolled over the three colour bytes; the pixel is read whole before it is
+// Pixels as little-endian 32-bit words (x86). d + floor((s - d) * f / 256)
+// equals (d * (256 - f) + s * f) >> 8 for f in 0..256, and each product fits
+// in 16 bits (at most 255 * 256). So one 32-bit multiply weighs blue and red
+// at once (bytes 0 and 2, 16 bits apart) and another weighs green; the fourth
+// byte is taken from current unchanged. The pixel is read whole before it is
 // written, so out may be current.
 void BlendRowReference(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
                        std::size_t count, int f) {
+    const std::uint32_t currentWeight = std::uint32_t(256 - f), nextWeight = std::uint32_t(f);
     for (std::size_t i = 0; i < count; ++i, out += 4, current += 4, next += 4) {
-        const int red = current[2], green = current[1], blue = current[0];
-        const std::uint8_t fourth = current[3];
-        out[2] = Toward(red, next[2], f);
-        out[1] = Toward(green, next[1], f);
-        out[0] = Toward(blue, next[0], f);
-        out[3] = fourth;
+        std::uint32_t c, n;
+        std::memcpy(&c, current, 4);
+        std::memcpy(&n, next, 4);
+        const std::uint32_t blueRed =
+            ((c & 0x00FF00FFu) * currentWeight + (n & 0x00FF00FFu) * nextWeight) >> 8 & 0x00FF00FFu;
+        const std::uint32_t green =
+            ((c & 0x0000FF00u) * currentWeight + (n & 0x0000FF00u) * nextWeight) >> 8 & 0x0000FF00u;
+        const std::uint32_t pixel = (c & 0xFF000000u) | blueRed | green;
+        std::memcpy(out, &pixel, 4);
     }
 }
 
