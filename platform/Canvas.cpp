@@ -106,8 +106,8 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source) {
     const int sourceBytes = BytesPerPixel(source.PixelFormat());
     std::vector<std::size_t> offsets(std::size_t(columns.To - columns.From));
     for (std::size_t i = 0; i < offsets.size(); ++i)
-        offsets[i] = std::size_t(nearest(columns.From + std::int64_t(i) - left, sourceWidth, width)) *
-                     sourceBytes;
+        offsets[i] =
+            std::size_t(nearest(columns.From + std::int64_t(i) - left, sourceWidth, width)) * sourceBytes;
     const pixel::GatherRow gather =
         pixel::Rows().GatherFor(sourceBytes, BytesPerPixel(FOwner.PixelFormat()));
     MapRows(FOwner, source, columns, rows,
