@@ -14,18 +14,28 @@ namespace {
 
 using namespace blend_bench;
 
-// Median over samples of one pass over the ring, per frame.
-double MedianMilliseconds(const Kernel& kernel, FrameRing& ring, int samples) {
-    std::vector<double> times;
-    kernel.Run(ring.Step(), ring.Pixels());  // warm-up
-    for (int s = 0; s < samples; ++s) {
-        const auto start = std::chrono::steady_clock::now();
-        for (std::size_t i = 0; i < ring.Triples(); ++i) kernel.Run(ring.Step(), ring.Pixels());
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        times.push_back(took.count() / double(ring.Triples()));
+// One pass over the ring, per frame.
+double PassMilliseconds(const Kernel& kernel, FrameRing& ring) {
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < ring.Triples(); ++i) kernel.Run(ring.Step(), ring.Pixels());
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count() / double(ring.Triples());
+}
+
+// Each kernel's median; the kernels take turns, so that a change in the
+// machine's load falls on all of them alike.
+std::vector<Median> Medians(const std::vector<Kernel>& kernels, FrameRing& ring, int samples) {
+    std::vector<std::vector<double>> times(kernels.size());
+    for (const Kernel& k : kernels) k.Run(ring.Step(), ring.Pixels());  // warm-up
+    for (int s = 0; s < samples; ++s)
+        for (std::size_t k = 0; k < kernels.size(); ++k)
+            times[k].push_back(PassMilliseconds(kernels[k], ring));
+    std::vector<Median> medians;
+    for (std::size_t k = 0; k < kernels.size(); ++k) {
+        std::sort(times[k].begin(), times[k].end());
+        medians.push_back({kernels[k].Name, times[k][times[k].size() / 2]});
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return medians;
 }
 
 }  // namespace
@@ -44,10 +54,7 @@ int main(int argc, char** argv) {
               : std::vector<FrameSize>(std::begin(kSizes), std::end(kSizes));
     for (const FrameSize& size : sizes) {
         FrameRing ring(size.Pixels(), smoke ? 0 : std::size_t(160) << 20);
-        std::vector<Median> medians;
-        for (const Kernel& k : kernels)
-            medians.push_back({k.Name, MedianMilliseconds(k, ring, smoke ? 1 : 11)});
-        PrintTable(size.Name, medians);
+        PrintTable(size.Name, Medians(kernels, ring, smoke ? 1 : 15));
     }
     return 0;
 }
