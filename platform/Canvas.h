@@ -1,6 +1,7 @@
 #pragma once
-// The drawing surface of a bitmap: fills, 1:1 and stretched copies as plain
-// loops over the pixel memory, and text through the platform's renderer.
+// The drawing surface of a bitmap: fills, 1:1 and stretched copies (clipped
+// here, done by the row functions of platform/pixel), and text through the
+// platform's renderer.
 #include <cstdint>
 #include <string>
 
