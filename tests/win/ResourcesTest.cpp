@@ -1,13 +1,16 @@
 // The resources of the real Veridane01.scr: lookup by name, the version
-// block, the catalogue's language tags.
+// block, the catalogue's language tags, the stored form of the window.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "platform/Exceptions.h"
+#include "platform/forms/FormStream.h"
 #include "platform/win32/ResourceStream.h"
+#include "tests/support/FormFixtures.h"
 
 namespace {
 
@@ -85,6 +88,26 @@ TEST_F(ScrResources, CatalogueNamesCarryTheirLanguageTags) {
             EXPECT_EQ(SizeofResource(Module, info), r.size) << label;
         }
     }
+}
+
+BOOL CALLBACK CollectLanguages(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR languages) {
+    reinterpret_cast<std::vector<WORD>*>(languages)->push_back(language);
+    return TRUE;
+}
+
+TEST_F(ScrResources, FullScreenFormIsANeutralStreamOfTheWindow) {
+    std::vector<WORD> languages;
+    EnumResourceLanguagesA(Module, RT_RCDATA, "TFRM_SSVIEW", CollectLanguages, LONG_PTR(&languages));
+    EXPECT_EQ(languages, std::vector<WORD>{0});
+    HRSRC info = FindResourceExA(Module, RT_RCDATA, "TFRM_SSVIEW", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+    ASSERT_NE(info, nullptr);
+
+    // The form loader asks by the form class's name.
+    const Win32ResourceModule module(Module);
+    const TResourceStream stream(module, "Tfrm_ssView");
+    EXPECT_EQ(stream.Memory(), LockResource(LoadResource(Module, info)));
+    EXPECT_EQ(stream.Size(), SizeofResource(Module, info));
+    EXPECT_TRUE(ReadFormStream(stream.Memory(), stream.Size()) == ExpectedSsViewForm());
 }
 
 TEST_F(ScrResources, ScreenSaverNameIsStringOne) {
