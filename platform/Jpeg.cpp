@@ -6,6 +6,7 @@
 
 #include <jpeglib.h>
 
+#include "platform/Display.h"
 #include "platform/ResourceStream.h"
 
 namespace {
@@ -45,24 +46,49 @@ struct Decompressor {
     ErrorManager Errors{};
 };
 
+// The colours of a palette display: libjpeg quantizes the picture to as many
+// colours as remain beside the system's twenty.
+constexpr int kPaletteColours = 236;
+
+// A row of palette indices, decoded into the start of its own 24-bit row,
+// becomes the colours they stand for; from the right, so that each index is
+// read before its place is written.
+void ExpandPaletteRow(const jpeg_decompress_struct& info, std::uint8_t* row) {
+    for (JDIMENSION x = info.output_width; x-- > 0;) {
+        const int index = row[x];
+        row[3 * x] = info.colormap[2][index];
+        row[3 * x + 1] = info.colormap[1][index];
+        row[3 * x + 2] = info.colormap[0][index];
+    }
+}
+
 // 0 on success, else libjpeg's message code. Rows are written straight into
 // the bitmap's pixel memory in its blue, green, red order.
-int RunDecoder(Decompressor& decoder, const std::uint8_t* data, std::size_t size,
+int RunDecoder(Decompressor& decoder, const std::uint8_t* data, std::size_t size, bool palette,
                TBitmap& target) {
     jpeg_decompress_struct* info = &decoder.Info;
     if (setjmp(decoder.Errors.Jump)) return decoder.Errors.Code;
     jpeg_create_decompress(info);
     jpeg_mem_src(info, data, static_cast<unsigned long>(size));
     jpeg_read_header(info, TRUE);
-    info->out_color_space = JCS_EXT_BGR;
+    if (palette) {
+        info->out_color_space = JCS_RGB;
+        info->quantize_colors = TRUE;
+        info->desired_number_of_colors = kPaletteColours;
+    } else {
+        info->out_color_space = JCS_EXT_BGR;
+    }
     jpeg_start_decompress(info);
     target.Allocate(int(info->output_width), int(info->output_height), pf24bit);
     while (info->output_scanline < info->output_height) {
         JSAMPROW rows[4];
+        const JDIMENSION first = info->output_scanline;
         int count = 0;
-        for (; count < 4 && info->output_scanline + count < info->output_height; ++count)
-            rows[count] = target.ScanLine(int(info->output_scanline) + count);
-        jpeg_read_scanlines(info, rows, JDIMENSION(count));
+        for (; count < 4 && first + JDIMENSION(count) < info->output_height; ++count)
+            rows[count] = target.ScanLine(int(first) + count);
+        const JDIMENSION read = jpeg_read_scanlines(info, rows, JDIMENSION(count));
+        if (palette)
+            for (JDIMENSION r = 0; r < read; ++r) ExpandPaletteRow(*info, rows[r]);
     }
     jpeg_finish_decompress(info);
     return 0;
@@ -72,7 +98,7 @@ int RunDecoder(Decompressor& decoder, const std::uint8_t* data, std::size_t size
 
 void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& target) {
     Decompressor decoder;
-    if (const int code = RunDecoder(decoder, data, size, target))
+    if (const int code = RunDecoder(decoder, data, size, PaletteDisplay(), target))
         throw EJPEG("JPEG error #" + std::to_string(code));
 }
 

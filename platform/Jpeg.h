@@ -11,7 +11,8 @@ class TResourceStream;
 // libjpeg rejected the data: "JPEG error #<libjpeg's message code>".
 class EJPEG : public EInvalidGraphic { using EInvalidGraphic::EInvalidGraphic; };
 
-// Decodes a whole JPEG stream into a 24-bit bitmap of the picture's size.
+// Decodes a whole JPEG stream into a 24-bit bitmap of the picture's size; on
+// a palette display (Display.h) in libjpeg's 236 quantized colours.
 void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& target);
 
 // A JPEG picture held compressed until it is assigned to a bitmap; each
