@@ -44,7 +44,9 @@ void T_SSZovFree::ComposeFrame(TBitmap& frame, TResourceStream& stream, TJPEGIma
                                TBitmap& photo) {
     if (FViewType < 0 || FViewType > 2) return;  // the frame keeps what sizing left
     decoder.LoadFromStream(stream);
-    photo.Assign(decoder);
+    // Decoded in the frames' own pixel size: drawing it is then a plain copy
+    // of 4-byte pixels, with the pixels a 24-bit decode would give.
+    decoder.AssignTo(photo, pf32bit);
     TCanvas& canvas = frame.Canvas();
     switch (FViewType) {
         case 0:

@@ -291,6 +291,25 @@ TEST_F(SaverPaletteDisplay, JpegDecodesToAtMost236ColoursCloseToTheTrueOnes) {
     EXPECT_LT(double(difference) / (96 * 64 * 3), 8.0);
 }
 
+TEST_F(SaverPaletteDisplay, DecodingAt32BitsGivesTheSameColoursWithAFourthByteOfZero) {
+    const std::vector<std::uint8_t> jpeg = ColourfulJpeg();
+    for (int bits : {32, 8}) {
+        SCOPED_TRACE(bits);
+        memory_display::SetBitsPerPixel(bits);
+        TBitmap narrow, wide;
+        DecodeJpeg(jpeg.data(), jpeg.size(), narrow);
+        DecodeJpeg(jpeg.data(), jpeg.size(), wide, pf32bit);
+        ASSERT_EQ(wide.PixelFormat(), pf32bit);
+        ASSERT_EQ(wide.Width(), narrow.Width());
+        ASSERT_EQ(wide.Height(), narrow.Height());
+        for (int y = 0; y < wide.Height(); ++y)
+            for (int x = 0; x < wide.Width(); ++x) {
+                ASSERT_EQ(std::memcmp(wide.ScanLine(y) + x * 4, narrow.ScanLine(y) + x * 3, 3), 0) << x << "," << y;
+                ASSERT_EQ(wide.ScanLine(y)[x * 4 + 3], 0) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(SaverPaletteDisplay, StretchAveragesOnPaletteDisplaysOnly) {
     TBitmap checker;
     checker.SetPixelFormat(pf24bit);
