@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Display.h"
+#include "platform/Halftone.h"
 #include "platform/pixel/Dispatch.h"
 
 namespace {
@@ -91,6 +93,10 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source) {
     const std::int64_t width = std::int64_t(rect.Right) - rect.Left;
     const std::int64_t height = std::int64_t(rect.Bottom) - rect.Top;
     if (source.Empty() || FOwner.Empty() || width <= 0 || height <= 0) return;
+    if (PaletteDisplay()) {
+        HalftoneStretch(FOwner, rect, source);
+        return;
+    }
     // Target index k (from the rectangle's edge) samples the source at the
     // centre of its cell: floor((k + 1/2) * sourceSize / targetSize).
     const auto nearest = [](std::int64_t k, std::int64_t sourceSize, std::int64_t targetSize) {

@@ -96,6 +96,14 @@ public:
     DWORD Wait(DWORD milliseconds) const { return WaitForSingleObject(Handle(), milliseconds); }
 };
 
+// A thread: closing the handle leaves the thread running.
+class ThreadHandle : public Owned<KernelTraits> {
+public:
+    using Owned::Owned;
+    void Resume() const { ResumeThread(Handle()); }
+    void SetPriority(int priority) const { SetThreadPriority(Handle(), priority); }
+};
+
 // A memory DC compatible with `dc` (the screen when null).
 class MemoryDC : public Owned<MemoryDCTraits> {
 public:

@@ -5,6 +5,6 @@
 
 #include "platform/win32/Win32.h"
 
-// The system's message for the code without its line end; "System error
+// The system's message for the code without its line end and full stop; "System error
 // <code>" when the system has no text for it.
 std::string SystemErrorMessage(DWORD code);
