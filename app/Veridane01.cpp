@@ -19,6 +19,7 @@ int Veridane01() {
         application.Initialize();
         switch (saver->FMode) {
             case 0:  // change the screen-saver password
+                saver->ChangePassword();
                 break;
             case 1:  // preview in the host's window
                 break;
