@@ -37,7 +37,9 @@ std::string WindowText(HWND window) {
     return text;
 }
 
-PROCESS_INFORMATION Start(const std::string& commandLine) {
+}  // namespace
+
+PROCESS_INFORMATION StartProcess(const std::string& commandLine) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
@@ -47,8 +49,6 @@ PROCESS_INFORMATION Start(const std::string& commandLine) {
         return PROCESS_INFORMATION{};
     return process;
 }
-
-}  // namespace
 
 HWND FindMessageBox(DWORD processId) {
     BoxSearch search{processId, nullptr};
@@ -65,7 +65,7 @@ MessageBoxSeen AnswerMessageBox(HWND box) {
 
 ChildResult RunChild(const std::string& commandLine, DWORD timeoutMs) {
     ChildResult result;
-    PROCESS_INFORMATION process = Start(commandLine);
+    PROCESS_INFORMATION process = StartProcess(commandLine);
     if (!process.hProcess) return result;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < timeoutMs) {
@@ -89,7 +89,7 @@ ChildResult RunChild(const std::string& commandLine, DWORD timeoutMs) {
     return result;
 }
 
-RunningChild::RunningChild(const std::string& commandLine) : FProcess(Start(commandLine)) {}
+RunningChild::RunningChild(const std::string& commandLine) : FProcess(StartProcess(commandLine)) {}
 
 RunningChild::~RunningChild() { Stop(); }
 

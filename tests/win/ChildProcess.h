@@ -21,6 +21,9 @@ struct ChildResult {
     MessageBoxSeen lastBox;
 };
 
+// Starts `commandLine`; all zero when that fails. The caller closes both handles.
+PROCESS_INFORMATION StartProcess(const std::string& commandLine);
+
 // A visible message box shown by the given process, or null.
 HWND FindMessageBox(DWORD processId);
 // Reads the box's caption and text, then answers it with OK.

@@ -18,7 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
+
+#include "../ChildProcess.h"
 
 namespace {
 
@@ -102,14 +103,6 @@ bool WaitPumping(HANDLE process, DWORD ms) {
     }
 }
 
-bool StartChild(const std::string& commandLine, PROCESS_INFORMATION& process) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) != 0;
-}
-
 void Report(const char* key, long long value) {
     std::printf("%s=%lld\n", key, value);
     std::fflush(stdout);
@@ -122,9 +115,9 @@ int Host(const Options& options) {
     const INT_PTR handle = options.ownWindow ? reinterpret_cast<INT_PTR>(window) : options.handle;
     Report("handle", handle);
 
-    PROCESS_INFORMATION child = {};
     const std::string commandLine = options.childCommand + " /p " + std::to_string(handle);
-    if (!StartChild(commandLine, child)) {
+    const PROCESS_INFORMATION child = StartProcess(commandLine);
+    if (!child.hProcess) {
         std::fprintf(stderr, "cannot start %s\n", commandLine.c_str());
         return 1;
     }
