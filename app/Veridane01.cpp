@@ -18,6 +18,7 @@ int Veridane01() {
         application.Initialize();
         switch (saver->FMode) {
             case rmChangePassword:
+                saver->ChangePassword();
                 break;
             case rmPreview:
                 break;

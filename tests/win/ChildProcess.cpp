@@ -37,8 +37,16 @@ std::string WindowText(HWND window) {
     return text;
 }
 
-// The child's process handle (null when it could not start); its thread's is not kept.
-win32::KernelHandle Start(const std::string& commandLine) {
+// Ends the child unless it has ended already, and waits for it.
+void EndChild(const win32::KernelHandle& process) {
+    if (process.Wait(0) == WAIT_OBJECT_0) return;
+    TerminateProcess(process.Handle(), 259);
+    process.Wait(5000);
+}
+
+}  // namespace
+
+win32::KernelHandle StartProcess(const std::string& commandLine) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
@@ -49,15 +57,6 @@ win32::KernelHandle Start(const std::string& commandLine) {
     const win32::KernelHandle thread(process.hThread);
     return win32::KernelHandle(process.hProcess);
 }
-
-// Ends the child unless it has ended already, and waits for it.
-void EndChild(const win32::KernelHandle& process) {
-    if (process.Wait(0) == WAIT_OBJECT_0) return;
-    TerminateProcess(process.Handle(), 259);
-    process.Wait(5000);
-}
-
-}  // namespace
 
 HWND FindMessageBox(DWORD processId) {
     BoxSearch search{processId, nullptr};
@@ -74,7 +73,7 @@ MessageBoxSeen AnswerMessageBox(HWND box) {
 
 ChildResult RunChild(const std::string& commandLine, DWORD timeoutMs) {
     ChildResult result;
-    const win32::KernelHandle process = Start(commandLine);
+    const win32::KernelHandle process = StartProcess(commandLine);
     if (!process) return result;
     const DWORD processId = GetProcessId(process.Handle());
     const DWORD start = GetTickCount();
@@ -94,7 +93,7 @@ ChildResult RunChild(const std::string& commandLine, DWORD timeoutMs) {
     return result;
 }
 
-RunningChild::RunningChild(const std::string& commandLine) : FProcess(Start(commandLine)) {}
+RunningChild::RunningChild(const std::string& commandLine) : FProcess(StartProcess(commandLine)) {}
 
 RunningChild::~RunningChild() { Stop(); }
 
