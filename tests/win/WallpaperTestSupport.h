@@ -50,6 +50,24 @@ inline void StoreWallpaper(const std::string& path) {
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, &wide[0], SPIF_UPDATEINIFILE);
 }
 
+// Deletes the folder (ending in a backslash) with everything in it. The
+// "\\?\" form of the wide calls takes paths of any length.
+inline void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + name + L"\\");
+            else DeleteFileW((folder + name).c_str());
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+inline void RemoveTree(const std::string& folder) { RemoveTree(L"\\\\?\\" + std::wstring(folder.begin(), folder.end())); }
+
 class WallpaperFixture : public ::testing::Test {
 protected:
     // No file of this name exists; Wine's system parameter stores it all the same.
@@ -61,12 +79,12 @@ protected:
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
         FFolder = std::string(temp) + "vd-wallpaper-" + std::to_string(GetCurrentProcessId()) + "\\";
-        std::filesystem::remove_all(FFolder);
+        RemoveTree(FFolder);
         ASSERT_TRUE(std::filesystem::create_directories(FFolder)) << FFolder;
     }
     void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(FFolder, ignored);
+        RemoveTree(FFolder);
+        EXPECT_FALSE(std::filesystem::exists(FFolder)) << "left behind: " << FFolder;
         StoreWallpaper(FPrevious == "<none>" ? "" : FPrevious);
     }
 
