@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/win32/SystemError.h"
+
 std::string GuidToString(REFGUID guid) {
     char text[39];
     std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
@@ -11,31 +13,17 @@ std::string GuidToString(REFGUID guid) {
     return text;
 }
 
-std::string SysErrorMessage(DWORD code) {
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-        0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message(text ? text : "", length);
-    if (text) LocalFree(text);
-    while (!message.empty() && (static_cast<unsigned char>(message.back()) <= ' ' || message.back() == '.'))
-        message.pop_back();
-    return message;
-}
-
 std::string OleErrorText(HRESULT code) {
-    const std::string text = SysErrorMessage(DWORD(code));
-    if (!text.empty()) return text;
-    char fallback[32];
-    std::snprintf(fallback, sizeof fallback, "OLE error %08lX", static_cast<unsigned long>(code));
-    return fallback;
+    std::string text = SystemErrorMessage(DWORD(code));
+    while (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
 }
 
 win32::ComPtr<IUnknown> CreateComObject(REFCLSID classId) {
-    win32::ComPtr<IUnknown> object;
+    IUnknown* object = nullptr;
     const HRESULT result = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                            IID_IUnknown, object.Receive());
+                                            IID_IUnknown, reinterpret_cast<void**>(&object));
     if (FAILED(result))
         throw EOleSysError(OleErrorText(result) + ", ClassID: " + GuidToString(classId), result);
-    return object;
+    return win32::ComPtr<IUnknown>(object);
 }

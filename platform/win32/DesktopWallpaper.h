@@ -2,12 +2,12 @@
 // The Windows desktop wallpaper: through the shell's Active Desktop object,
 // and where that object is missing or refuses, through the system parameter
 // that the desktop itself reads.
-#include <windows.h>
-
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/win32/Win32.h"
 
 extern const CLSID CLSID_VdActiveDesktop;  // {75048700-EF1F-11D0-9888-006097DEACF9}
 extern const IID IID_VdActiveDesktop;      // IActiveDesktop {F490EB00-1240-11D1-9888-006097DEACF9}

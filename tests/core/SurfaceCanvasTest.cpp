@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
-#include "platform/memory/PixelTextRecorder.h"
-#include "SurfaceFixtures.h"
+#include "platform/memory/Canvas.h"
+#include "tests/support/SurfaceFixtures.h"
 
 using namespace surface_test;
 

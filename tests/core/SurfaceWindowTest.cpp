@@ -5,8 +5,8 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Window.h"
-#include "platform/memory/WindowBinding.h"
-#include "SurfaceFixtures.h"
+#include "platform/memory/Window.h"
+#include "tests/support/SurfaceFixtures.h"
 
 using namespace surface_test;
 

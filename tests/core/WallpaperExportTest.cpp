@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "SurfaceJpegEncoder.h"
 #include "forms/Wallpaper.h"
 #include "platform/BmpFile.h"
 #include "platform/Exceptions.h"
 #include "platform/StrUtils.h"
+#include "platform/memory/Canvas.h"
 #include "platform/memory/DesktopWallpaper.h"
-#include "platform/memory/PixelTextRecorder.h"
 #include "platform/memory/Registry.h"
-#include "platform/memory/ResourceModule.h"
+#include "platform/memory/ResourceStream.h"
 #include "platform/memory/System.h"
 #include "saver/uSSZovFree.h"
+#include "tests/support/SurfaceJpegEncoder.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // against Wine's shell: its Active Desktop object refuses, the system
 // parameter takes over, and nothing that failed is reported as done.
 #include <gtest/gtest.h>
-#include <windows.h>
 // shlobj.h declares IActiveDesktop only after wininet.h.
 #include <wininet.h>
 #include <shlobj.h>
@@ -13,6 +12,7 @@
 #include "platform/DesktopWallpaper.h"
 #include "platform/win32/ComObject.h"
 #include "platform/win32/DesktopWallpaper.h"
+#include "platform/win32/Win32.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(ComObject, ErrorTextsAreTheSystemsWithoutLineBreakAndPeriodElseTheCode) {
     // Wine gives "Not implemented.\r\n".
     EXPECT_EQ(OleErrorText(E_NOTIMPL), "Not implemented");
     // Wine's message table has no text for this one (Windows says "Class not registered").
-    EXPECT_EQ(OleErrorText(REGDB_E_CLASSNOTREG), "OLE error 80040154");
+    EXPECT_EQ(OleErrorText(REGDB_E_CLASSNOTREG), "System error 2147746132");
 }
 
 // Not registered anywhere.

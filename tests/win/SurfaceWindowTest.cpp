@@ -2,14 +2,14 @@
 // copies into the client area from the window's thread and from a worker,
 // read back in-process.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <thread>
 
 #include "platform/Bitmap.h"
 #include "platform/Window.h"
-#include "platform/win32/DibStorage.h"
-#include "tests/core/SurfaceFixtures.h"
+#include "platform/win32/Bitmap.h"
+#include "platform/win32/Handles.h"
+#include "tests/support/SurfaceFixtures.h"
 
 using namespace surface_test;
 
@@ -55,14 +55,11 @@ public:
     void ReadBack(TBitmap& shown, int width, int height) const {
         shown.SetPixelFormat(pf32bit);
         shown.SetSize(width, height);
-        HDC window = GetDC(FHandle);
-        HDC memory = CreateCompatibleDC(window);
-        HGDIOBJ previous = SelectObject(memory, DibHandle(shown));
-        BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+        const win32::WindowDC window(FHandle);
+        const win32::MemoryDC memory(window.Handle());
+        const win32::Selection selected(memory.Handle(), DibHandle(shown));
+        BitBlt(memory.Handle(), 0, 0, width, height, window.Handle(), 0, 0, SRCCOPY);
         GdiFlush();
-        SelectObject(memory, previous);
-        DeleteDC(memory);
-        ReleaseDC(FHandle, window);
     }
 
 private:

@@ -2,7 +2,6 @@
 // Veridane01.scr, in process under Wine: the file it writes, the wallpaper
 // setting that then names it, and the failures that stop it.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <cstring>
 #include <filesystem>
@@ -17,7 +16,8 @@
 #include "platform/BmpFile.h"
 #include "platform/Jpeg.h"
 #include "platform/ResourceStream.h"
-#include "platform/win32/ResourceModule.h"
+#include "platform/win32/ResourceStream.h"
+#include "platform/win32/Win32.h"
 #include "saver/uSSZovFree.h"
 
 namespace {

@@ -3,27 +3,20 @@
 // removed afterwards, and the user's wallpaper setting, set to a sentinel
 // before each test and given back afterwards.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "platform/Bitmap.h"
+#include "platform/win32/Handles.h"
 
 namespace wallpaper_test {
 
-class Apartment {
+// COM for the test's thread, as the application enters it.
+class Apartment : public win32::ComApartment {
 public:
-    Apartment() : FResult(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~Apartment() {
-        if (SUCCEEDED(FResult)) CoUninitialize();
-    }
-    Apartment(const Apartment&) = delete;
-    Apartment& operator=(const Apartment&) = delete;
-
-private:
-    HRESULT FResult;
+    Apartment() { Enter(COINIT_APARTMENTTHREADED); }
 };
 
 // HKCU\Control Panel\Desktop\Wallpaper as stored.

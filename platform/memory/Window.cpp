@@ -1,4 +1,4 @@
-#include "platform/memory/WindowBinding.h"
+#include "platform/memory/Window.h"
 
 #include <algorithm>
 #include <cstring>
