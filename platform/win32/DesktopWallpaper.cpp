@@ -30,7 +30,7 @@ std::vector<wchar_t> ShellPathBuffer(const std::string& path) {
 std::optional<std::string> SetThroughActiveDesktop(const wchar_t* path) {
     try {
         const win32::ComPtr<IUnknown> object = CreateComObject(CLSID_VdActiveDesktop);
-        const auto desktop = QueryComInterface<IActiveDesktop>(object.Get(), IID_VdActiveDesktop);
+        const auto desktop = QueryComInterface<IActiveDesktop>(object.Handle(), IID_VdActiveDesktop);
         HRESULT result = desktop->SetWallpaper(path, 0);
         if (SUCCEEDED(result)) result = desktop->ApplyChanges(kApplyAll);
         if (SUCCEEDED(result)) return std::nullopt;

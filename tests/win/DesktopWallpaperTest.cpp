@@ -2,17 +2,18 @@
 // against Wine's shell: its Active Desktop object refuses, the system
 // parameter takes over, and nothing that failed is reported as done.
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/Win32.h"
 // shlobj.h declares IActiveDesktop only after wininet.h.
 #include <wininet.h>
 #include <shlobj.h>
-
-#include <string>
 
 #include "WallpaperTestSupport.h"
 #include "platform/DesktopWallpaper.h"
 #include "platform/win32/ComObject.h"
 #include "platform/win32/DesktopWallpaper.h"
-#include "platform/win32/Win32.h"
 
 namespace {
 
@@ -51,12 +52,12 @@ TEST(ComObject, MissingInterfaceRaisesInterfaceNotSupported) {
     const auto object = CreateComObject(CLSID_VdActiveDesktop);
     ASSERT_TRUE(object);
     try {
-        QueryComInterface<IUnknown>(object.Get(), kNoSuchClass);
+        QueryComInterface<IUnknown>(object.Handle(), kNoSuchClass);
         FAIL() << "the object answered an unknown interface";
     } catch (const EIntfCastError& error) {
         EXPECT_STREQ(error.what(), "Interface not supported");
     }
-    EXPECT_TRUE(QueryComInterface<IActiveDesktop>(object.Get(), IID_VdActiveDesktop));
+    EXPECT_TRUE(QueryComInterface<IActiveDesktop>(object.Handle(), IID_VdActiveDesktop));
 }
 
 struct PathCase {
