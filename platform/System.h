@@ -7,6 +7,9 @@
 // The command line of this process, the program's name first.
 std::string ProcessCommandLine();
 
+// The full path of the running executable (Application.ExeName).
+std::string ApplicationExeName();
+
 // Writes the system directory into buffer (size characters) and gives its
 // length, 0 on failure, or the size needed when the buffer is too small.
 unsigned SystemDirectoryA(char* buffer, unsigned size);

@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 #include "platform/StrUtils.h"
 #include "platform/System.h"
+#include "saver/PhotographName.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ T_SSZovFree::~T_SSZovFree() { WaitForTransitionEnd(); }
 
 void T_SSZovFree::BuildImageNames() {
     for (int n = 1; n <= kImageCount; ++n)
-        FImageNames[std::size_t(n)] = n < 10 ? "img0" + std::to_string(n) : "img" + std::to_string(n);
+        FImageNames[std::size_t(n)] = PhotographResourceName(n);
 }
 
 void T_SSZovFree::SetDefaults() {

@@ -10,6 +10,7 @@ namespace {
 
 std::mutex gMutex;
 std::string gCommandLine = "Veridane01.scr";
+std::string gExeName = "C:\\Program Files\\Veridane01\\Veridane01.scr";
 std::string gSystemDirectory = "C:\\windows\\system32";
 std::set<std::string> gMarkers;
 
@@ -18,6 +19,11 @@ std::set<std::string> gMarkers;
 std::string ProcessCommandLine() {
     std::lock_guard<std::mutex> lock(gMutex);
     return gCommandLine;
+}
+
+std::string ApplicationExeName() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return gExeName;
 }
 
 unsigned SystemDirectoryA(char* buffer, unsigned size) {
@@ -38,6 +44,11 @@ namespace memory_system {
 void SetCommandLine(const std::string& commandLine) {
     std::lock_guard<std::mutex> lock(gMutex);
     gCommandLine = commandLine;
+}
+
+void SetExeName(const std::string& path) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gExeName = path;
 }
 
 void SetSystemDirectory(const std::string& directory) {

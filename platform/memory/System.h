@@ -5,6 +5,8 @@
 namespace memory_system {
 
 void SetCommandLine(const std::string& commandLine);
+// What ApplicationExeName reports.
+void SetExeName(const std::string& path);
 // The text SystemDirectoryA reports; empty makes it fail.
 void SetSystemDirectory(const std::string& directory);
 // Forgets every instance marker created so far.

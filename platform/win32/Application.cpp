@@ -1,14 +1,14 @@
 #include "platform/win32/Application.h"
 
+#include "platform/System.h"
+
 TApplication* Application = nullptr;
 
 namespace {
 
 // The module's file name without folder and extension, the default title.
 std::string ModuleTitle() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string name = path;
+    std::string name = ApplicationExeName();
     const auto slash = name.find_last_of("\\/");
     if (slash != std::string::npos) name.erase(0, slash + 1);
     const auto dot = name.rfind('.');

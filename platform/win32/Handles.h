@@ -64,6 +64,11 @@ struct LibraryTraits {
     using Type = HMODULE;
     static void Close(HMODULE module) { FreeLibrary(module); }
 };
+template <class T>
+struct ComTraits {
+    using Type = T*;
+    static void Close(T* object) { object->Release(); }
+};
 
 // A registry key. The key stays closed when opening fails; the status is the system's.
 class RegKey : public Owned<RegKeyTraits> {
@@ -179,6 +184,14 @@ public:
 
 private:
     HRESULT FResult = E_FAIL;
+};
+
+// One reference to a COM object, released at the end.
+template <class T>
+class ComPtr : public Owned<ComTraits<T>> {
+public:
+    using Owned<ComTraits<T>>::Owned;
+    T* operator->() const { return this->Handle(); }
 };
 
 }  // namespace win32

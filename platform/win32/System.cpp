@@ -4,6 +4,19 @@
 
 std::string ProcessCommandLine() { return GetCommandLineA(); }
 
+std::string ApplicationExeName() {
+    // A result that fills the whole buffer may be cut short: grow and ask again.
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, &path[0], DWORD(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
 unsigned SystemDirectoryA(char* buffer, unsigned size) { return GetSystemDirectoryA(buffer, size); }
 
 MarkerResult CreateInstanceMarker(const std::string& name) {
