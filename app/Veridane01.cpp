@@ -1,11 +1,10 @@
 // The entry routine: one saver object decides from the command line which of
 // the four jobs this process does.
-#include <windows.h>
-
 #include <memory>
 
 #include "platform/Exceptions.h"
 #include "platform/win32/Application.h"
+#include "platform/win32/Win32.h"
 #include "saver/uSSZovFree.h"
 
 namespace {
@@ -18,13 +17,13 @@ int Veridane01() {
         auto saver = std::make_unique<T_SSZovFree>();
         application.Initialize();
         switch (saver->FMode) {
-            case 0:  // change the screen-saver password
+            case rmChangePassword:
                 break;
-            case 1:  // preview in the host's window
+            case rmPreview:
                 break;
-            case 2:  // configuration dialog
+            case rmConfigure:
                 break;
-            default:  // run the saver full screen
+            case rmSaver:
                 saver->CheckSingleInstance();
                 application.SetTitle(kApplicationTitle);
                 break;

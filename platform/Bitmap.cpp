@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
-
-#include "platform/BmpFile.h"
-#include "platform/Jpeg.h"
 
 TBitmap::TBitmap() : FCanvas(*this) {}
 
@@ -27,8 +23,7 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format) {
     if (HasShape(width, height, format)) return;
     std::unique_ptr<PixelStorage> storage;
     if (width > 0 && height > 0) {
-        if (std::size_t(height) > std::numeric_limits<std::size_t>::max() / RowStride(width, format))
-            throw EOutOfResources("Out of system resources");
+        if (!FitsPixelMemory(width, height, format)) throw EOutOfResources("Out of system resources");
         storage = AllocatePixelStorage(width, height, format);
     }
     // Only now, so that a failed allocation leaves the bitmap as it was.
@@ -58,9 +53,3 @@ void TBitmap::Assign(const TBitmap& source) {
     if (FStorage)
         std::memcpy(FStorage->Bits(), source.FStorage->Bits(), Stride() * std::size_t(FHeight));
 }
-
-void TBitmap::Assign(const TJPEGImage& source) { source.AssignTo(*this); }
-
-void TBitmap::SaveToFile(const std::string& path) const { SaveBmpFile(*this, path); }
-
-void TBitmap::LoadFromStream(TResourceStream& stream) { ReadBmp(stream, *this); }

@@ -145,7 +145,3 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source) {
               [&](std::int64_t column) { return nearest(column - left, sourceWidth, width); },
               [&](std::int64_t row) { return nearest(row - top, sourceHeight, height); });
 }
-
-void TCanvas::TextOut(int x, int y, const std::string& text) {
-    RenderText(FOwner, x, y, text, Font, Brush);
-}

@@ -6,12 +6,6 @@
 
 #include "platform/Geometry.h"
 
-// <windows.h> maps TextOut to TextOutA; the canvas method keeps its own name
-// (Win32 code calls ::TextOutA by that name).
-#ifdef TextOut
-#undef TextOut
-#endif
-
 class TBitmap;
 
 // 0x00BBGGRR: red in the low byte.
@@ -50,6 +44,12 @@ struct TFont {
     std::string Name;
 };
 
+// Renders text into the bitmap's pixels: GDI on Windows. The native build
+// binds a recording test double (platform/memory/Canvas.h), as it has no
+// font renderer.
+void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font,
+                const TBrush& brush);
+
 class TCanvas {
 public:
     explicit TCanvas(TBitmap& owner) : FOwner(owner) {}
@@ -69,15 +69,10 @@ public:
     // inverted rectangle draws nothing.
     void StretchDraw(const TRect& rect, const TBitmap& source);
     // Text in Font with its top-left at (x, y); a clear brush leaves the
-    // background as it was, a solid one fills the text's cell.
-    void TextOut(int x, int y, const std::string& text);
+    // background as it was, a solid one fills the text's cell. Inline, so that
+    // a program that draws no text links no text binding.
+    void TextOut(int x, int y, const std::string& text) { RenderText(FOwner, x, y, text, Font, Brush); }
 
 private:
     TBitmap& FOwner;
 };
-
-// Renders text into the bitmap's pixels: GDI on Windows. The native build
-// binds a recording test double (platform/memory/PixelTextRecorder.h), as
-// it has no font renderer.
-void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font,
-                const TBrush& brush);

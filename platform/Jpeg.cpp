@@ -76,6 +76,8 @@ void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& target) {
         throw EJPEG("JPEG error #" + std::to_string(code));
 }
 
+void TBitmap::Assign(const TJPEGImage& source) { source.AssignTo(*this); }
+
 void TJPEGImage::LoadFromStream(TResourceStream& stream) {
     const std::uint8_t* from = stream.Memory() + stream.Position();
     FData.assign(from, stream.Memory() + stream.Size());

@@ -9,6 +9,14 @@
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
 
+// The job of this process, as the first parameter of the command line names it.
+enum TRunMode : std::uint8_t {
+    rmChangePassword = 0,
+    rmPreview = 1,
+    rmConfigure = 2,
+    rmSaver = 3,  // also without any parameter
+};
+
 // What any screen saver of this design needs: the command line, the system
 // directory, the single-instance check.
 class T_BaseScreenSaver {
@@ -16,15 +24,15 @@ public:
     T_BaseScreenSaver();
     virtual ~T_BaseScreenSaver() = default;
 
-    // Run mode from the first parameter (0 password, 1 preview, 2 configure,
-    // 3 saver); the window handle through `wnd`, untouched without parameters.
-    std::uint8_t ParseCommandLine(std::int32_t& wnd) const;
+    // Run mode from the first parameter; the window handle through `wnd`,
+    // untouched without parameters.
+    TRunMode ParseCommandLine(std::int32_t& wnd) const;
     // The system directory ending in one backslash, or empty.
     std::string GetSystemDir() const;
     // Returns only when no other saver process holds the marker; otherwise Halt(0).
     void CheckSingleInstance() const;
 
-    std::uint8_t FMode = 0;
+    TRunMode FMode = rmChangePassword;
     std::int32_t FWnd = 0;
     std::string FSystemDir;
 };

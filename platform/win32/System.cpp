@@ -1,18 +1,16 @@
-#include <windows.h>
-
 #include "platform/System.h"
+
+#include "platform/win32/Handles.h"
 
 std::string ProcessCommandLine() { return GetCommandLineA(); }
 
 unsigned SystemDirectoryA(char* buffer, unsigned size) { return GetSystemDirectoryA(buffer, size); }
 
 MarkerResult CreateInstanceMarker(const std::string& name) {
-    HANDLE marker = CreateSemaphoreA(nullptr, 0, 1, name.c_str());
+    win32::KernelHandle marker(CreateSemaphoreA(nullptr, 0, 1, name.c_str()));
     if (!marker) return MarkerResult::Failed;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(marker);
-        return MarkerResult::AlreadyExists;
-    }
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return MarkerResult::AlreadyExists;
     // Deliberately left open: the system closes it when this process ends.
+    marker.Detach();
     return MarkerResult::Created;
 }

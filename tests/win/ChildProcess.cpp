@@ -37,15 +37,24 @@ std::string WindowText(HWND window) {
     return text;
 }
 
-PROCESS_INFORMATION Start(const std::string& commandLine) {
+// The child's process handle (null when it could not start); its thread's is not kept.
+win32::KernelHandle Start(const std::string& commandLine) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return PROCESS_INFORMATION{};
-    return process;
+        return {};
+    const win32::KernelHandle thread(process.hThread);
+    return win32::KernelHandle(process.hProcess);
+}
+
+// Ends the child unless it has ended already, and waits for it.
+void EndChild(const win32::KernelHandle& process) {
+    if (process.Wait(0) == WAIT_OBJECT_0) return;
+    TerminateProcess(process.Handle(), 259);
+    process.Wait(5000);
 }
 
 }  // namespace
@@ -65,27 +74,23 @@ MessageBoxSeen AnswerMessageBox(HWND box) {
 
 ChildResult RunChild(const std::string& commandLine, DWORD timeoutMs) {
     ChildResult result;
-    PROCESS_INFORMATION process = Start(commandLine);
-    if (!process.hProcess) return result;
+    const win32::KernelHandle process = Start(commandLine);
+    if (!process) return result;
+    const DWORD processId = GetProcessId(process.Handle());
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < timeoutMs) {
-        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
+        if (process.Wait(50) == WAIT_OBJECT_0) {
             result.ended = true;
             break;
         }
-        if (HWND box = FindMessageBox(process.dwProcessId)) {
+        if (HWND box = FindMessageBox(processId)) {
             result.lastBox = AnswerMessageBox(box);
             ++result.messageBoxes;
             Sleep(200);
         }
     }
-    if (!result.ended) {
-        TerminateProcess(process.hProcess, 259);
-        WaitForSingleObject(process.hProcess, 5000);
-    }
-    GetExitCodeProcess(process.hProcess, &result.exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    EndChild(process);
+    GetExitCodeProcess(process.Handle(), &result.exitCode);
     return result;
 }
 
@@ -94,18 +99,13 @@ RunningChild::RunningChild(const std::string& commandLine) : FProcess(Start(comm
 RunningChild::~RunningChild() { Stop(); }
 
 bool RunningChild::WaitForEnd(DWORD timeoutMs, DWORD* exitCode) {
-    if (!FProcess.hProcess || WaitForSingleObject(FProcess.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
-    if (exitCode) GetExitCodeProcess(FProcess.hProcess, exitCode);
+    if (!FProcess || FProcess.Wait(timeoutMs) != WAIT_OBJECT_0) return false;
+    if (exitCode) GetExitCodeProcess(FProcess.Handle(), exitCode);
     return true;
 }
 
 void RunningChild::Stop() {
-    if (!FProcess.hProcess) return;
-    if (WaitForSingleObject(FProcess.hProcess, 0) != WAIT_OBJECT_0) {
-        TerminateProcess(FProcess.hProcess, 259);
-        WaitForSingleObject(FProcess.hProcess, 5000);
-    }
-    CloseHandle(FProcess.hThread);
-    CloseHandle(FProcess.hProcess);
-    FProcess = PROCESS_INFORMATION{};
+    if (!FProcess) return;
+    EndChild(FProcess);
+    FProcess.Close();
 }

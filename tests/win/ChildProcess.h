@@ -1,8 +1,8 @@
 #pragma once
 // Starting programs from the Windows tests and answering their message boxes.
-#include <windows.h>
-
 #include <string>
+
+#include "platform/win32/Handles.h"
 
 // Folder of the running test program, ending in a backslash; Veridane01.scr
 // is built beside it.
@@ -37,11 +37,11 @@ public:
     ~RunningChild();
     RunningChild(const RunningChild&) = delete;
     RunningChild& operator=(const RunningChild&) = delete;
-    bool Started() const { return FProcess.hProcess != nullptr; }
+    bool Started() const { return bool(FProcess); }
     // True when the child has ended by itself within timeoutMs.
     bool WaitForEnd(DWORD timeoutMs, DWORD* exitCode = nullptr);
     void Stop();
 
 private:
-    PROCESS_INFORMATION FProcess{};
+    win32::KernelHandle FProcess;
 };

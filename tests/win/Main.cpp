@@ -3,12 +3,12 @@
 // single-instance check, holds the marker for MS milliseconds and exits 7;
 // a refused check exits with the Halt code.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/Exceptions.h"
+#include "platform/win32/Win32.h"
 #include "saver/uSSZovFree.h"
 
 namespace {

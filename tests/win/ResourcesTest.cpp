@@ -1,29 +1,29 @@
 // The resources of the real Veridane01.scr: lookup by name, the version
 // block, the catalogue's language tags.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <cstring>
 #include <string>
 
 #include "ChildProcess.h"
 #include "platform/Exceptions.h"
-#include "platform/win32/ResourceModule.h"
+#include "platform/win32/ResourceStream.h"
 
 namespace {
 
 class ScrResources : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Module = LoadLibraryExA(ScrPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE); }
-    static void TearDownTestSuite() {
-        if (Module) FreeLibrary(Module);
-        Module = nullptr;
+    static void SetUpTestSuite() { Scr = win32::Library(ScrPath().c_str(), LOAD_LIBRARY_AS_DATAFILE); }
+    static void TearDownTestSuite() { Scr.Close(); }
+    void SetUp() override {
+        ASSERT_TRUE(Scr) << "cannot load " << ScrPath();
+        Module = Scr.Handle();
     }
-    void SetUp() override { ASSERT_NE(Module, nullptr) << "cannot load " << ScrPath(); }
 
-    static HMODULE Module;
+    static win32::Library Scr;
+    HMODULE Module = nullptr;
 };
-HMODULE ScrResources::Module = nullptr;
+win32::Library ScrResources::Scr;
 
 TEST_F(ScrResources, NamesCompareWithoutRegardToCase) {
     const Win32ResourceModule module(Module);

@@ -1,10 +1,10 @@
 // The saver object against the real registry of the test prefix, and the
 // start-up of the real Veridane01.scr.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include "ChildProcess.h"
 #include "platform/Exceptions.h"
+#include "platform/win32/Handles.h"
 #include "saver/uSSZovFree.h"
 
 namespace {
@@ -17,18 +17,11 @@ protected:
     void TearDown() override { DeleteKey(); }
 
     static void DeleteKey() { RegDeleteKeyA(HKEY_CURRENT_USER, kKey); }
-    static bool KeyExists() {
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-        RegCloseKey(key);
-        return true;
-    }
+    static bool KeyExists() { return win32::RegKey().Open(HKEY_CURRENT_USER, kKey, KEY_READ) == ERROR_SUCCESS; }
     static void Store(const char* name, DWORD type, const void* data, DWORD size) {
-        HKEY key;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        ASSERT_EQ(RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
-        RegCloseKey(key);
+        win32::RegKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kKey, KEY_ALL_ACCESS), ERROR_SUCCESS);
+        ASSERT_EQ(key.SetValue(name, type, data, size), ERROR_SUCCESS);
     }
     static void StoreDword(const char* name, DWORD value) { Store(name, REG_DWORD, &value, sizeof value); }
 };
@@ -57,12 +50,10 @@ TEST_F(RealRegistry, SaveThenLoadRoundTripsNegativeValues) {
         saver.FLanguage = 1;
         saver.SaveSettings();
     }
-    HKEY key;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    win32::RegKey key;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kKey, KEY_READ), ERROR_SUCCESS);
     DWORD type = 0, value = 0, size = sizeof value;
-    EXPECT_EQ(RegQueryValueExA(key, "Image time view", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
+    EXPECT_EQ(key.QueryValue("Image time view", &type, &value, &size), ERROR_SUCCESS);
     EXPECT_EQ(type, DWORD(REG_DWORD));
     EXPECT_EQ(value, 0xFFFFFFFFu);
 

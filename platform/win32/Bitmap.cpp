@@ -1,4 +1,6 @@
-#include "platform/win32/DibStorage.h"
+#include "platform/win32/Bitmap.h"
+
+#include "platform/win32/Handles.h"
 
 namespace {
 
@@ -7,19 +9,16 @@ public:
     DibPixelStorage(int width, int height, TPixelFormat format) {
         const BITMAPINFO info = DibInfo(width, height, format);
         void* bits = nullptr;
-        FHandle = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!FHandle || !bits) throw EOutOfResources("Out of system resources");
+        FSection.Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!FSection || !bits) throw EOutOfResources("Out of system resources");
         FBits = static_cast<std::uint8_t*>(bits);
     }
-    ~DibPixelStorage() override { DeleteObject(FHandle); }
-    DibPixelStorage(const DibPixelStorage&) = delete;
-    DibPixelStorage& operator=(const DibPixelStorage&) = delete;
 
     std::uint8_t* Bits() override { return FBits; }
-    HBITMAP Handle() const { return FHandle; }
+    HBITMAP Handle() const { return FSection.Handle(); }
 
 private:
-    HBITMAP FHandle = nullptr;
+    win32::GdiObject<HBITMAP> FSection;
     std::uint8_t* FBits = nullptr;
 };
 

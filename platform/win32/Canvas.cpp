@@ -1,49 +1,24 @@
-#include "platform/win32/GdiText.h"
+#include "platform/win32/Canvas.h"
 
 #include "platform/Bitmap.h"
-#include "platform/win32/DibStorage.h"
+#include "platform/win32/Bitmap.h"
+#include "platform/win32/Handles.h"
 
 namespace {
 
+[[noreturn]] void OutOfResources() { throw EOutOfResources("Out of system resources"); }
+
 std::string FontSubstitute(const char* face) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes",
-                      0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    win32::RegKey key;
+    if (key.Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes",
+                 KEY_QUERY_VALUE) != ERROR_SUCCESS)
         return {};
     char value[LF_FACESIZE] = {};
     DWORD size = sizeof value - 1;  // leaves room for a terminator the value may lack
     DWORD type = 0;
-    const LONG status = RegQueryValueExA(key, face, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(key);
+    const LONG status = key.QueryValue(face, &type, value, &size);
     return status == ERROR_SUCCESS && type == REG_SZ ? std::string(value) : std::string();
 }
-
-// A memory DC with one object selected into it for its lifetime.
-class MemoryDC {
-public:
-    MemoryDC() : FHandle(CreateCompatibleDC(nullptr)) {
-        if (!FHandle) throw EOutOfResources("Out of system resources");
-    }
-    ~MemoryDC() { DeleteDC(FHandle); }
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
-    HDC Handle() const { return FHandle; }
-
-private:
-    HDC FHandle;
-};
-
-class Selection {
-public:
-    Selection(HDC dc, HGDIOBJ object) : FDC(dc), FPrevious(SelectObject(dc, object)) {}
-    ~Selection() { SelectObject(FDC, FPrevious); }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-
-private:
-    HDC FDC;
-    HGDIOBJ FPrevious;
-};
 
 }  // namespace
 
@@ -57,10 +32,9 @@ const std::string& DefaultFontFace() {
 
 int ScreenPixelsPerInch() {
     static const int pixelsPerInch = [] {
-        HDC screen = GetDC(nullptr);
-        const int value = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-        return value;
+        const win32::WindowDC screen(nullptr);
+        if (!screen) OutOfResources();
+        return GetDeviceCaps(screen.Handle(), LOGPIXELSY);
     }();
     return pixelsPerInch;
 }
@@ -68,7 +42,7 @@ int ScreenPixelsPerInch() {
 GdiFont::GdiFont(const TFont& font) {
     LOGFONTA description{};
     // Negative: the character height without the internal leading.
-    description.lfHeight = -MulDiv(font.Size, ScreenPixelsPerInch(), 72);
+    description.lfHeight = -vd::MulDiv(font.Size, ScreenPixelsPerInch(), 72);
     description.lfWeight = FW_NORMAL;
     description.lfCharSet = DEFAULT_CHARSET;
     description.lfOutPrecision = OUT_DEFAULT_PRECIS;
@@ -77,19 +51,23 @@ GdiFont::GdiFont(const TFont& font) {
     description.lfPitchAndFamily = DEFAULT_PITCH;
     const std::string& face = font.Name.empty() ? DefaultFontFace() : font.Name;
     lstrcpynA(description.lfFaceName, face.c_str(), LF_FACESIZE);
-    FHandle = CreateFontIndirectA(&description);
-    if (!FHandle) throw EOutOfResources("Out of system resources");
+    Attach(CreateFontIndirectA(&description));
+    if (!*this) OutOfResources();
 }
 
 void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font,
                 const TBrush& brush) {
     if (target.Empty() || text.empty()) return;
     // A DC of our own for each call, so that any thread may draw text.
-    MemoryDC dc;
-    GdiFont gdiFont(font);
+    const win32::MemoryDC dc;
+    if (!dc) OutOfResources();
+    const GdiFont gdiFont(font);
     {
-        Selection bitmap(dc.Handle(), DibHandle(target));
-        Selection selectedFont(dc.Handle(), gdiFont.Handle());
+        // The section is refused while another DC holds it; drawing on
+        // regardless would put the text into the DC's stand-in bitmap.
+        const win32::Selection bitmap(dc.Handle(), DibHandle(target));
+        const win32::Selection selectedFont(dc.Handle(), gdiFont.Handle());
+        if (!bitmap.Selected() || !selectedFont.Selected()) OutOfResources();
         SetTextColor(dc.Handle(), font.Color);
         if (brush.Style() == bsClear) {
             SetBkMode(dc.Handle(), TRANSPARENT);

@@ -1,6 +1,6 @@
 #pragma once
 // The resources of a loaded module (the executable itself by default).
-#include <windows.h>
+#include "platform/win32/Win32.h"
 
 #include "platform/ResourceStream.h"
 

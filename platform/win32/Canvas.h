@@ -1,10 +1,9 @@
 #pragma once
 // Text onto bitmaps with GDI, drawn into the bitmap's DIB section.
-#include <windows.h>
-
 #include <string>
 
 #include "platform/Canvas.h"
+#include "platform/win32/Handles.h"
 
 // The face of a font without a name: the system's substitute for
 // "MS Shell Dlg 2", else "MS Sans Serif".
@@ -15,14 +14,7 @@ int ScreenPixelsPerInch();
 
 // The GDI font of a TFont: regular weight, a character height of
 // MulDiv(Size, ScreenPixelsPerInch(), 72) pixels.
-class GdiFont {
+class GdiFont : public win32::GdiObject<HFONT> {
 public:
     explicit GdiFont(const TFont& font);
-    ~GdiFont() { DeleteObject(FHandle); }
-    GdiFont(const GdiFont&) = delete;
-    GdiFont& operator=(const GdiFont&) = delete;
-    HFONT Handle() const { return FHandle; }
-
-private:
-    HFONT FHandle;
 };

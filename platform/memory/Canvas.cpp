@@ -1,4 +1,4 @@
-#include "platform/memory/PixelTextRecorder.h"
+#include "platform/memory/Canvas.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/memory/WindowBinding.h"
+#include "platform/memory/Window.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,11 +51,9 @@ bool CopyBitmapToWindow(WindowHandle window, int x, int y, int width, int height
     if (found == windows.end() || !found->second->FDrawable) return false;
 
     WindowCopy copy{x, y, 0, 0, {}, std::this_thread::get_id()};
-    if (!bitmap.Empty()) {
-        copy.Width = std::clamp(width, 0, bitmap.Width());
-        copy.Height = std::clamp(height, 0, bitmap.Height());
-    }
-    if (copy.Width > 0 && copy.Height > 0) {
+    if (!bitmap.Empty() && width > 0 && height > 0) {
+        copy.Width = std::min(width, bitmap.Width());
+        copy.Height = std::min(height, bitmap.Height());
         // Through a 32-bit bitmap, so that the canvas's pixel conversion applies.
         TBitmap arrived;
         arrived.Allocate(copy.Width, copy.Height, pf32bit);

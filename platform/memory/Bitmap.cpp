@@ -1,6 +1,7 @@
 // Pixel memory of the native build: a zero-filled heap block, as a fresh DIB
 // section is.
 #include <memory>
+#include <new>
 
 #include "platform/Bitmap.h"
 
@@ -8,7 +9,9 @@ namespace {
 
 class HeapPixelStorage : public PixelStorage {
 public:
-    explicit HeapPixelStorage(std::size_t bytes) : FBits(new std::uint8_t[bytes]()) {}
+    explicit HeapPixelStorage(std::size_t bytes) : FBits(new (std::nothrow) std::uint8_t[bytes]()) {
+        if (!FBits) throw EOutOfResources("Out of system resources");
+    }
     std::uint8_t* Bits() override { return FBits.get(); }
 
 private:

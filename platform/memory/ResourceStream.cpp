@@ -1,4 +1,4 @@
-#include "platform/memory/ResourceModule.h"
+#include "platform/memory/ResourceStream.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 // Bitmaps on Windows keep their pixels in a DIB section: GDI draws into the
 // same memory that the portable loops walk.
-#include <windows.h>
+#include "platform/win32/Win32.h"
 
 #include "platform/Bitmap.h"
 

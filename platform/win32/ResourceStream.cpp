@@ -1,4 +1,4 @@
-#include "platform/win32/ResourceModule.h"
+#include "platform/win32/ResourceStream.h"
 
 // FindResourceA compares names without regard to case (windres stores them
 // upper-cased); the mapped bytes live as long as the module.
