@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/StrUtils.h"
+#include "platform/Utf8.h"
 #include "platform/lang/LangConstants.h"
 #include "platform/lang/LangData.h"
 #include "platform/lang/Translations.h"
@@ -44,31 +45,6 @@ std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
-}
-
-std::u16string Utf8ToUtf16(const std::string& text) {
-    std::u16string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + extra >= text.size())
-            throw std::runtime_error("invalid UTF-8 at byte " + std::to_string(i));
-        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) throw std::runtime_error("invalid UTF-8 at byte " + std::to_string(i + k));
-            code = code << 6 | (next & 0x3F);
-        }
-        i += extra + 1;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(char16_t(0xD800 + (code >> 10)));
-            out.push_back(char16_t(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(char16_t(code));
-        }
-    }
-    return out;
 }
 
 // The translation as stored: the mark FF FE, then every line ended by CR LF
