@@ -12,13 +12,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "saver/DisplayTime.h"
+
 // The longest sleep between two looks at the host's window.
 constexpr std::uint32_t kPreviewPollMs = 50;
-
-// The display time in milliseconds: the product taken in 32 bits, read unsigned.
-inline std::uint32_t DisplayTimeMs(std::int32_t imageTime) {
-    return std::uint32_t(imageTime) * 1000u;
-}
 
 template <class Saver, class Host>
 void RunPreviewLoop(Saver& saver, Host& host) {
