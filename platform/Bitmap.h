@@ -104,6 +104,9 @@ public:
 
 private:
     void Reshape(int width, int height, TPixelFormat format);
+    // Fills next, freshly allocated: the pixels of this bitmap that fit
+    // (top-left), converted to next's format, and white elsewhere.
+    void CopyOrWhiten(TBitmap& next) const;
     bool HasShape(int width, int height, TPixelFormat format) const {
         return width == FWidth && height == FHeight && format == FPixelFormat;
     }

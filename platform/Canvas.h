@@ -1,6 +1,7 @@
 #pragma once
-// The drawing surface of a bitmap: fills, 1:1 and stretched copies as plain
-// loops over the pixel memory, and text through the platform's renderer.
+// The drawing surface of a bitmap: fills, 1:1 and stretched copies (clipped
+// here, done by the row functions of platform/pixel), and text through the
+// platform's renderer.
 #include <cstdint>
 #include <string>
 
@@ -65,8 +66,9 @@ public:
     // 1:1 copy with the source's top-left at (x, y), clipped to this bitmap.
     void Draw(int x, int y, const TBitmap& source);
     // The whole source scaled into rect by dropping or repeating whole rows
-    // and columns (nearest neighbour), clipped to this bitmap. An empty or
-    // inverted rectangle draws nothing.
+    // and columns (nearest neighbour), clipped to this bitmap; on a palette
+    // display by averaging (HalftoneStretch). An empty or inverted rectangle
+    // draws nothing.
     void StretchDraw(const TRect& rect, const TBitmap& source);
     // Text in Font with its top-left at (x, y); a clear brush leaves the
     // background as it was, a solid one fills the text's cell. Inline, so that

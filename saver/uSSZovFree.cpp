@@ -71,7 +71,7 @@ T_SSZovFree::T_SSZovFree() {
     FWorkBitmap = std::make_unique<TBitmap>();
 }
 
-T_SSZovFree::~T_SSZovFree() = default;
+T_SSZovFree::~T_SSZovFree() { WaitForTransitionEnd(); }
 
 void T_SSZovFree::BuildImageNames() {
     for (int n = 1; n <= kImageCount; ++n)
