@@ -52,7 +52,7 @@ enum TRunMode : std::uint8_t {
 };
 
 // What any screen saver of this design needs: the command line, the system
-// directory, the single-instance check.
+// directory, the single-instance check, the screen-saver password.
 class T_BaseScreenSaver {
 public:
     T_BaseScreenSaver();
@@ -65,6 +65,11 @@ public:
     std::string GetSystemDir() const;
     // Returns only when no other saver process holds the marker; otherwise Halt(0).
     void CheckSingleInstance() const;
+    // True when the saver may end: where the user's settings enable the
+    // screen-saver password, the system's check (its dialog owned by wnd) decides.
+    bool VerifyPassword(WindowHandle wnd) const;
+    // Opens the system's dialog for changing the screen-saver password, owned by FWnd.
+    void ChangePassword() const;
 
     TRunMode FMode = rmChangePassword;
     std::int32_t FWnd = 0;

@@ -37,8 +37,9 @@ std::string WindowText(HWND window) {
     return text;
 }
 
-// The child's process handle (null when it could not start); its thread's is not kept.
-win32::KernelHandle Start(const std::string& commandLine) {
+}  // namespace
+
+win32::KernelHandle StartProcess(const std::string& commandLine) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
@@ -49,6 +50,8 @@ win32::KernelHandle Start(const std::string& commandLine) {
     const win32::KernelHandle thread(process.hThread);
     return win32::KernelHandle(process.hProcess);
 }
+
+namespace {
 
 // Ends the child unless it has ended already, and waits for it.
 void EndChild(const win32::KernelHandle& process) {
@@ -74,7 +77,7 @@ MessageBoxSeen AnswerMessageBox(HWND box) {
 
 ChildResult RunChild(const std::string& commandLine, DWORD timeoutMs) {
     ChildResult result;
-    const win32::KernelHandle process = Start(commandLine);
+    const win32::KernelHandle process = StartProcess(commandLine);
     if (!process) return result;
     const DWORD processId = GetProcessId(process.Handle());
     const DWORD start = GetTickCount();
@@ -94,7 +97,7 @@ ChildResult RunChild(const std::string& commandLine, DWORD timeoutMs) {
     return result;
 }
 
-RunningChild::RunningChild(const std::string& commandLine) : FProcess(Start(commandLine)) {}
+RunningChild::RunningChild(const std::string& commandLine) : FProcess(StartProcess(commandLine)) {}
 
 RunningChild::~RunningChild() { Stop(); }
 

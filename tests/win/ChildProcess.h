@@ -21,6 +21,9 @@ struct ChildResult {
     MessageBoxSeen lastBox;
 };
 
+// Starts `commandLine`: the child's process handle, null when that fails.
+win32::KernelHandle StartProcess(const std::string& commandLine);
+
 // A visible message box shown by the given process, or null.
 HWND FindMessageBox(DWORD processId);
 // Reads the box's caption and text, then answers it with OK.
