@@ -1,7 +1,7 @@
 #pragma once
 // The fake system libraries of tests/win/doubles in the tests: putting them
 // where the system looks for the real ones, and reading what they recorded.
-#include <windows.h>
+#include "platform/win32/Win32.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // PASSWORD.CPL in the prefix's system directory, and planted copies where
 // the default search order would look.
 #include <gtest/gtest.h>
-#include <windows.h>
+#include "platform/win32/Win32.h"
 
 #include <algorithm>
 #include <string>

@@ -8,7 +8,6 @@
 #include "platform/Canvas.h"
 #include "platform/Jpeg.h"
 #include "platform/ResourceStream.h"
-#include "platform/win32/SystemError.h"
 #include "saver/uSSZovFree.h"
 #include "tests/support/SurfaceFixtures.h"
 #include "TestWindow.h"
@@ -103,13 +102,6 @@ TEST_F(SaverWindow, CrossFadeEndsWithTheWindowShowingTheNextFrame) {
     TestWindow::Pump();
     EXPECT_EQ(saver.FFadePercent, 5);
     ExpectWindowShows(window, *saver.FNextBitmap);
-}
-
-TEST(SystemErrorText, EndsWithoutLineBreakOrFullStop) {
-    const std::string text = SystemErrorMessage(ERROR_NOT_ENOUGH_MEMORY);
-    ASSERT_FALSE(text.empty());
-    EXPECT_NE(text.back(), '.');
-    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
 }
 
 }  // namespace

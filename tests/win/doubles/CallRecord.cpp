@@ -1,6 +1,6 @@
 #include "CallRecord.h"
 
-#include <windows.h>
+#include "platform/win32/Win32.h"
 
 namespace {
 

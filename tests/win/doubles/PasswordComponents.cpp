@@ -1,7 +1,7 @@
 // Stand-ins for the system's screen-saver password components, installed as
 // PASSWORD.CPL or MPR.DLL by the tests. VerifyScreenSavePwd answers the
 // number in VD_FAKE_PASSWORD_ANSWER (decimal or 0x hex; 1 without it).
-#include <windows.h>
+#include "platform/win32/Win32.h"
 
 #include <cstdlib>
 #include <string>

@@ -4,7 +4,7 @@
 //   AnswerBox CAPTION [TIMEOUT_MS]
 //
 // Exit code: 0 when a box was answered, 1 for a bad call, 3 on time-out.
-#include <windows.h>
+#include "platform/win32/Win32.h"
 
 #include <cstdio>
 #include <cstdlib>
