@@ -2,8 +2,10 @@
 // the four jobs this process does.
 #include <memory>
 
+#include "forms/uPrin.h"
 #include "platform/Exceptions.h"
 #include "platform/win32/Application.h"
+#include "platform/win32/Dpi.h"
 #include "platform/win32/Win32.h"
 #include "saver/uSSZovFree.h"
 
@@ -21,12 +23,16 @@ int Veridane01() {
                 saver->ChangePassword();
                 break;
             case rmPreview:
+                MakeProcessDpiAware();
+                saver->RunPreview();
                 break;
             case rmConfigure:
                 break;
             case rmSaver:
+                MakeProcessDpiAware();
                 saver->CheckSingleInstance();
                 application.SetTitle(kApplicationTitle);
+                application.CreateForm<Tfrm_ssView>();
                 break;
         }
         application.Run();

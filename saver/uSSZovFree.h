@@ -113,6 +113,10 @@ public:
     // Returns once the latest worker has ended (at once when there is none).
     void WaitForTransitionEnd() const;
 
+    // Preview: draws the show into the host's window FWnd until it is hidden
+    // or gone; a handle that names no window ends it at once.
+    void RunPreview();
+
     // Where frames go; the window binding unless a test sets another before
     // anything is shown.
     void SetPresenter(FramePresenter& presenter) { FPresenter = &presenter; }

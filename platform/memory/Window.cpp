@@ -33,6 +33,11 @@ void MemoryWindow::SetDrawable(bool drawable) {
     FDrawable = drawable;
 }
 
+void MemoryWindow::SetVisible(bool visible) {
+    std::lock_guard<std::mutex> lock(windowsMutex);
+    FVisible = visible;
+}
+
 std::vector<WindowCopy> MemoryWindow::Copies() const {
     std::lock_guard<std::mutex> lock(windowsMutex);
     return FCopies;
@@ -42,6 +47,17 @@ TRect WindowRect(WindowHandle window) {
     std::lock_guard<std::mutex> lock(windowsMutex);
     const auto found = windows.find(window);
     return found == windows.end() ? TRect{} : found->second->FOuterRect;
+}
+
+bool WindowExists(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(windowsMutex);
+    return windows.count(window) != 0;
+}
+
+bool WindowVisible(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(windowsMutex);
+    const auto found = windows.find(window);
+    return found != windows.end() && found->second->FVisible;
 }
 
 bool CopyBitmapToWindow(WindowHandle window, int x, int y, int width, int height,

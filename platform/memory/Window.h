@@ -35,14 +35,18 @@ public:
     WindowHandle Handle() const { return FHandle; }
     // false: the window gives no drawing context, as when GetDC fails.
     void SetDrawable(bool drawable);
+    // A new window is shown.
+    void SetVisible(bool visible);
     std::vector<WindowCopy> Copies() const;
 
 private:
     friend bool CopyBitmapToWindow(WindowHandle, int, int, int, int, const TBitmap&);
     friend TRect WindowRect(WindowHandle);
+    friend bool WindowVisible(WindowHandle);
 
     WindowHandle FHandle;
     TRect FOuterRect;
     bool FDrawable = true;
+    bool FVisible = true;
     std::vector<WindowCopy> FCopies;
 };

@@ -54,15 +54,15 @@ LRESULT TCustomForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(FHandle, message, wParam, lParam);
 }
 
-LRESULT TCustomForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CallReported(TFormOwner& owner, const std::function<LRESULT()>& handler) {
     try {
-        return WndProc(message, wParam, lParam);
+        return handler();
     } catch (const EHalt& halt) {
-        FOwner.HaltFromHandler(halt.exitCode);
+        owner.HaltFromHandler(halt.exitCode);
     } catch (const std::exception& error) {
-        FOwner.HandleException(error);
+        owner.HandleException(error);
     } catch (...) {
-        FOwner.HandleException(Exception(kUnknownError));
+        owner.HandleException(Exception(kUnknownError));
     }
     return 0;
 }
@@ -75,7 +75,8 @@ LRESULT CALLBACK TCustomForm::WindowProcedure(HWND window, UINT message, WPARAM 
     }
     auto* form = reinterpret_cast<TCustomForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!form) return DefWindowProcA(window, message, wParam, lParam);
-    const LRESULT result = form->Dispatch(message, wParam, lParam);
+    const LRESULT result =
+        CallReported(form->FOwner, [&] { return form->WndProc(message, wParam, lParam); });
     if (message == WM_NCDESTROY) form->FHandle = nullptr;
     return result;
 }

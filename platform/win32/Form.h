@@ -3,6 +3,7 @@
 // each message to its object and lets nothing thrown by a handler unwind
 // through the system's message dispatch: the form's owner takes it instead.
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "platform/Exceptions.h"
@@ -25,6 +26,11 @@ public:
     virtual void FormDestroyed(const TCustomForm& form) = 0;
 };
 
+// Runs a handler of a window procedure with everything it throws handed to
+// the owner: a Halt to HaltFromHandler, any other error to HandleException
+// (giving 0 then).
+LRESULT CallReported(TFormOwner& owner, const std::function<LRESULT()>& handler);
+
 class TCustomForm {
 public:
     explicit TCustomForm(TFormOwner& owner) : FOwner(owner) {}
@@ -33,6 +39,8 @@ public:
     TCustomForm& operator=(const TCustomForm&) = delete;
 
     HWND Handle() const { return FHandle; }
+    // Who takes the errors of this form's handlers.
+    TFormOwner& Owner() const { return FOwner; }
     virtual void Show();
     void Close();
 
@@ -46,8 +54,6 @@ protected:
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // WndProc with every exception handed to the owner.
-    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
     TFormOwner& FOwner;
     HWND FHandle = nullptr;

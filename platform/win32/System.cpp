@@ -1,5 +1,6 @@
 #include "platform/System.h"
 
+#include "platform/win32/Application.h"
 #include "platform/win32/Handles.h"
 
 std::string ProcessCommandLine() { return GetCommandLineA(); }
@@ -26,4 +27,13 @@ MarkerResult CreateInstanceMarker(const std::string& name) {
     // Deliberately left open: the system closes it when this process ends.
     marker.Detach();
     return MarkerResult::Created;
+}
+
+std::uint32_t TickCount() { return GetTickCount(); }
+
+// Wakes for messages that came before the call as well (MWMO_INPUTAVAILABLE),
+// so none waits a whole time-out; the application's loop handles them.
+void WaitForMessages(std::uint32_t milliseconds) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (Application) Application->ProcessMessages();
 }

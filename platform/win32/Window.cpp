@@ -20,6 +20,10 @@ TRect WindowRect(WindowHandle window) {
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
+bool WindowExists(WindowHandle window) { return IsWindow(ToHwnd(window)) != FALSE; }
+
+bool WindowVisible(WindowHandle window) { return IsWindowVisible(ToHwnd(window)) != FALSE; }
+
 bool CopyBitmapToWindow(WindowHandle window, int x, int y, int width, int height,
                         const TBitmap& bitmap) {
     const HWND hwnd = ToHwnd(window);

@@ -92,37 +92,37 @@ TEST(SystemDirectory, EndsInExactlyOneBackslash) {
     EXPECT_NE(GetFileAttributesA((dir + "kernel32.dll").c_str()), INVALID_FILE_ATTRIBUTES) << dir;
 }
 
-// The marker is what any running full-screen saver holds; here a probe
-// process (this program, started with --instance-probe) holds it.
+// The marker is held by the running full-screen saver for its whole life.
 TEST(SingleInstance, SecondSaverEndsAtOnceAndALaterOneRuns) {
-    const std::string probe = "\"" + TestBinaryFolder() + "vd_win_tests.exe\" --instance-probe ";
-    RunningChild first(probe + "60000");
-    ASSERT_TRUE(first.Started());
-    Sleep(1500);  // let it create the marker
-    ASSERT_FALSE(first.WaitForEnd(0)) << "the first probe ended early";
+    const std::string saver = "\"" + ScrPath() + "\" /s";
+    {
+        RunningChild first(saver);
+        ASSERT_TRUE(first.Started());
+        ASSERT_FALSE(first.WaitForEnd(2500)) << "the first saver ended by itself";
 
-    const ChildResult second = RunChild(probe + "0", 10000);
-    ASSERT_TRUE(second.ended);
-    EXPECT_EQ(second.exitCode, 0u);
-
-    const ChildResult realSaver = RunChild("\"" + ScrPath() + "\" /s", 10000);
-    ASSERT_TRUE(realSaver.ended);
-    EXPECT_EQ(realSaver.exitCode, 0u);
-    EXPECT_EQ(realSaver.messageBoxes, 0);
-
-    first.Stop();
-    const ChildResult later = RunChild(probe + "0", 10000);
-    ASSERT_TRUE(later.ended);
-    EXPECT_EQ(later.exitCode, 7u) << "a saver started after the first had ended was refused";
+        const DWORD start = GetTickCount();
+        const ChildResult second = RunChild(saver, 10000);
+        ASSERT_TRUE(second.ended) << "a second saver ran beside the first";
+        EXPECT_EQ(second.exitCode, 0u);
+        EXPECT_EQ(second.messageBoxes, 0);
+        EXPECT_LT(GetTickCount() - start, 5000u);
+        EXPECT_FALSE(first.WaitForEnd(0));
+    }
+    RunningChild later(saver);
+    EXPECT_FALSE(later.WaitForEnd(2500)) << "a saver started after the first had ended was refused";
 }
 
-TEST(EntryRoutine, EveryModeEndsCleanly) {
-    for (const char* args : {"/c", "/c:1234", "/p 0", "/a 0", "/s"}) {
+// What each mode does without anybody's input: the full-screen saver runs on,
+// the others end (a preview at once when its handle names no window).
+TEST(EntryRoutine, EveryModeButTheSaverEndsCleanly) {
+    for (const char* args : {"/c", "/c:1234", "/p 0", "/p 12345", "/a 0"}) {
         const ChildResult run = RunChild("\"" + ScrPath() + "\" " + args, 20000);
         EXPECT_TRUE(run.ended) << args;
         EXPECT_EQ(run.exitCode, 0u) << args;
         EXPECT_EQ(run.messageBoxes, 0) << args;
     }
+    RunningChild saver("\"" + ScrPath() + "\" /s");
+    EXPECT_FALSE(saver.WaitForEnd(3000)) << "the full-screen saver ended by itself";
 }
 
 }  // namespace
