@@ -1,13 +1,14 @@
 // The entry routine: one saver object decides from the command line which of
 // the four jobs this process does.
-#include <windows.h>
-
 #include <memory>
 
 #include "forms/uConfig.h"
+#include "forms/uPrin.h"
 #include "forms/win32/ControlWindow.h"
 #include "platform/Exceptions.h"
 #include "platform/win32/Application.h"
+#include "platform/win32/Dpi.h"
+#include "platform/win32/Win32.h"
 #include "saver/uSSZovFree.h"
 
 namespace {
@@ -20,16 +21,21 @@ int Veridane01() {
         auto saver = std::make_unique<T_SSZovFree>();
         application.Initialize();
         switch (saver->FMode) {
-            case 0:  // change the screen-saver password
+            case rmChangePassword:
+                saver->ChangePassword();
                 break;
-            case 1:  // preview in the host's window
+            case rmPreview:
+                MakeProcessDpiAware();
+                saver->RunPreview();
                 break;
-            case 2:  // configuration dialog
+            case rmConfigure:
                 application.CreateForm<TFormWindow>(std::make_unique<TfrmConfig>());
                 break;
-            default:  // run the saver full screen
+            case rmSaver:
+                MakeProcessDpiAware();
                 saver->CheckSingleInstance();
                 application.SetTitle(kApplicationTitle);
+                application.CreateForm<Tfrm_ssView>();
                 break;
         }
         application.Run();

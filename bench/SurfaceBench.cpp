@@ -9,7 +9,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Jpeg.h"
-#include "tests/core/SurfaceJpegEncoder.h"
+#include "tests/support/SurfaceJpegEncoder.h"
 
 namespace {
 

@@ -2,7 +2,9 @@
 # adds with vd_core_sources(). It never includes a Windows header, so the same
 # sources build natively and for mingw. Natively it is built three times: plain,
 # with AddressSanitizer + UBSan, and with ThreadSanitizer, each with its own test
-# binary.
+# binary. The core declares its operating-system services in platform/*.h and
+# leaves them to be bound: whatever links it links one binding beside it
+# (platform/CMakeLists.txt).
 set(VD_CORE_VARIANTS core)
 if(NOT WIN32)
   list(APPEND VD_CORE_VARIANTS core_asan core_tsan)
@@ -17,9 +19,7 @@ foreach(v IN LISTS VD_CORE_VARIANTS)
   target_compile_options(vd_${v} PUBLIC ${VD_FLAGS_${v}})
   target_link_options(vd_${v} PUBLIC ${VD_FLAGS_${v}})
   target_link_libraries(vd_${v} PUBLIC vd_jpeg)
-  if(WIN32)
-    target_compile_definitions(vd_${v} PUBLIC VD_WINDOWS=1)
-  else()
+  if(NOT WIN32)
     find_package(Threads REQUIRED)
     target_link_libraries(vd_${v} PUBLIC Threads::Threads)
   endif()

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "forms/ButtonLooks.h"
+#include "forms/Wallpaper.h"
 #include "forms/controls/ControlClasses.h"
 #include "platform/Desktop.h"
 #include "platform/lang/CodePage.h"
@@ -161,6 +162,8 @@ void TfrmConfig::btnSetWallpaperClick(TComponent&) {
     SetWallpaper();
     lblInfo->SetCaption(Constant("cInfoEnded"));
 }
+
+void TfrmConfig::SetWallpaper() { ExportWallpaper(*FEngine, FSelectedImage); }
 
 void TfrmConfig::radEnlishClick(TComponent&) {
     FEngine->FLanguage = 0;

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
-#include "platform/BmpFile.h"
-#include "platform/Jpeg.h"
+#include "platform/pixel/Dispatch.h"
 
 TBitmap::TBitmap() : FCanvas(*this) {}
 
@@ -27,8 +25,7 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format) {
     if (HasShape(width, height, format)) return;
     std::unique_ptr<PixelStorage> storage;
     if (width > 0 && height > 0) {
-        if (std::size_t(height) > std::numeric_limits<std::size_t>::max() / RowStride(width, format))
-            throw EOutOfResources("Out of system resources");
+        if (!FitsPixelMemory(width, height, format)) throw EOutOfResources("Out of system resources");
         storage = AllocatePixelStorage(width, height, format);
     }
     // Only now, so that a failed allocation leaves the bitmap as it was.
@@ -38,14 +35,28 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format) {
     FPixelFormat = format;
 }
 
+void TBitmap::CopyOrWhiten(TBitmap& next) const {
+    const pixel::RowSet& rows = pixel::Rows();
+    const int bytes = BytesPerPixel(next.FPixelFormat);
+    const pixel::CopyRow copy = rows.CopyFor(BytesPerPixel(FPixelFormat), bytes);
+    const pixel::FillRow fill = rows.FillFor(bytes);
+    const std::uint8_t white[4] = {255, 255, 255, 0};
+    const std::size_t kept = std::size_t(std::min(FWidth, next.FWidth));
+    for (int y = 0; y < next.FHeight; ++y) {
+        std::uint8_t* out = next.ScanLine(y);
+        const std::size_t copied = y < FHeight ? kept : 0;
+        if (copied > 0) copy(ScanLine(y), out, copied);
+        fill(out + copied * bytes, white, std::size_t(next.FWidth) - copied);
+    }
+}
+
 void TBitmap::Reshape(int width, int height, TPixelFormat format) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (HasShape(width, height, format)) return;
     TBitmap next;
     next.Allocate(width, height, format);
-    next.Canvas().FillRect(Rect(0, 0, width, height));  // a new canvas's brush is solid white
-    if (FStorage) next.Canvas().Draw(0, 0, *this);
+    if (next.FStorage) CopyOrWhiten(next);
     FStorage = std::move(next.FStorage);
     FWidth = width;
     FHeight = height;
@@ -58,9 +69,3 @@ void TBitmap::Assign(const TBitmap& source) {
     if (FStorage)
         std::memcpy(FStorage->Bits(), source.FStorage->Bits(), Stride() * std::size_t(FHeight));
 }
-
-void TBitmap::Assign(const TJPEGImage& source) { source.AssignTo(*this); }
-
-void TBitmap::SaveToFile(const std::string& path) const { SaveBmpFile(*this, path); }
-
-void TBitmap::LoadFromStream(TResourceStream& stream) { ReadBmp(stream, *this); }

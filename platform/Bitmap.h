@@ -21,6 +21,19 @@ class EOutOfResources : public Exception { using Exception::Exception; };
 enum TPixelFormat { pf24bit, pf32bit };
 
 inline int BytesPerPixel(TPixelFormat format) { return format == pf32bit ? 4 : 3; }
+
+// The most pixel memory one bitmap has: every 32-bit size field of a DIB and
+// of a BMP file holds it with the headers, and a 32-bit process has no more.
+constexpr std::uint64_t kMaxPixelBytes = 0x7FFFFFFF;
+
+// Whether rows of that shape fit in kMaxPixelBytes; computed in 64 bits, so
+// that no width or height overflows it. Width and height are not negative.
+inline bool FitsPixelMemory(int width, int height, TPixelFormat format) {
+    const std::uint64_t stride = (std::uint64_t(width) * std::uint64_t(BytesPerPixel(format)) + 3) & ~std::uint64_t(3);
+    return stride * std::uint64_t(height) <= kMaxPixelBytes;
+}
+
+// Bytes of one row, padded to 4; exact for every shape that FitsPixelMemory.
 inline std::size_t RowStride(int width, TPixelFormat format) {
     return (std::size_t(width) * BytesPerPixel(format) + 3) & ~std::size_t(3);
 }
@@ -36,7 +49,8 @@ public:
 };
 
 // Bound by the platform layer (platform/win32 or platform/memory). Width and
-// height are positive.
+// height are positive and FitsPixelMemory; memory that the system refuses
+// raises EOutOfResources.
 std::unique_ptr<PixelStorage> AllocatePixelStorage(int width, int height, TPixelFormat format);
 
 class TBitmap {
@@ -66,17 +80,21 @@ public:
     const std::uint8_t* ScanLine(int row) const;
 
     // Fresh pixel memory for a decoder that writes every pixel: the old
-    // pixels are not kept. Same size and format keep the memory as it is.
+    // pixels are not kept. Same size and format keep the memory as it is. A
+    // shape beyond FitsPixelMemory, or memory the system refuses, raises
+    // EOutOfResources "Out of system resources" and leaves the bitmap as it was.
     void Allocate(int width, int height, TPixelFormat format);
 
     // Deep copy of size, format and pixels.
     void Assign(const TBitmap& source);
-    // Decodes the JPEG image into this bitmap (24 bits, the picture's size).
+    // Decodes the JPEG image into this bitmap (24 bits, the picture's size);
+    // defined with the JPEG codec.
     void Assign(const TJPEGImage& source);
 
     TCanvas& Canvas() { return FCanvas; }
 
-    // BMP file; raises EFCreateError when the file cannot be created.
+    // BMP file (defined with the BMP codec); raises EFCreateError when the
+    // file cannot be created.
     void SaveToFile(const std::string& path) const;
     // BMP data from the stream's position on; EInvalidGraphic when it is not a BMP we read.
     void LoadFromStream(TResourceStream& stream);
@@ -86,6 +104,9 @@ public:
 
 private:
     void Reshape(int width, int height, TPixelFormat format);
+    // Fills next, freshly allocated: the pixels of this bitmap that fit
+    // (top-left), converted to next's format, and white elsewhere.
+    void CopyOrWhiten(TBitmap& next) const;
     bool HasShape(int width, int height, TPixelFormat format) const {
         return width == FWidth && height == FHeight && format == FPixelFormat;
     }

@@ -68,6 +68,10 @@ void SaveBmpFile(const TBitmap& bitmap, const std::string& path) {
     if (!written) throw EStreamError("Stream write error");
 }
 
+void TBitmap::SaveToFile(const std::string& path) const { SaveBmpFile(*this, path); }
+
+void TBitmap::LoadFromStream(TResourceStream& stream) { ReadBmp(stream, *this); }
+
 void ReadBmp(TResourceStream& stream, TBitmap& bitmap) {
     const std::uint8_t* data = stream.Memory() + stream.Position();
     const std::size_t available = stream.Size() - stream.Position();
@@ -89,6 +93,7 @@ void ReadBmp(TResourceStream& stream, TBitmap& bitmap) {
     const bool topDown = storedHeight < 0;
     const int height = topDown ? -storedHeight : storedHeight;
     const TPixelFormat format = bitCount == 32 ? pf32bit : pf24bit;
+    if (!FitsPixelMemory(width, height, format)) Invalid();
     const std::size_t stride = RowStride(width, format);
     if (pixelOffset < kBmpFileHeaderSize + infoSize || pixelOffset > available ||
         (available - pixelOffset) / stride < std::size_t(height))

@@ -1,10 +1,12 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Display.h"
+#include "platform/Halftone.h"
+#include "platform/pixel/Dispatch.h"
 
 namespace {
 
@@ -19,72 +21,28 @@ Span Clip(std::int64_t from, std::int64_t to, int limit) {
     return {std::max<std::int64_t>(from, 0), std::min<std::int64_t>(to, limit)};
 }
 
-// Pixels of 3 or 4 bytes (blue, green, red[, no colour]). The fourth byte is
-// copied between 32-bit pixels and 0 where a 24-bit pixel gains it; a 32-bit
-// target takes one 4-byte store (half the time of four byte stores).
-template <int SourceBytes, int TargetBytes>
-inline void MovePixel(const std::uint8_t* source, std::uint8_t* target) {
-    if constexpr (SourceBytes == 4 && TargetBytes == 4) {
-        std::memcpy(target, source, 4);
-    } else if constexpr (TargetBytes == 4) {
-        const std::uint32_t pixel = std::uint32_t(source[0]) | std::uint32_t(source[1]) << 8 |
-                                    std::uint32_t(source[2]) << 16;
-        std::memcpy(target, &pixel, 4);
-    } else {
-        target[0] = source[0];
-        target[1] = source[1];
-        target[2] = source[2];
-    }
-}
-
-// One target row from source pixels at the given byte offsets.
-template <int SourceBytes, int TargetBytes>
-void GatherRow(const std::uint8_t* source, const std::size_t* offsets, std::uint8_t* target,
-               std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i, target += TargetBytes)
-        MovePixel<SourceBytes, TargetBytes>(source + offsets[i], target);
-}
-
-using GatherFunction = void (*)(const std::uint8_t*, const std::size_t*, std::uint8_t*, std::size_t);
-
-GatherFunction GatherFor(TPixelFormat source, TPixelFormat target) {
-    if (source == pf32bit) return target == pf32bit ? GatherRow<4, 4> : GatherRow<4, 3>;
-    return target == pf32bit ? GatherRow<3, 4> : GatherRow<3, 3>;
-}
-
-// Fills the target's columns x rows (spans already clipped to it) from the
-// source pixel that sourceColumn and sourceRow choose for each. A target row
-// whose source row equals the previous one is a copy of that previous row.
-template <typename ColumnMap, typename RowMap>
-void MapPixels(TBitmap& target, const TBitmap& source, Span columns, Span rows,
-               ColumnMap sourceColumn, RowMap sourceRow) {
-    if (columns.Empty() || rows.Empty()) return;
-    const int sourceBytes = BytesPerPixel(source.PixelFormat());
+// Writes the target's columns x rows (spans already clipped to it): each row
+// by row(start of the source row that sourceRow chooses, target, count). A
+// target row whose source row equals the previous one's is a copy of that
+// previous target row.
+template <typename RowMap, typename RowFunction>
+void MapRows(TBitmap& target, const TBitmap& source, Span columns, Span rows, RowMap sourceRow,
+             RowFunction row) {
     const int targetBytes = BytesPerPixel(target.PixelFormat());
+    const pixel::CopyRow repeat = pixel::Rows().CopyFor(targetBytes, targetBytes);
     const std::size_t count = std::size_t(columns.To - columns.From);
-    std::vector<std::size_t> offsets(count);
-    for (std::size_t i = 0; i < count; ++i)
-        offsets[i] = std::size_t(sourceColumn(columns.From + std::int64_t(i))) * sourceBytes;
-
-    const GatherFunction gather = GatherFor(source.PixelFormat(), target.PixelFormat());
-    const std::size_t rowBytes = count * targetBytes;
     const std::uint8_t* previous = nullptr;
     std::int64_t previousSource = -1;
     for (std::int64_t y = rows.From; y < rows.To; ++y) {
         std::uint8_t* out = target.ScanLine(int(y)) + columns.From * targetBytes;
         const std::int64_t from = sourceRow(y);
         if (from == previousSource)
-            std::memcpy(out, previous, rowBytes);
+            repeat(previous, out, count);
         else
-            gather(source.ScanLine(int(from)), offsets.data(), out, count);
+            row(source.ScanLine(int(from)), out, count);
         previous = out;
         previousSource = from;
     }
-}
-
-template <int Bytes>
-void FillRow(std::uint8_t* row, const std::uint8_t (&pixel)[4], std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i, row += Bytes) std::memcpy(row, pixel, Bytes);
 }
 
 }  // namespace
@@ -95,14 +53,12 @@ void TCanvas::FillRect(const TRect& rect) {
     const Span rows = Clip(rect.Top, rect.Bottom, FOwner.Height());
     if (columns.Empty() || rows.Empty()) return;
     const TColor c = Brush.Color();
-    const std::uint8_t pixel[4] = {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 0};
+    const std::uint8_t color[4] = {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 0};
     const int bytes = BytesPerPixel(FOwner.PixelFormat());
+    const pixel::FillRow fill = pixel::Rows().FillFor(bytes);
     const std::size_t count = std::size_t(columns.To - columns.From);
-    for (std::int64_t y = rows.From; y < rows.To; ++y) {
-        std::uint8_t* row = FOwner.ScanLine(int(y)) + columns.From * bytes;
-        if (bytes == 4) FillRow<4>(row, pixel, count);
-        else FillRow<3>(row, pixel, count);
-    }
+    for (std::int64_t y = rows.From; y < rows.To; ++y)
+        fill(FOwner.ScanLine(int(y)) + columns.From * bytes, color, count);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& source) {
@@ -114,11 +70,17 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
         return;
     }
     if (source.Empty() || FOwner.Empty()) return;
-    MapPixels(FOwner, source,
-              Clip(std::int64_t(x), std::int64_t(x) + source.Width(), FOwner.Width()),
-              Clip(std::int64_t(y), std::int64_t(y) + source.Height(), FOwner.Height()),
-              [x](std::int64_t column) { return column - x; },
-              [y](std::int64_t row) { return row - y; });
+    const Span columns = Clip(std::int64_t(x), std::int64_t(x) + source.Width(), FOwner.Width());
+    const Span rows = Clip(std::int64_t(y), std::int64_t(y) + source.Height(), FOwner.Height());
+    if (columns.Empty() || rows.Empty()) return;
+    const int sourceBytes = BytesPerPixel(source.PixelFormat());
+    const pixel::CopyRow copy =
+        pixel::Rows().CopyFor(sourceBytes, BytesPerPixel(FOwner.PixelFormat()));
+    const std::size_t skipped = std::size_t(columns.From - x) * sourceBytes;
+    MapRows(FOwner, source, columns, rows, [y](std::int64_t row) { return row - y; },
+            [&](const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
+                copy(from + skipped, to, count);
+            });
 }
 
 void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source) {
@@ -131,6 +93,10 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source) {
     const std::int64_t width = std::int64_t(rect.Right) - rect.Left;
     const std::int64_t height = std::int64_t(rect.Bottom) - rect.Top;
     if (source.Empty() || FOwner.Empty() || width <= 0 || height <= 0) return;
+    if (PaletteDisplay()) {
+        HalftoneStretch(FOwner, rect, source);
+        return;
+    }
     // Target index k (from the rectangle's edge) samples the source at the
     // centre of its cell: floor((k + 1/2) * sourceSize / targetSize).
     const auto nearest = [](std::int64_t k, std::int64_t sourceSize, std::int64_t targetSize) {
@@ -140,22 +106,21 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source) {
     const std::int64_t sourceHeight = source.Height();
     const std::int64_t left = rect.Left;
     const std::int64_t top = rect.Top;
-    MapPixels(FOwner, source, Clip(rect.Left, rect.Right, FOwner.Width()),
-              Clip(rect.Top, rect.Bottom, FOwner.Height()),
-              [&](std::int64_t column) { return nearest(column - left, sourceWidth, width); },
-              [&](std::int64_t row) { return nearest(row - top, sourceHeight, height); });
-}
-
-void TCanvas::TextOut(int x, int y, const std::string& text) {
-    RenderText(FOwner, x, y, text, Font, Brush);
-}
-
-void TCanvas::TextRect(const TRect& rect, const std::string& text, TTextFormat format) {
-    RenderTextRect(FOwner, rect, text, Font, format);
-}
-
-TSize TCanvas::TextExtent(const std::string& text, TTextFormat format) const {
-    return MeasureText(text, Font, format);
+    const Span columns = Clip(rect.Left, rect.Right, FOwner.Width());
+    const Span rows = Clip(rect.Top, rect.Bottom, FOwner.Height());
+    if (columns.Empty() || rows.Empty()) return;
+    const int sourceBytes = BytesPerPixel(source.PixelFormat());
+    std::vector<std::size_t> offsets(std::size_t(columns.To - columns.From));
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+        offsets[i] =
+            std::size_t(nearest(columns.From + std::int64_t(i) - left, sourceWidth, width)) * sourceBytes;
+    const pixel::GatherRow gather =
+        pixel::Rows().GatherFor(sourceBytes, BytesPerPixel(FOwner.PixelFormat()));
+    MapRows(FOwner, source, columns, rows,
+            [&](std::int64_t row) { return nearest(row - top, sourceHeight, height); },
+            [&](const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
+                gather(from, offsets.data(), to, count);
+            });
 }
 
 void TCanvas::FrameRect(const TRect& rect) {

@@ -1,16 +1,11 @@
 #pragma once
-// The drawing surface of a bitmap: fills, 1:1 and stretched copies as plain
-// loops over the pixel memory, and text through the platform's renderer.
+// The drawing surface of a bitmap: fills, 1:1 and stretched copies (clipped
+// here, done by the row functions of platform/pixel), and text through the
+// platform's renderer.
 #include <cstdint>
 #include <string>
 
 #include "platform/Geometry.h"
-
-// <windows.h> maps TextOut to TextOutA; the canvas method keeps its own name
-// (Win32 code calls ::TextOutA by that name).
-#ifdef TextOut
-#undef TextOut
-#endif
 
 class TBitmap;
 
@@ -73,6 +68,15 @@ constexpr TTextFormat tfVCenter = 2;      // vertically; single line only
 constexpr TTextFormat tfSingleLine = 4;
 constexpr TTextFormat tfPrefix = 8;       // "&x" underlines x, "&&" is one "&"
 
+// Renders and measures text in the bitmap's pixels: GDI on Windows. The
+// native build binds a recording test double (platform/memory/Canvas.h), as
+// it has no font renderer.
+void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font,
+                const TBrush& brush);
+void RenderTextRect(TBitmap& target, const TRect& rect, const std::string& text, const TFont& font,
+                    TTextFormat format);
+TSize MeasureText(const std::string& text, const TFont& font, TTextFormat format);
+
 class TCanvas {
 public:
     explicit TCanvas(TBitmap& owner) : FOwner(owner) {}
@@ -88,29 +92,26 @@ public:
     // 1:1 copy with the source's top-left at (x, y), clipped to this bitmap.
     void Draw(int x, int y, const TBitmap& source);
     // The whole source scaled into rect by dropping or repeating whole rows
-    // and columns (nearest neighbour), clipped to this bitmap. An empty or
-    // inverted rectangle draws nothing.
+    // and columns (nearest neighbour), clipped to this bitmap; on a palette
+    // display by averaging (HalftoneStretch). An empty or inverted rectangle
+    // draws nothing.
     void StretchDraw(const TRect& rect, const TBitmap& source);
     // Text in Font with its top-left at (x, y); a clear brush leaves the
-    // background as it was, a solid one fills the text's cell.
-    void TextOut(int x, int y, const std::string& text);
+    // background as it was, a solid one fills the text's cell. The text calls
+    // are inline, so that a program that draws no text links no text binding.
+    void TextOut(int x, int y, const std::string& text) { RenderText(FOwner, x, y, text, Font, Brush); }
     // Text in Font, transparent, placed in rect by format and clipped to it.
-    void TextRect(const TRect& rect, const std::string& text, TTextFormat format);
+    void TextRect(const TRect& rect, const std::string& text, TTextFormat format) {
+        RenderTextRect(FOwner, rect, text, Font, format);
+    }
     // The cell that text in Font takes on one line (prefix characters removed
     // when format has tfPrefix).
-    TSize TextExtent(const std::string& text, TTextFormat format = tfLeft) const;
+    TSize TextExtent(const std::string& text, TTextFormat format = tfLeft) const {
+        return MeasureText(text, Font, format);
+    }
     // A 1-pixel frame in the brush colour along the inside of rect.
     void FrameRect(const TRect& rect);
 
 private:
     TBitmap& FOwner;
 };
-
-// Renders text into the bitmap's pixels: GDI on Windows. The native build
-// binds a recording test double (platform/memory/PixelTextRecorder.h), as
-// it has no font renderer.
-void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font,
-                const TBrush& brush);
-void RenderTextRect(TBitmap& target, const TRect& rect, const std::string& text, const TFont& font,
-                    TTextFormat format);
-TSize MeasureText(const std::string& text, const TFont& font, TTextFormat format);

@@ -29,14 +29,12 @@ inline TRect Rect(std::int32_t left, std::int32_t top, std::int32_t right, std::
     return TRect{left, top, right, bottom};
 }
 
-#ifdef VD_WINDOWS
-// The system's MulDiv, the same declaration as <windows.h> gives (so both can
-// meet in one file); it computes exactly what the portable version below does.
-extern "C" __declspec(dllimport) int __stdcall MulDiv(int a, int b, int c);
-#else
 // a * b / c through a 64-bit product, rounded to the nearest integer with
 // halves away from zero; -1 when c is 0 or the result does not fit in 32
-// bits, as the system's MulDiv does.
+// bits, as the system's MulDiv does. In a namespace of its own, so that the
+// same code runs in every build and never meets the system's declaration.
+namespace vd {
+
 inline std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
     if (c == 0) return -1;
     const std::int64_t product = std::int64_t(a) * b;
@@ -49,4 +47,5 @@ inline std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
         return -1;
     return std::int32_t(quotient);
 }
-#endif
+
+}  // namespace vd

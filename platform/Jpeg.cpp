@@ -2,10 +2,12 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <jpeglib.h>
 
+#include "platform/Display.h"
 #include "platform/ResourceStream.h"
 
 namespace {
@@ -45,24 +47,65 @@ struct Decompressor {
     ErrorManager Errors{};
 };
 
+// The colours of a palette display: libjpeg quantizes the picture to as many
+// colours as remain beside the system's twenty.
+constexpr int kPaletteColours = 236;
+
+// A row of palette indices, decoded into the start of its own row, becomes
+// the colours they stand for; from the right, so that each index is read
+// before its place is written.
+void ExpandPaletteRow(const jpeg_decompress_struct& info, std::uint8_t* row, int bytes) {
+    for (JDIMENSION x = info.output_width; x-- > 0;) {
+        const int index = row[x];
+        std::uint8_t* pixel = row + std::size_t(x) * std::size_t(bytes);
+        pixel[0] = info.colormap[2][index];
+        pixel[1] = info.colormap[1][index];
+        pixel[2] = info.colormap[0][index];
+        if (bytes == 4) pixel[3] = 0;
+    }
+}
+
+// libjpeg fills the fourth byte with 255; a 24-bit picture widened by the
+// canvas has 0 there, and so must this one.
+void ClearFourthBytes(std::uint8_t* row, JDIMENSION width) {
+    // Whole pixels as little-endian words, which the compiler vectorizes.
+    for (JDIMENSION x = 0; x < width; ++x) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, row + std::size_t(x) * 4, 4);
+        pixel &= 0x00FFFFFFu;
+        std::memcpy(row + std::size_t(x) * 4, &pixel, 4);
+    }
+}
+
 // 0 on success, else libjpeg's message code. Rows are written straight into
 // the bitmap's pixel memory in its blue, green, red order.
-int RunDecoder(Decompressor& decoder, const std::uint8_t* data, std::size_t size,
-               TBitmap& target) {
+int RunDecoder(Decompressor& decoder, const std::uint8_t* data, std::size_t size, bool palette,
+               TPixelFormat format, TBitmap& target) {
     jpeg_decompress_struct* info = &decoder.Info;
     if (setjmp(decoder.Errors.Jump)) return decoder.Errors.Code;
     jpeg_create_decompress(info);
     jpeg_mem_src(info, data, static_cast<unsigned long>(size));
     jpeg_read_header(info, TRUE);
-    info->out_color_space = JCS_EXT_BGR;
+    if (palette) {
+        info->out_color_space = JCS_RGB;
+        info->quantize_colors = TRUE;
+        info->desired_number_of_colors = kPaletteColours;
+    } else {
+        info->out_color_space = format == pf32bit ? JCS_EXT_BGRX : JCS_EXT_BGR;
+    }
     jpeg_start_decompress(info);
-    target.Allocate(int(info->output_width), int(info->output_height), pf24bit);
+    target.Allocate(int(info->output_width), int(info->output_height), format);
     while (info->output_scanline < info->output_height) {
         JSAMPROW rows[4];
+        const JDIMENSION first = info->output_scanline;
         int count = 0;
-        for (; count < 4 && info->output_scanline + count < info->output_height; ++count)
-            rows[count] = target.ScanLine(int(info->output_scanline) + count);
-        jpeg_read_scanlines(info, rows, JDIMENSION(count));
+        for (; count < 4 && first + JDIMENSION(count) < info->output_height; ++count)
+            rows[count] = target.ScanLine(int(first) + count);
+        const JDIMENSION read = jpeg_read_scanlines(info, rows, JDIMENSION(count));
+        for (JDIMENSION r = 0; r < read; ++r) {
+            if (palette) ExpandPaletteRow(*info, rows[r], BytesPerPixel(format));
+            else if (format == pf32bit) ClearFourthBytes(rows[r], info->output_width);
+        }
     }
     jpeg_finish_decompress(info);
     return 0;
@@ -70,11 +113,13 @@ int RunDecoder(Decompressor& decoder, const std::uint8_t* data, std::size_t size
 
 }  // namespace
 
-void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& target) {
+void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& target, TPixelFormat format) {
     Decompressor decoder;
-    if (const int code = RunDecoder(decoder, data, size, target))
+    if (const int code = RunDecoder(decoder, data, size, PaletteDisplay(), format, target))
         throw EJPEG("JPEG error #" + std::to_string(code));
 }
+
+void TBitmap::Assign(const TJPEGImage& source) { source.AssignTo(*this); }
 
 void TJPEGImage::LoadFromStream(TResourceStream& stream) {
     const std::uint8_t* from = stream.Memory() + stream.Position();

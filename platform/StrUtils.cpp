@@ -57,3 +57,8 @@ std::int32_t StrToInt(const std::string& text) {
     if (auto value = TryStrToInt(text)) return *value;
     throw EConvertError("'" + text + "' is not a valid integer value");
 }
+
+std::string ExtractFilePath(const std::string& fileName) {
+    const auto last = fileName.find_last_of("\\/:");
+    return last == std::string::npos ? std::string() : fileName.substr(0, last + 1);
+}

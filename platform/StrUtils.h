@@ -16,3 +16,7 @@ std::optional<std::int32_t> TryStrToInt(const std::string& text);
 
 // As TryStrToInt, raising EConvertError ("'%s' is not a valid integer value").
 std::int32_t StrToInt(const std::string& text);
+
+// The folder part of a file name: everything up to and including the last
+// "\", "/" or drive ":"; empty when there is none.
+std::string ExtractFilePath(const std::string& fileName);

@@ -2,10 +2,14 @@
 // Operating-system services of the saver object, bound per platform
 // (platform/win32 for Windows, platform/memory for the native build).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // The command line of this process, the program's name first.
 std::string ProcessCommandLine();
+
+// The full path of the running executable (Application.ExeName).
+std::string ApplicationExeName();
 
 // Writes the system directory into buffer (size characters) and gives its
 // length, 0 on failure, or the size needed when the buffer is too small.
@@ -18,3 +22,10 @@ enum class MarkerResult {
     Failed          // the system gave no handle
 };
 MarkerResult CreateInstanceMarker(const std::string& name);
+
+// Milliseconds since the system started; wraps to 0 after 2^32 - 1.
+std::uint32_t TickCount();
+
+// Sleeps until a message arrives for this thread or `milliseconds` pass,
+// then handles every message that waits.
+void WaitForMessages(std::uint32_t milliseconds);

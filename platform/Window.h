@@ -15,6 +15,12 @@ using WindowHandle = std::int32_t;
 // zero when the handle names no window.
 TRect WindowRect(WindowHandle window);
 
+// Whether the handle names an existing window (IsWindow).
+bool WindowExists(WindowHandle window);
+// Whether the window exists and it and all its parents are shown
+// (IsWindowVisible); false for a handle that names no window.
+bool WindowVisible(WindowHandle window);
+
 // Copies width x height pixels from the bitmap's top-left corner 1:1 to
 // (x, y) of the window's client area (BitBlt with SRCCOPY semantics), taking
 // only what the bitmap holds. False, and nothing drawn, when the window gives

@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 #include "platform/StrUtils.h"
 #include "platform/System.h"
+#include "saver/PhotographName.h"
 
 namespace {
 
@@ -20,21 +21,21 @@ T_BaseScreenSaver::T_BaseScreenSaver() {
     FMode = ParseCommandLine(FWnd);
 }
 
-std::uint8_t T_BaseScreenSaver::ParseCommandLine(std::int32_t& wnd) const {
-    if (ParamCount() == 0) return 3;
+TRunMode T_BaseScreenSaver::ParseCommandLine(std::int32_t& wnd) const {
+    if (ParamCount() == 0) return rmSaver;
 
     std::string param = LowerCase(ParamStr(1));
     // "/" is stripped before "-": /-s becomes s, while -/s becomes /s.
     if (param.size() > 1 && param[0] == '/') param.erase(0, 1);
     if (param.size() > 1 && param[0] == '-') param.erase(0, 1);
 
-    std::uint8_t mode;
+    TRunMode mode;
     switch (param[0]) {
-        case 'a': mode = 0; break;
+        case 'a': mode = rmChangePassword; break;
         case 'p':
-        case 'l': mode = 1; break;
-        case 'c': mode = 2; break;
-        default: mode = 3; break;
+        case 'l': mode = rmPreview; break;
+        case 'c': mode = rmConfigure; break;
+        default: mode = rmSaver; break;
     }
 
     std::string handleText;
@@ -71,11 +72,11 @@ T_SSZovFree::T_SSZovFree() {
     FWorkBitmap = std::make_unique<TBitmap>();
 }
 
-T_SSZovFree::~T_SSZovFree() = default;
+T_SSZovFree::~T_SSZovFree() { WaitForTransitionEnd(); }
 
 void T_SSZovFree::BuildImageNames() {
     for (int n = 1; n <= kImageCount; ++n)
-        FImageNames[std::size_t(n)] = n < 10 ? "img0" + std::to_string(n) : "img" + std::to_string(n);
+        FImageNames[std::size_t(n)] = PhotographResourceName(n);
 }
 
 void T_SSZovFree::SetDefaults() {

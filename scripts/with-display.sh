@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command with an X display: the caller's, or an Xvfb of our own that
-# is stopped (with the prefix's wineserver) when the command ends.
+# is stopped (with the prefix's wineserver) when the command ends. The Xvfb's
+# screen is VD_XVFB_SCREEN (width x height x depth).
 set -uo pipefail
 source "$(dirname "$0")/env.sh"
 started=""
@@ -12,7 +13,7 @@ trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 90 120); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${VD_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
     started=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done

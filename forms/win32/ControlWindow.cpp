@@ -1,15 +1,16 @@
 #include "forms/win32/ControlWindow.h"
 
-#include <windowsx.h>
-
 #include <string>
+
+#include "platform/win32/Win32.h"
+// After Win32.h: the message crackers for the mouse's coordinates.
+#include <windowsx.h>
 
 #include "forms/controls/Containers.h"
 #include "forms/controls/SpinEdit.h"
 #include "platform/Bitmap.h"
-#include "platform/win32/Application.h"
-#include "platform/win32/DibStorage.h"
-#include "platform/win32/GdiText.h"
+#include "platform/win32/Bitmap.h"
+#include "platform/win32/Canvas.h"
 
 namespace {
 
@@ -29,28 +30,11 @@ TShiftState MouseShift(WPARAM wParam) {
     return shift;
 }
 
-// A memory DC with the DIB section of a bitmap selected into it.
-class BitmapDC {
-public:
-    explicit BitmapDC(const TBitmap& bitmap)
-        : FHandle(CreateCompatibleDC(nullptr)), FPrevious(SelectObject(FHandle, DibHandle(bitmap))) {}
-    ~BitmapDC() {
-        SelectObject(FHandle, FPrevious);
-        DeleteDC(FHandle);
-    }
-    BitmapDC(const BitmapDC&) = delete;
-    BitmapDC& operator=(const BitmapDC&) = delete;
-    HDC Handle() const { return FHandle; }
-
-private:
-    HDC FHandle;
-    HGDIOBJ FPrevious;
-};
-
 // A control's own window: a child of its parent's window.
 class TChildWindow : public TControlWindowBase {
 public:
-    TChildWindow(TWinControl& control, HWND parent, DWORD style) : TControlWindowBase(control) {
+    TChildWindow(TFormOwner& owner, TWinControl& control, HWND parent, DWORD style)
+        : TControlWindowBase(owner, control) {
         const TRect b = control.BoundsRect();
         const TRect client = control.Parent()->ClientRect();
         DWORD flags = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | style;
@@ -65,7 +49,8 @@ public:
 // The scroll box's window keeps the system scroll bar in step with it.
 class TScrollBoxWindow : public TChildWindow {
 public:
-    TScrollBoxWindow(TScrollBox& box, HWND parent) : TChildWindow(box, parent, WS_BORDER | WS_HSCROLL), FBox(box) {
+    TScrollBoxWindow(TFormOwner& owner, TScrollBox& box, HWND parent)
+        : TChildWindow(owner, box, parent, WS_BORDER | WS_HSCROLL), FBox(box) {
         SyncScrollBar();
     }
 
@@ -111,7 +96,8 @@ private:
 // and characters pass through the spin edit's rules first.
 class TSpinEditWindow : public TChildWindow {
 public:
-    TSpinEditWindow(TSpinEdit& spin, HWND parent) : TChildWindow(spin, parent, 0), FSpin(spin), FFont(spin.Font()) {
+    TSpinEditWindow(TFormOwner& owner, TSpinEdit& spin, HWND parent)
+        : TChildWindow(owner, spin, parent, 0), FSpin(spin), FFont(spin.Font()) {
         const TRect r = spin.EditRect();
         FEdit = CreateWindowExA(0, "EDIT", spin.Text().c_str(), WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.Left + 1,
                                 r.Top + 2, r.Width() - 1, r.Height() - 2, Handle(), nullptr, GetModuleHandleA(nullptr),
@@ -179,12 +165,7 @@ private:
 
     static LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* window = reinterpret_cast<TSpinEditWindow*>(GetWindowLongPtrA(edit, GWLP_USERDATA));
-        try {
-            return window->EditMessage(message, wParam, lParam);
-        } catch (const std::exception& error) {
-            if (Application) Application->HandleException(error);
-            return 0;
-        }
+        return CallReported(window->Owner(), [&] { return window->EditMessage(message, wParam, lParam); });
     }
 
     TSpinEdit& FSpin;
@@ -193,17 +174,19 @@ private:
     WNDPROC FEditProcedure = nullptr;
 };
 
-std::unique_ptr<TControlWindowBase> CreateWindowFor(TWinControl& control, HWND parent) {
-    if (auto* box = dynamic_cast<TScrollBox*>(&control)) return std::make_unique<TScrollBoxWindow>(*box, parent);
-    if (auto* spin = dynamic_cast<TSpinEdit*>(&control)) return std::make_unique<TSpinEditWindow>(*spin, parent);
-    return std::make_unique<TChildWindow>(control, parent, 0);
+std::unique_ptr<TControlWindowBase> CreateWindowFor(TFormOwner& owner, TWinControl& control, HWND parent) {
+    if (auto* box = dynamic_cast<TScrollBox*>(&control))
+        return std::make_unique<TScrollBoxWindow>(owner, *box, parent);
+    if (auto* spin = dynamic_cast<TSpinEdit*>(&control))
+        return std::make_unique<TSpinEditWindow>(owner, *spin, parent);
+    return std::make_unique<TChildWindow>(owner, control, parent, 0);
 }
 
 }  // namespace
 
 void TControlWindowBase::CreateChildWindows() {
     for (const auto& child : FControl.Controls())
-        if (auto* windowed = dynamic_cast<TWinControl*>(child.get())) windowed->SetWindow(CreateWindowFor(*windowed, Handle()));
+        if (auto* windowed = dynamic_cast<TWinControl*>(child.get())) windowed->SetWindow(CreateWindowFor(Owner(), *windowed, Handle()));
 }
 
 void TControlWindowBase::Invalidate() {
@@ -253,8 +236,9 @@ void TControlWindowBase::PaintTo(HDC dc) {
     TBitmap surface;
     surface.SetSize(client.right, client.bottom);
     FControl.PaintWindow(surface);
-    const BitmapDC source(surface);
-    BitBlt(dc, 0, 0, client.right, client.bottom, source.Handle(), 0, 0, SRCCOPY);
+    const win32::MemoryDC source;
+    const win32::Selection bitmap(source.Handle(), DibHandle(surface));
+    if (bitmap.Selected()) BitBlt(dc, 0, 0, client.right, client.bottom, source.Handle(), 0, 0, SRCCOPY);
 }
 
 LRESULT TControlWindowBase::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -326,7 +310,8 @@ LRESULT TControlWindowBase::WndProc(UINT message, WPARAM wParam, LPARAM lParam) 
     return TCustomForm::WndProc(message, wParam, lParam);
 }
 
-TFormWindow::TFormWindow(std::unique_ptr<TForm> form) : TControlWindowBase(*form), FForm(std::move(form)) {
+TFormWindow::TFormWindow(TFormOwner& owner, std::unique_ptr<TForm> form)
+    : TControlWindowBase(owner, *form), FForm(std::move(form)) {
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     CreateHandle(FForm->Caption(), style, WS_EX_DLGMODALFRAME, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
     FForm->AttachWindow(this);
@@ -339,8 +324,6 @@ TFormWindow::~TFormWindow() {
     // The controls and their windows go first, the form's own window last.
     FForm->AttachWindow(nullptr);
     FForm.reset();
-    for (HICON icon : FIcons)
-        if (icon) DestroyIcon(icon);
 }
 
 void TFormWindow::SetIcons() {
@@ -355,11 +338,12 @@ void TFormWindow::SetIcons() {
             const DWORD size = DWORD(e[8] | e[9] << 8 | e[10] << 16 | DWORD(e[11]) << 24);
             const DWORD offset = DWORD(e[12] | e[13] << 8 | e[14] << 16 | DWORD(e[15]) << 24);
             if (width != sizes[i] || offset > file.size() || size > file.size() - offset) continue;
-            FIcons[i] = CreateIconFromResourceEx(const_cast<BYTE*>(&file[offset]), size, TRUE, 0x00030000, width,
-                                                 width, LR_DEFAULTCOLOR);
+            FIcons[i].Attach(CreateIconFromResourceEx(const_cast<BYTE*>(&file[offset]), size, TRUE, 0x00030000,
+                                                      width, width, LR_DEFAULTCOLOR));
             break;
         }
-        if (FIcons[i]) SendMessageA(Handle(), WM_SETICON, i == 0 ? ICON_BIG : ICON_SMALL, LPARAM(FIcons[i]));
+        if (FIcons[i])
+            SendMessageA(Handle(), WM_SETICON, i == 0 ? ICON_BIG : ICON_SMALL, LPARAM(FIcons[i].Handle()));
     }
 }
 

@@ -2,16 +2,16 @@
 // The system windows of our controls: one per windowed control, all of the
 // one window class and procedure of TCustomForm. Each turns its messages
 // into the control's calls and paints it through a memory DC.
-#include <windows.h>
-
 #include <memory>
 
 #include "forms/controls/Form.h"
 #include "platform/win32/Form.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Win32.h"
 
 class TControlWindowBase : public TCustomForm, public TControlWindow {
 public:
-    explicit TControlWindowBase(TWinControl& control) : FControl(control) {}
+    TControlWindowBase(TFormOwner& owner, TWinControl& control) : TCustomForm(owner), FControl(control) {}
 
     void Invalidate() override;
     void Validate() override;
@@ -44,7 +44,7 @@ private:
 // The top-level window of a form; it owns the form.
 class TFormWindow : public TControlWindowBase {
 public:
-    explicit TFormWindow(std::unique_ptr<TForm> form);
+    TFormWindow(TFormOwner& owner, std::unique_ptr<TForm> form);
     ~TFormWindow() override;
 
     TForm& Form() { return *FForm; }
@@ -60,5 +60,5 @@ private:
     void SetIcons();
 
     std::unique_ptr<TForm> FForm;
-    HICON FIcons[2] = {};
+    win32::Icon FIcons[2];
 };

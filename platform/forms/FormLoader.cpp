@@ -65,9 +65,11 @@ void CheckPublished(const TClassSchema& form, const TPublishedMethods& methods) 
         if (KindOf(*method) != declared.Kind)
             throw EReadError(form.Name + "." + declared.Name + " is not a " + EventKindName(declared.Kind));
     }
-    for (const auto& [name, method] : methods.All())
+    for (const auto& published : methods.All()) {
+        const std::string& name = published.first;
         if (std::none_of(form.Handlers.begin(), form.Handlers.end(), [&](const THandlerSchema& h) { return h.Name == name; }))
             throw EReadError(form.Name + " publishes " + name + ", which its schema does not declare");
+    }
 }
 
 }  // namespace

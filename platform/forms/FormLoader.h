@@ -12,10 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/forms/Component.h"
 #include "platform/forms/Events.h"
@@ -61,7 +61,7 @@ TPublishedMethod<Form> PublishedAs(std::string name, void (Form::*method)(TCompo
 class TPublishedMethods {
 public:
     template <class Form>
-    TPublishedMethods(Form& form, std::initializer_list<TPublishedMethod<Form>> methods) {
+    TPublishedMethods(Form& form, const std::vector<TPublishedMethod<Form>>& methods) {
         for (const TPublishedMethod<Form>& method : methods) Add(method.Name, method.Bind(form));
     }
 

@@ -235,6 +235,7 @@ private:
             return TFormValue::Binary(BinaryData(inside, line));
         }
         case TTokenKind::Name: {
+            if (At(TTokenKind::Name, "end") || At(TTokenKind::Name, "object")) break;
             const std::string name = Expect(TTokenKind::Name, "a value");
             if (name == "True" || name == "False") return TFormValue::Boolean(name == "True");
             if (name.find('.') != std::string::npos) Fail(line, "a value cannot be the dotted name " + name);
@@ -249,20 +250,17 @@ private:
         Fail(line, "expected a value for " + property);
     }
 
-    // Text tokens joined, with or without + between them.
+    // Text tokens joined by +.
     std::string Text() {
         std::string text = FToken.Text;
         Advance();
-        for (;;) {
-            if (At(TTokenKind::Symbol, "+")) {
-                Advance();
-                if (!At(TTokenKind::Text)) Fail(FToken.Line, "expected a text after +");
-            } else if (!At(TTokenKind::Text)) {
-                return text;
-            }
+        while (At(TTokenKind::Symbol, "+")) {
+            Advance();
+            if (!At(TTokenKind::Text)) Fail(FToken.Line, "expected a text after +");
             text += FToken.Text;
             Advance();
         }
+        return text;
     }
 
     TFormValue Set() {

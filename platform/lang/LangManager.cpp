@@ -1,6 +1,7 @@
 #include "platform/lang/LangManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/Exceptions.h"
 #include "platform/lang/CodePage.h"
@@ -40,9 +41,12 @@ void TDKLanguageManager::SelectLanguageIndex(int index) { SelectLanguageID(Langu
 
 std::optional<TLangTranslation> TDKLanguageManager::ReadLanguage(int langId) const {
     if (langId == kDefaultLanguageID) return std::nullopt;
-    // Every language other than the default one got its id from a registration.
+    // Every language other than the default one gets its id from a
+    // registration, and none is ever withdrawn; checked all the same.
     const auto resource = std::find_if(FLanguages.begin(), FLanguages.end(),
                                        [langId](const TLanguageResource& r) { return r.LangId == langId; });
+    if (resource == FLanguages.end())
+        throw EDKLangError("Language " + std::to_string(langId) + " is not registered");
     // Resource names are ASCII, so the Western code page carries them unchanged.
     const TResourceStream stream(*resource->Module, UnicodeToAnsi(resource->Name, kCodePageWestern));
     return ReadTranslation(stream.Memory(), stream.Size());

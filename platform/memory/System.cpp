@@ -10,14 +10,22 @@ namespace {
 
 std::mutex gMutex;
 std::string gCommandLine = "Veridane01.scr";
+std::string gExeName = "C:\\Program Files\\Veridane01\\Veridane01.scr";
 std::string gSystemDirectory = "C:\\windows\\system32";
 std::set<std::string> gMarkers;
+std::uint32_t gTickCount = 0;
+std::function<void()> gWaitHook;
 
 }  // namespace
 
 std::string ProcessCommandLine() {
     std::lock_guard<std::mutex> lock(gMutex);
     return gCommandLine;
+}
+
+std::string ApplicationExeName() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return gExeName;
 }
 
 unsigned SystemDirectoryA(char* buffer, unsigned size) {
@@ -33,11 +41,31 @@ MarkerResult CreateInstanceMarker(const std::string& name) {
     return gMarkers.insert(name).second ? MarkerResult::Created : MarkerResult::AlreadyExists;
 }
 
+std::uint32_t TickCount() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return gTickCount;
+}
+
+void WaitForMessages(std::uint32_t milliseconds) {
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        gTickCount += milliseconds;
+        hook = gWaitHook;
+    }
+    if (hook) hook();
+}
+
 namespace memory_system {
 
 void SetCommandLine(const std::string& commandLine) {
     std::lock_guard<std::mutex> lock(gMutex);
     gCommandLine = commandLine;
+}
+
+void SetExeName(const std::string& path) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gExeName = path;
 }
 
 void SetSystemDirectory(const std::string& directory) {
@@ -48,6 +76,16 @@ void SetSystemDirectory(const std::string& directory) {
 void ClearMarkers() {
     std::lock_guard<std::mutex> lock(gMutex);
     gMarkers.clear();
+}
+
+void SetTickCount(std::uint32_t ticks) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gTickCount = ticks;
+}
+
+void SetWaitHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gWaitHook = std::move(hook);
 }
 
 }  // namespace memory_system

@@ -1,8 +1,6 @@
 #include "platform/win32/Application.h"
 
-#include <objbase.h>
-
-#include "platform/win32/Form.h"
+#include "platform/System.h"
 
 TApplication* Application = nullptr;
 
@@ -10,9 +8,7 @@ namespace {
 
 // The module's file name without folder and extension, the default title.
 std::string ModuleTitle() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string name = path;
+    std::string name = ApplicationExeName();
     const auto slash = name.find_last_of("\\/");
     if (slash != std::string::npos) name.erase(0, slash + 1);
     const auto dot = name.rfind('.');
@@ -27,12 +23,11 @@ TApplication::TApplication() : FTitle(ModuleTitle()) { Application = this; }
 TApplication::~TApplication() {
     FMainForm = nullptr;
     while (!FForms.empty()) FForms.pop_back();
-    if (FComInitialized) CoUninitialize();
     Application = nullptr;
 }
 
 void TApplication::Initialize() {
-    if (!FComInitialized) FComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    if (!FCom.Entered()) FCom.Enter(COINIT_APARTMENTTHREADED);
 }
 
 void TApplication::SetTitle(const std::string& title) {
@@ -49,9 +44,10 @@ void TApplication::Run() {
     if (!FMainForm) return;
     FMainForm->Show();
     MSG msg;
-    while (!FTerminated && GetMessageA(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
+    while (!FTerminated && !FPendingHalt && GetMessageA(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
     // GetMessage consumed the WM_QUIT that Terminate posted.
     FTerminated = true;
+    RaisePendingHalt();
 }
 
 bool TApplication::HandleMessage(MSG& msg) {
@@ -66,16 +62,31 @@ bool TApplication::HandleMessage(MSG& msg) {
 
 void TApplication::ProcessMessages() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    while (!FPendingHalt && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         if (!HandleMessage(msg)) break;
+    RaisePendingHalt();
 }
 
 // Ends the loop once the messages posted before it are handled.
 void TApplication::Terminate() { PostQuitMessage(0); }
 
-void TApplication::MainWindowDestroyed() {
+void TApplication::FormDestroyed(const TCustomForm& form) {
+    if (&form != FMainForm) return;
     FMainForm = nullptr;
     Terminate();
+}
+
+// The loops look at it after every message, so no WM_QUIT is posted that a
+// later loop would find; the first Halt wins.
+void TApplication::HaltFromHandler(int exitCode) {
+    if (!FPendingHalt) FPendingHalt = exitCode;
+}
+
+void TApplication::RaisePendingHalt() {
+    if (!FPendingHalt) return;
+    const int exitCode = *FPendingHalt;
+    FPendingHalt.reset();
+    Halt(exitCode);
 }
 
 void TApplication::HandleException(const std::exception& error) const {

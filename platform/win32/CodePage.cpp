@@ -1,8 +1,7 @@
 // 8-bit texts through the system's own conversion, in any code page that
 // Windows has installed.
-#include <windows.h>
-
 #include "platform/lang/CodePage.h"
+#include "platform/win32/Win32.h"
 
 unsigned SystemCodePage() { return GetACP(); }
 

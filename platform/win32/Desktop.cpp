@@ -1,7 +1,9 @@
-#include <windows.h>
+#include "platform/Desktop.h"
+
+#include "platform/win32/Win32.h"
+// After Win32.h: the lean Windows headers leave the shell's out.
 #include <shellapi.h>
 
-#include "platform/Desktop.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Form.h"
 

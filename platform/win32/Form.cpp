@@ -1,12 +1,12 @@
 #include "platform/win32/Form.h"
 
-#include <exception>
-
-#include "platform/win32/Application.h"
+#include "platform/win32/SystemError.h"
 
 namespace {
 
 constexpr const char* kFormClass = "TVeridaneForm";
+// The report's text for a thrown object that is no std::exception.
+constexpr const char* kUnknownError = "Unknown error";
 
 void RegisterFormClass(WNDPROC procedure) {
     static const bool registered = [procedure] {
@@ -32,11 +32,13 @@ TCustomForm::~TCustomForm() {
     }
 }
 
-void TCustomForm::CreateHandle(const std::string& caption, DWORD style, DWORD exStyle, int x, int y,
-                               int width, int height, HWND parent) {
+void TCustomForm::CreateHandle(const std::string& caption, DWORD style, DWORD exStyle, int x, int y, int width,
+                               int height, HWND parent) {
     RegisterFormClass(&TCustomForm::WindowProcedure);
-    CreateWindowExA(exStyle, kFormClass, caption.c_str(), style, x, y, width, height, parent, nullptr,
-                    GetModuleHandleA(nullptr), this);
+    if (!CreateWindowExA(exStyle, kFormClass, caption.c_str(), style, x, y, width, height, parent, nullptr,
+                         GetModuleHandleA(nullptr), this))
+        throw ECreateWindowError(std::string("Cannot create window of class ") + kFormClass + ". " +
+                                 SystemErrorMessage(GetLastError()));
 }
 
 void TCustomForm::Show() {
@@ -48,9 +50,21 @@ void TCustomForm::Close() {
 }
 
 LRESULT TCustomForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY && Application && Application->MainForm() == this)
-        Application->MainWindowDestroyed();
+    if (message == WM_DESTROY) FOwner.FormDestroyed(*this);
     return DefWindowProcA(FHandle, message, wParam, lParam);
+}
+
+LRESULT CallReported(TFormOwner& owner, const std::function<LRESULT()>& handler) {
+    try {
+        return handler();
+    } catch (const EHalt& halt) {
+        owner.HaltFromHandler(halt.exitCode);
+    } catch (const std::exception& error) {
+        owner.HandleException(error);
+    } catch (...) {
+        owner.HandleException(Exception(kUnknownError));
+    }
+    return 0;
 }
 
 LRESULT CALLBACK TCustomForm::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -61,12 +75,8 @@ LRESULT CALLBACK TCustomForm::WindowProcedure(HWND window, UINT message, WPARAM 
     }
     auto* form = reinterpret_cast<TCustomForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!form) return DefWindowProcA(window, message, wParam, lParam);
-    try {
-        const LRESULT result = form->WndProc(message, wParam, lParam);
-        if (message == WM_NCDESTROY) form->FHandle = nullptr;
-        return result;
-    } catch (const std::exception& error) {
-        if (Application) Application->HandleException(error);
-        return 0;
-    }
+    const LRESULT result =
+        CallReported(form->FOwner, [&] { return form->WndProc(message, wParam, lParam); });
+    if (message == WM_NCDESTROY) form->FHandle = nullptr;
+    return result;
 }

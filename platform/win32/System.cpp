@@ -1,18 +1,39 @@
-#include <windows.h>
-
 #include "platform/System.h"
 
+#include "platform/win32/Application.h"
+#include "platform/win32/Handles.h"
+
 std::string ProcessCommandLine() { return GetCommandLineA(); }
+
+std::string ApplicationExeName() {
+    // A result that fills the whole buffer may be cut short: grow and ask again.
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, &path[0], DWORD(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
 
 unsigned SystemDirectoryA(char* buffer, unsigned size) { return GetSystemDirectoryA(buffer, size); }
 
 MarkerResult CreateInstanceMarker(const std::string& name) {
-    HANDLE marker = CreateSemaphoreA(nullptr, 0, 1, name.c_str());
+    win32::KernelHandle marker(CreateSemaphoreA(nullptr, 0, 1, name.c_str()));
     if (!marker) return MarkerResult::Failed;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(marker);
-        return MarkerResult::AlreadyExists;
-    }
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return MarkerResult::AlreadyExists;
     // Deliberately left open: the system closes it when this process ends.
+    marker.Detach();
     return MarkerResult::Created;
+}
+
+std::uint32_t TickCount() { return GetTickCount(); }
+
+// Wakes for messages that came before the call as well (MWMO_INPUTAVAILABLE),
+// so none waits a whole time-out; the application's loop handles them.
+void WaitForMessages(std::uint32_t milliseconds) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (Application) Application->ProcessMessages();
 }

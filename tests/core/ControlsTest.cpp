@@ -8,7 +8,7 @@
 #include "forms/controls/StdControls.h"
 #include "platform/Desktop.h"
 #include "platform/memory/Desktop.h"
-#include "platform/memory/PixelTextRecorder.h"
+#include "platform/memory/Canvas.h"
 #include "tests/core/LangTestSupport.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/lang/LangManager.h"
 #include "platform/memory/Desktop.h"
 #include "platform/memory/Registry.h"
-#include "platform/memory/ResourceModule.h"
+#include "platform/memory/ResourceStream.h"
 #include "tests/core/LangTestSupport.h"
 
 namespace dialog_test {

@@ -8,7 +8,7 @@
 #include "platform/Exceptions.h"
 #include "platform/lang/LangManager.h"
 #include "platform/lang/LanguageController.h"
-#include "platform/memory/ResourceModule.h"
+#include "platform/memory/ResourceStream.h"
 #include "tests/core/LangTestSupport.h"
 
 namespace {

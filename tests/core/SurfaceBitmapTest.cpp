@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "platform/Bitmap.h"
-#include "SurfaceFixtures.h"
+#include "tests/support/SurfaceFixtures.h"
+#include "tests/support/SurfaceOversize.h"
 
 using namespace surface_test;
 
@@ -153,3 +154,5 @@ TEST(SurfaceBitmap, AssignKeepsTheFourthByteAndCopiesEmptiness) {
     source.Assign(source);
     EXPECT_EQ(PixelAt(source, 1, 1), Coordinate(1, 1));
 }
+
+TEST(SurfaceBitmap, ShapesBeyondThePixelMemoryLimitAreOutOfResources) { ExpectOversizeAllocationsRefused(); }

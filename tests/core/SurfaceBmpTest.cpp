@@ -11,8 +11,9 @@
 #include "platform/Bitmap.h"
 #include "platform/BmpFile.h"
 #include "platform/ResourceStream.h"
-#include "platform/memory/ResourceModule.h"
-#include "SurfaceFixtures.h"
+#include "platform/memory/ResourceStream.h"
+#include "tests/support/SurfaceFixtures.h"
+#include "tests/support/SurfaceOversize.h"
 
 using namespace surface_test;
 
@@ -234,3 +235,5 @@ TEST_F(SurfaceBmp, StreamMovesPastTheRows) {
     bitmap.LoadFromStream(stream);
     EXPECT_EQ(stream.Position(), 54u + 16u);
 }
+
+TEST(SurfaceBmpSize, HeadersAnnouncingMoreThanTheLimitAreNotValid) { ExpectOversizeBmpsRejected(); }

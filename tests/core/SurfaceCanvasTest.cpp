@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
-#include "platform/memory/PixelTextRecorder.h"
-#include "SurfaceFixtures.h"
+#include "platform/memory/Canvas.h"
+#include "tests/support/SurfaceFixtures.h"
 
 using namespace surface_test;
 
@@ -262,7 +262,10 @@ TEST(SurfaceCanvas, StretchDrawIntoAnEmptyOrInvertedRectangleDrawsNothing) {
     }
 }
 
-TEST(SurfaceCanvas, TextOutHandsFontBrushAndPlaceToTheRenderer) {
+// Each TextOut takes font and brush as they are at that moment, onto the
+// canvas's own bitmap also after a resize; choosing a brush colour makes a
+// clear brush solid again, as the VCL brush does.
+TEST(SurfaceCanvas, TextIsDrawnWithTheCanvasStateOfTheMoment) {
     TBitmap target;
     MakeUntouched(target, 4, 4, pf24bit);
     TextOutRecording recording;
@@ -272,10 +275,13 @@ TEST(SurfaceCanvas, TextOutHandsFontBrushAndPlaceToTheRenderer) {
     canvas.Font.Color = clGray;
     canvas.TextOut(5, 7, "www.example.com");
     canvas.Font.Color = clYellow;
+    target.SetSize(8, 8);
     canvas.TextOut(7, 5, "www.example.com");
+    canvas.Brush.SetColor(clGray);
+    canvas.TextOut(0, 0, "x");
 
     const std::vector<RecordedTextOut> calls = recording.Calls();
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].Target, &target);
     EXPECT_EQ(calls[0].X, 5);
     EXPECT_EQ(calls[0].Y, 7);
@@ -286,5 +292,9 @@ TEST(SurfaceCanvas, TextOutHandsFontBrushAndPlaceToTheRenderer) {
     EXPECT_EQ(calls[0].BrushStyle, bsClear);
     EXPECT_EQ(calls[1].Font.Color, clYellow);
     EXPECT_EQ(calls[1].X, 7);
+    EXPECT_EQ(calls[1].Target, &target);
+    EXPECT_EQ(calls[1].BrushStyle, bsClear);
+    EXPECT_EQ(calls[2].BrushStyle, bsSolid);
+    EXPECT_EQ(calls[2].BrushColor, clGray);
     EXPECT_EQ(PixelAt(target, 1, 1), kUntouched);  // the double renders nothing
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Geometry.h"
-#include "SurfaceMulDivCases.h"
+#include "tests/support/SurfaceMulDivCases.h"
 
 TEST(SurfaceMulDiv, RoundsToNearestWithHalvesAwayFromZero) {
     for (const auto& c : surface_test::kMulDivCases)
-        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
+        EXPECT_EQ(vd::MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
 }

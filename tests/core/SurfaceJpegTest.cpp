@@ -9,9 +9,9 @@
 
 #include "platform/Jpeg.h"
 #include "platform/ResourceStream.h"
-#include "platform/memory/ResourceModule.h"
-#include "SurfaceFixtures.h"
-#include "SurfaceJpegEncoder.h"
+#include "platform/memory/ResourceStream.h"
+#include "tests/support/SurfaceFixtures.h"
+#include "tests/support/SurfaceJpegEncoder.h"
 
 using namespace surface_test;
 

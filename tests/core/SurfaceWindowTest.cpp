@@ -5,8 +5,9 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Window.h"
-#include "platform/memory/WindowBinding.h"
-#include "SurfaceFixtures.h"
+#include "platform/memory/Window.h"
+#include "tests/support/SurfaceFixtures.h"
+#include "tests/support/WindowCopyCases.h"
 
 using namespace surface_test;
 
@@ -26,31 +27,22 @@ TEST(SurfaceWindow, RectangleOfAKnownWindowAndZeroForOthers) {
     EXPECT_FALSE(CopyBitmapToWindow(gone, 0, 0, 1, 1, TBitmap()));
 }
 
-TEST(SurfaceWindow, CopyRecordsThePixelsThatTheBitmapHolds) {
-    MemoryWindow window(Rect(0, 0, 8, 8));
-    TBitmap frame;
-    MakeCoordinateBitmap(frame, 5, 4, pf32bit);
-    frame.ScanLine(2)[3 * 4 + 3] = 0x99;  // the fourth byte travels with the pixel
-    TBitmap photo;
-    MakeCoordinateBitmap(photo, 3, 2, pf24bit);
-
-    EXPECT_TRUE(CopyBitmapToWindow(window.Handle(), 0, 0, 5, 4, frame));
-    EXPECT_TRUE(CopyBitmapToWindow(window.Handle(), 2, 1, 8, 8, photo));  // more than it holds
-    EXPECT_TRUE(CopyBitmapToWindow(window.Handle(), 0, 0, 2, 3, frame));  // a part
-
-    const std::vector<WindowCopy> copies = window.Copies();
-    ASSERT_EQ(copies.size(), 3u);
-    struct Expected {
-        int x, y, width, height;
-    };
-    const Expected expected[] = {{0, 0, 5, 4}, {2, 1, 3, 2}, {0, 0, 2, 3}};
-    for (std::size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        const WindowCopy& copy = copies[i];
-        EXPECT_EQ(copy.X, expected[i].x);
-        EXPECT_EQ(copy.Y, expected[i].y);
-        ASSERT_EQ(copy.Width, expected[i].width);
-        ASSERT_EQ(copy.Height, expected[i].height);
+// The cases that tests/win runs against real windows: the double records
+// what the Win32 binding puts on the screen.
+TEST(SurfaceWindow, CopyRecordsWhatTheWin32BindingShows) {
+    for (const WindowCopyCase& c : kWindowCopyCases) {
+        SCOPED_TRACE(c.what);
+        MemoryWindow window(Rect(0, 0, 16, 16));
+        TBitmap frame;
+        MakeCoordinateBitmap(frame, c.bitmapWidth, c.bitmapHeight, c.format);
+        EXPECT_TRUE(CopyBitmapToWindow(window.Handle(), c.x, c.y, c.width, c.height, frame));
+        const std::vector<WindowCopy> copies = window.Copies();
+        ASSERT_EQ(copies.size(), 1u);
+        const WindowCopy& copy = copies[0];
+        EXPECT_EQ(copy.X, c.x);
+        EXPECT_EQ(copy.Y, c.y);
+        ASSERT_EQ(copy.Width, c.copiedWidth);
+        ASSERT_EQ(copy.Height, c.copiedHeight);
         for (int y = 0; y < copy.Height; ++y)
             for (int x = 0; x < copy.Width; ++x) {
                 const std::uint8_t* p = copy.Pixel(x, y);
@@ -58,6 +50,19 @@ TEST(SurfaceWindow, CopyRecordsThePixelsThatTheBitmapHolds) {
             }
         EXPECT_EQ(copy.Thread, std::this_thread::get_id());
     }
+}
+
+TEST(SurfaceWindow, CopyKeepsTheFourthByteOfA32BitFrame) {
+    MemoryWindow window(Rect(0, 0, 8, 8));
+    TBitmap frame;
+    MakeCoordinateBitmap(frame, 5, 4, pf32bit);
+    frame.ScanLine(2)[3 * 4 + 3] = 0x99;
+    TBitmap photo;
+    MakeCoordinateBitmap(photo, 3, 2, pf24bit);
+    EXPECT_TRUE(CopyBitmapToWindow(window.Handle(), 0, 0, 5, 4, frame));
+    EXPECT_TRUE(CopyBitmapToWindow(window.Handle(), 2, 1, 8, 8, photo));
+    const std::vector<WindowCopy> copies = window.Copies();
+    ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(copies[0].Pixel(3, 2)[3], 0x99);
     EXPECT_EQ(copies[1].Pixel(2, 1)[3], 0);
 }

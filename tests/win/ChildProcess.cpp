@@ -13,47 +13,71 @@ std::string ScrPath() { return TestBinaryFolder() + "Veridane01.scr"; }
 
 namespace {
 
-struct BoxSearch {
-    DWORD processId;
-    HWND box;
-};
-
-BOOL CALLBACK FindBoxOfProcess(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<BoxSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (owner == search->processId && std::string(className) == "#32770" && IsWindowVisible(window)) {
-        search->box = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 std::string WindowText(HWND window) {
     char text[1024] = {};
     GetWindowTextA(window, text, sizeof text);
     return text;
 }
 
-PROCESS_INFORMATION Start(const std::string& commandLine) {
+std::string ClassOf(HWND window) {
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    return className;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    bool (*matches)(HWND window, const std::string& wanted);
+    const std::string& wanted;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window) || !search->matches(window, search->wanted))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The first visible top-level window of the process that matches(window, wanted).
+HWND FindWindowOfProcess(DWORD processId, bool (*matches)(HWND, const std::string&), const std::string& wanted) {
+    WindowSearch search{processId, matches, wanted, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Ends the child unless it has ended already, and waits for it.
+void EndChild(const win32::KernelHandle& process) {
+    if (process.Wait(0) == WAIT_OBJECT_0) return;
+    TerminateProcess(process.Handle(), 259);
+    process.Wait(5000);
+}
+
+}  // namespace
+
+win32::KernelHandle StartProcess(const std::string& commandLine) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return PROCESS_INFORMATION{};
-    return process;
+        return {};
+    const win32::KernelHandle thread(process.hThread);
+    return win32::KernelHandle(process.hProcess);
 }
 
-}  // namespace
-
 HWND FindMessageBox(DWORD processId) {
-    BoxSearch search{processId, nullptr};
-    EnumWindows(FindBoxOfProcess, reinterpret_cast<LPARAM>(&search));
-    return search.box;
+    return FindWindowOfProcess(
+        processId, [](HWND window, const std::string& wanted) { return ClassOf(window) == wanted; }, "#32770");
+}
+
+HWND WindowOfProcess(DWORD processId, const std::string& title) {
+    return FindWindowOfProcess(
+        processId, [](HWND window, const std::string& wanted) { return WindowText(window) == wanted; }, title);
 }
 
 MessageBoxSeen AnswerMessageBox(HWND box) {
@@ -65,47 +89,38 @@ MessageBoxSeen AnswerMessageBox(HWND box) {
 
 ChildResult RunChild(const std::string& commandLine, DWORD timeoutMs) {
     ChildResult result;
-    PROCESS_INFORMATION process = Start(commandLine);
-    if (!process.hProcess) return result;
+    const win32::KernelHandle process = StartProcess(commandLine);
+    if (!process) return result;
+    const DWORD processId = GetProcessId(process.Handle());
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < timeoutMs) {
-        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
+        if (process.Wait(50) == WAIT_OBJECT_0) {
             result.ended = true;
             break;
         }
-        if (HWND box = FindMessageBox(process.dwProcessId)) {
+        if (HWND box = FindMessageBox(processId)) {
             result.lastBox = AnswerMessageBox(box);
             ++result.messageBoxes;
             Sleep(200);
         }
     }
-    if (!result.ended) {
-        TerminateProcess(process.hProcess, 259);
-        WaitForSingleObject(process.hProcess, 5000);
-    }
-    GetExitCodeProcess(process.hProcess, &result.exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    EndChild(process);
+    GetExitCodeProcess(process.Handle(), &result.exitCode);
     return result;
 }
 
-RunningChild::RunningChild(const std::string& commandLine) : FProcess(Start(commandLine)) {}
+RunningChild::RunningChild(const std::string& commandLine) : FProcess(StartProcess(commandLine)) {}
 
 RunningChild::~RunningChild() { Stop(); }
 
 bool RunningChild::WaitForEnd(DWORD timeoutMs, DWORD* exitCode) {
-    if (!FProcess.hProcess || WaitForSingleObject(FProcess.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
-    if (exitCode) GetExitCodeProcess(FProcess.hProcess, exitCode);
+    if (!FProcess || FProcess.Wait(timeoutMs) != WAIT_OBJECT_0) return false;
+    if (exitCode) GetExitCodeProcess(FProcess.Handle(), exitCode);
     return true;
 }
 
 void RunningChild::Stop() {
-    if (!FProcess.hProcess) return;
-    if (WaitForSingleObject(FProcess.hProcess, 0) != WAIT_OBJECT_0) {
-        TerminateProcess(FProcess.hProcess, 259);
-        WaitForSingleObject(FProcess.hProcess, 5000);
-    }
-    CloseHandle(FProcess.hThread);
-    CloseHandle(FProcess.hProcess);
-    FProcess = PROCESS_INFORMATION{};
+    if (!FProcess) return;
+    EndChild(FProcess);
+    FProcess.Close();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Starting programs from the Windows tests and answering their message boxes.
-#include <windows.h>
-
 #include <string>
+
+#include "platform/win32/Handles.h"
 
 // Folder of the running test program, ending in a backslash; Veridane01.scr
 // is built beside it.
@@ -21,8 +21,13 @@ struct ChildResult {
     MessageBoxSeen lastBox;
 };
 
+// Starts `commandLine`: the child's process handle, null when it could not start.
+win32::KernelHandle StartProcess(const std::string& commandLine);
+
 // A visible message box shown by the given process, or null.
 HWND FindMessageBox(DWORD processId);
+// A visible top-level window of the process with that title, or null.
+HWND WindowOfProcess(DWORD processId, const std::string& title);
 // Reads the box's caption and text, then answers it with OK.
 MessageBoxSeen AnswerMessageBox(HWND box);
 
@@ -37,12 +42,12 @@ public:
     ~RunningChild();
     RunningChild(const RunningChild&) = delete;
     RunningChild& operator=(const RunningChild&) = delete;
-    bool Started() const { return FProcess.hProcess != nullptr; }
-    DWORD ProcessId() const { return FProcess.dwProcessId; }
+    bool Started() const { return bool(FProcess); }
+    DWORD ProcessId() const { return GetProcessId(FProcess.Handle()); }
     // True when the child has ended by itself within timeoutMs.
     bool WaitForEnd(DWORD timeoutMs, DWORD* exitCode = nullptr);
     void Stop();
 
 private:
-    PROCESS_INFORMATION FProcess{};
+    win32::KernelHandle FProcess;
 };

@@ -1,15 +1,17 @@
 // The configuration dialog's real windows under Wine: the buttons' looks read
 // back from what their paint routine draws through GDI.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "RecordingOwner.h"
 #include "forms/uConfig.h"
 #include "forms/win32/ControlWindow.h"
-#include "platform/win32/DibStorage.h"
+#include "platform/win32/Bitmap.h"
+#include "platform/win32/Win32.h"
 
 namespace {
 
@@ -38,12 +40,12 @@ struct Painted {
 Painted Print(TWinControl& control) {
     TBitmap bitmap;
     bitmap.SetSize(control.Width(), control.Height());
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, DibHandle(bitmap));
-    SendMessageA(HandleOf(control), WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
-    GdiFlush();
-    SelectObject(dc, previous);
-    DeleteDC(dc);
+    {
+        const win32::MemoryDC dc;
+        const win32::Selection selected(dc.Handle(), DibHandle(bitmap));
+        SendMessageA(HandleOf(control), WM_PRINTCLIENT, WPARAM(dc.Handle()), PRF_CLIENT);
+        GdiFlush();
+    }
     Painted painted{bitmap.Width(), {}};
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x) {
@@ -53,10 +55,10 @@ Painted Print(TWinControl& control) {
     return painted;
 }
 
-class DialogWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey);
+// The dialog in its real windows, shown; the answers of its OK button's
+// paint handler are recorded.
+struct ShownDialog {
+    explicit ShownDialog(TFormOwner& owner) {
         auto dialog = std::make_unique<TfrmConfig>();
         config = dialog.get();
         const TAlPaintEvent handler = config->btnAcept->OnPaint;
@@ -64,28 +66,42 @@ protected:
             handler(sender, next);
             okAnswers.push_back(next);
         };
-        window = std::make_unique<TFormWindow>(std::move(dialog));
+        window = std::make_unique<TFormWindow>(owner, std::move(dialog));
         window->Show();
         Pump(300);
     }
-    void TearDown() override {
-        window.reset();
-        RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey);
-    }
 
-    std::unique_ptr<TFormWindow> window;
     TfrmConfig* config = nullptr;
     std::vector<bool> okAnswers;
+    std::unique_ptr<TFormWindow> window;
+};
+
+class DialogWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey);
+        shown = std::make_unique<ShownDialog>(owner);
+        config = shown->config;
+    }
+    void TearDown() override {
+        shown.reset();
+        RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey);
+        EXPECT_EQ(owner.errors, std::vector<std::string>{});
+    }
+
+    RecordingOwner owner;
+    std::unique_ptr<ShownDialog> shown;
+    TfrmConfig* config = nullptr;
 };
 
 constexpr TColor kDarkFace = RgbColor(0, 64, 121);
 constexpr TColor kLightFace = RgbColor(206, 211, 231);
 
 TEST_F(DialogWindow, FirstPaintingOfOkTurnsItDarkBlueWithAWhiteCaptionAndRepaintsOnce) {
-    ASSERT_GE(okAnswers.size(), 2u);
-    EXPECT_FALSE(okAnswers[0]);
-    EXPECT_TRUE(okAnswers[1]);
-    for (std::size_t i = 2; i < okAnswers.size(); ++i) EXPECT_TRUE(okAnswers[i]) << i;  // never again a change
+    ASSERT_GE(shown->okAnswers.size(), 2u);
+    EXPECT_FALSE(shown->okAnswers[0]);
+    EXPECT_TRUE(shown->okAnswers[1]);
+    for (std::size_t i = 2; i < shown->okAnswers.size(); ++i) EXPECT_TRUE(shown->okAnswers[i]) << i;  // never again a change
     const Painted ok = Print(*config->btnAcept);
     EXPECT_EQ(ok.At(10, 5), kDarkFace);
     EXPECT_GT(ok.Count(clWhite), 10);
@@ -156,7 +172,7 @@ TEST_F(DialogWindow, TheDisabledWallpaperButtonKeepsItsLookUnderTheMouse) {
 TEST_F(DialogWindow, SpanishRetitlesTheWindowAtOnce) {
     config->radSpanish->Click();
     char title[64] = {};
-    GetWindowTextA(window->Handle(), title, sizeof title);
+    GetWindowTextA(shown->window->Handle(), title, sizeof title);
     EXPECT_STREQ(title, "Pradelia 01");
     config->radEnlish->Click();
 }

@@ -1,27 +1,18 @@
 // The language data inside the real Veridane01.scr: its language tags and
 // sizes, and the language manager reading it through the Win32 resources.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "platform/lang/LangManager.h"
-#include "platform/win32/ResourceModule.h"
+#include "platform/win32/ResourceStream.h"
 
 namespace {
 
-// The saver loaded as data only, released on every path.
-struct LoadedScr {
-    HMODULE Handle = LoadLibraryExA(ScrPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    LoadedScr() = default;
-    LoadedScr(const LoadedScr&) = delete;
-    LoadedScr& operator=(const LoadedScr&) = delete;
-    ~LoadedScr() {
-        if (Handle) FreeLibrary(Handle);
-    }
-};
+// The saver loaded as data only.
+win32::Library LoadScr() { return win32::Library(ScrPath().c_str(), LOAD_LIBRARY_AS_DATAFILE); }
 
 BOOL CALLBACK CollectLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR languages) {
     reinterpret_cast<std::vector<WORD>*>(languages)->push_back(language);
@@ -29,8 +20,8 @@ BOOL CALLBACK CollectLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR l
 }
 
 TEST(LangScrResources, EachLanguageResourceExistsOnceWithItsTagAndSize) {
-    const LoadedScr scr;
-    ASSERT_NE(scr.Handle, nullptr) << "cannot load " << ScrPath();
+    const win32::Library scr = LoadScr();
+    ASSERT_NE(scr.Handle(), nullptr) << "cannot load " << ScrPath();
     const struct {
         const char* Name;
         WORD Language;
@@ -39,18 +30,18 @@ TEST(LangScrResources, EachLanguageResourceExistsOnceWithItsTagAndSize) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         std::vector<WORD> languages;
-        EnumResourceLanguagesA(scr.Handle, RT_RCDATA, c.Name, CollectLanguage, LONG_PTR(&languages));
+        EnumResourceLanguagesA(scr.Handle(), RT_RCDATA, c.Name, CollectLanguage, LONG_PTR(&languages));
         EXPECT_EQ(languages, std::vector<WORD>{c.Language});
-        const HRSRC info = FindResourceExA(scr.Handle, RT_RCDATA, c.Name, c.Language);
+        const HRSRC info = FindResourceExA(scr.Handle(), RT_RCDATA, c.Name, c.Language);
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(SizeofResource(scr.Handle, info), c.Size);
+        EXPECT_EQ(SizeofResource(scr.Handle(), info), c.Size);
     }
 }
 
 TEST(LangScrResources, TheManagerReadsTheConstantsAndTheSpanishTranslation) {
-    const LoadedScr scr;
-    ASSERT_NE(scr.Handle, nullptr) << "cannot load " << ScrPath();
-    const Win32ResourceModule module(scr.Handle);
+    const win32::Library scr = LoadScr();
+    ASSERT_NE(scr.Handle(), nullptr) << "cannot load " << ScrPath();
+    const Win32ResourceModule module(scr.Handle());
     TDKLanguageManager manager(module);
     EXPECT_EQ(manager.ConstantText("cInfoSelect"), u"Click on one image to select it.");
     manager.AddLanguageResource(module, u"LNG_SPANISH", 1034);

@@ -1,29 +1,32 @@
 // The resources of the real Veridane01.scr: lookup by name, the version
-// block, the catalogue's language tags.
+// block, the catalogue's language tags, the stored form of the window.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "platform/Exceptions.h"
-#include "platform/win32/ResourceModule.h"
+#include "platform/forms/FormStream.h"
+#include "platform/win32/ResourceStream.h"
+#include "tests/support/FormFixtures.h"
 
 namespace {
 
 class ScrResources : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Module = LoadLibraryExA(ScrPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE); }
-    static void TearDownTestSuite() {
-        if (Module) FreeLibrary(Module);
-        Module = nullptr;
+    static void SetUpTestSuite() { Scr = win32::Library(ScrPath().c_str(), LOAD_LIBRARY_AS_DATAFILE); }
+    static void TearDownTestSuite() { Scr.Close(); }
+    void SetUp() override {
+        ASSERT_TRUE(Scr) << "cannot load " << ScrPath();
+        Module = Scr.Handle();
     }
-    void SetUp() override { ASSERT_NE(Module, nullptr) << "cannot load " << ScrPath(); }
 
-    static HMODULE Module;
+    static win32::Library Scr;
+    HMODULE Module = nullptr;
 };
-HMODULE ScrResources::Module = nullptr;
+win32::Library ScrResources::Scr;
 
 TEST_F(ScrResources, NamesCompareWithoutRegardToCase) {
     const Win32ResourceModule module(Module);
@@ -85,6 +88,26 @@ TEST_F(ScrResources, CatalogueNamesCarryTheirLanguageTags) {
             EXPECT_EQ(SizeofResource(Module, info), r.size) << label;
         }
     }
+}
+
+BOOL CALLBACK CollectLanguages(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR languages) {
+    reinterpret_cast<std::vector<WORD>*>(languages)->push_back(language);
+    return TRUE;
+}
+
+TEST_F(ScrResources, FullScreenFormIsANeutralStreamOfTheWindow) {
+    std::vector<WORD> languages;
+    EnumResourceLanguagesA(Module, RT_RCDATA, "TFRM_SSVIEW", CollectLanguages, LONG_PTR(&languages));
+    EXPECT_EQ(languages, std::vector<WORD>{0});
+    HRSRC info = FindResourceExA(Module, RT_RCDATA, "TFRM_SSVIEW", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+    ASSERT_NE(info, nullptr);
+
+    // The form loader asks by the form class's name.
+    const Win32ResourceModule module(Module);
+    const TResourceStream stream(module, "Tfrm_ssView");
+    EXPECT_EQ(stream.Memory(), LockResource(LoadResource(Module, info)));
+    EXPECT_EQ(stream.Size(), SizeofResource(Module, info));
+    EXPECT_TRUE(ReadFormStream(stream.Memory(), stream.Size()) == ExpectedSsViewForm());
 }
 
 TEST_F(ScrResources, ScreenSaverNameIsStringOne) {

@@ -1,12 +1,12 @@
 // The saver object against the real registry of the test prefix, and the
 // start-up of the real Veridane01.scr.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 
 #include "ChildProcess.h"
 #include "platform/Exceptions.h"
+#include "platform/win32/Handles.h"
 #include "saver/uSSZovFree.h"
 
 namespace {
@@ -19,18 +19,11 @@ protected:
     void TearDown() override { DeleteKey(); }
 
     static void DeleteKey() { RegDeleteKeyA(HKEY_CURRENT_USER, kKey); }
-    static bool KeyExists() {
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-        RegCloseKey(key);
-        return true;
-    }
+    static bool KeyExists() { return win32::RegKey().Open(HKEY_CURRENT_USER, kKey, KEY_READ) == ERROR_SUCCESS; }
     static void Store(const char* name, DWORD type, const void* data, DWORD size) {
-        HKEY key;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        ASSERT_EQ(RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
-        RegCloseKey(key);
+        win32::RegKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kKey, KEY_ALL_ACCESS), ERROR_SUCCESS);
+        ASSERT_EQ(key.SetValue(name, type, data, size), ERROR_SUCCESS);
     }
     static void StoreDword(const char* name, DWORD value) { Store(name, REG_DWORD, &value, sizeof value); }
 };
@@ -59,12 +52,10 @@ TEST_F(RealRegistry, SaveThenLoadRoundTripsNegativeValues) {
         saver.FLanguage = 1;
         saver.SaveSettings();
     }
-    HKEY key;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    win32::RegKey key;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kKey, KEY_READ), ERROR_SUCCESS);
     DWORD type = 0, value = 0, size = sizeof value;
-    EXPECT_EQ(RegQueryValueExA(key, "Image time view", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
+    EXPECT_EQ(key.QueryValue("Image time view", &type, &value, &size), ERROR_SUCCESS);
     EXPECT_EQ(type, DWORD(REG_DWORD));
     EXPECT_EQ(value, 0xFFFFFFFFu);
 
@@ -103,52 +94,24 @@ TEST(SystemDirectory, EndsInExactlyOneBackslash) {
     EXPECT_NE(GetFileAttributesA((dir + "kernel32.dll").c_str()), INVALID_FILE_ATTRIBUTES) << dir;
 }
 
-// The marker is what any running full-screen saver holds; here a probe
-// process (this program, started with --instance-probe) holds it.
+// The marker is held by the running full-screen saver for its whole life.
 TEST(SingleInstance, SecondSaverEndsAtOnceAndALaterOneRuns) {
-    const std::string probe = "\"" + TestBinaryFolder() + "vd_win_tests.exe\" --instance-probe ";
-    RunningChild first(probe + "60000");
-    ASSERT_TRUE(first.Started());
-    Sleep(1500);  // let it create the marker
-    ASSERT_FALSE(first.WaitForEnd(0)) << "the first probe ended early";
+    const std::string saver = "\"" + ScrPath() + "\" /s";
+    {
+        RunningChild first(saver);
+        ASSERT_TRUE(first.Started());
+        ASSERT_FALSE(first.WaitForEnd(2500)) << "the first saver ended by itself";
 
-    const ChildResult second = RunChild(probe + "0", 10000);
-    ASSERT_TRUE(second.ended);
-    EXPECT_EQ(second.exitCode, 0u);
-
-    const ChildResult realSaver = RunChild("\"" + ScrPath() + "\" /s", 10000);
-    ASSERT_TRUE(realSaver.ended);
-    EXPECT_EQ(realSaver.exitCode, 0u);
-    EXPECT_EQ(realSaver.messageBoxes, 0);
-
-    first.Stop();
-    const ChildResult later = RunChild(probe + "0", 10000);
-    ASSERT_TRUE(later.ended);
-    EXPECT_EQ(later.exitCode, 7u) << "a saver started after the first had ended was refused";
-}
-
-struct WindowSearch {
-    DWORD ProcessId;
-    const char* Title;
-    HWND Found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
-    auto& search = *reinterpret_cast<WindowSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char text[64] = {};
-    GetWindowTextA(window, text, sizeof text);
-    if (owner != search.ProcessId || !IsWindowVisible(window) || std::string(text) != search.Title) return TRUE;
-    search.Found = window;
-    return FALSE;
-}
-
-// A visible top-level window of the process with that title, or null.
-HWND WindowOfProcess(DWORD processId, const char* title) {
-    WindowSearch search{processId, title, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.Found;
+        const DWORD start = GetTickCount();
+        const ChildResult second = RunChild(saver, 10000);
+        ASSERT_TRUE(second.ended) << "a second saver ran beside the first";
+        EXPECT_EQ(second.exitCode, 0u);
+        EXPECT_EQ(second.messageBoxes, 0);
+        EXPECT_LT(GetTickCount() - start, 5000u);
+        EXPECT_FALSE(first.WaitForEnd(0));
+    }
+    RunningChild later(saver);
+    EXPECT_FALSE(later.WaitForEnd(2500)) << "a saver started after the first had ended was refused";
 }
 
 // "/c" opens the dialog as the main window; closing it ends the process.
@@ -168,13 +131,17 @@ TEST(EntryRoutine, ConfigureOpensTheDialogAndClosingItEndsTheProcess) {
     }
 }
 
-TEST(EntryRoutine, EveryOtherModeEndsCleanly) {
-    for (const char* args : {"/p 0", "/a 0", "/s"}) {
+// What each other mode does without anybody's input: the full-screen saver
+// runs on, the others end (a preview at once when its handle names no window).
+TEST(EntryRoutine, EveryOtherModeButTheSaverEndsCleanly) {
+    for (const char* args : {"/p 0", "/p 12345", "/a 0"}) {
         const ChildResult run = RunChild("\"" + ScrPath() + "\" " + args, 20000);
         EXPECT_TRUE(run.ended) << args;
         EXPECT_EQ(run.exitCode, 0u) << args;
         EXPECT_EQ(run.messageBoxes, 0) << args;
     }
+    RunningChild saver("\"" + ScrPath() + "\" /s");
+    EXPECT_FALSE(saver.WaitForEnd(3000)) << "the full-screen saver ended by itself";
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Bitmaps on Windows: the pixel memory is a DIB section's, so GDI and the
 // portable loops see the same pixels.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include "platform/Bitmap.h"
-#include "platform/win32/DibStorage.h"
-#include "tests/core/SurfaceFixtures.h"
-#include "tests/core/SurfaceMulDivCases.h"
+#include "platform/Geometry.h"
+#include "platform/win32/Bitmap.h"
+#include "platform/win32/Handles.h"
+#include "tests/support/SurfaceFixtures.h"
+#include "tests/support/SurfaceMulDivCases.h"
+#include "tests/support/SurfaceOversize.h"
 
 using namespace surface_test;
 
@@ -39,18 +41,19 @@ TEST(SurfaceDib, GdiAndThePixelLoopsSeeTheSamePixels) {
     for (TPixelFormat format : {pf24bit, pf32bit}) {
         TBitmap bitmap;
         MakeCoordinateBitmap(bitmap, 6, 5, format);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ previous = SelectObject(dc, DibHandle(bitmap));
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 6; ++x) EXPECT_EQ(GetPixel(dc, x, y), Coordinate(x, y)) << x << "," << y;
+        {
+            const win32::MemoryDC dc;
+            const win32::Selection selected(dc.Handle(), DibHandle(bitmap));
+            ASSERT_TRUE(selected.Selected());
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 6; ++x)
+                    EXPECT_EQ(GetPixel(dc.Handle(), x, y), Coordinate(x, y)) << x << "," << y;
 
-        HBRUSH brush = CreateSolidBrush(RgbColor(1, 2, 3));
-        const RECT rect{1, 2, 4, 3};
-        FillRect(dc, &rect, brush);
-        DeleteObject(brush);
-        GdiFlush();
-        SelectObject(dc, previous);
-        DeleteDC(dc);
+            const win32::GdiObject<HBRUSH> brush(CreateSolidBrush(RgbColor(1, 2, 3)));
+            const RECT rect{1, 2, 4, 3};
+            FillRect(dc.Handle(), &rect, brush.Handle());
+            GdiFlush();
+        }
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 6; ++x)
                 EXPECT_EQ(PixelAt(bitmap, x, y), x >= 1 && x < 4 && y == 2 ? RgbColor(1, 2, 3) : Coordinate(x, y))
@@ -73,6 +76,13 @@ TEST(SurfaceDib, ResizedBitmapGetsANewSectionWithTheKeptPixels) {
 }
 
 TEST(SurfaceDib, SystemMulDivAnswersAsThePortableOne) {
-    for (const auto& c : kMulDivCases)
-        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
+    for (const auto& c : kMulDivCases) {
+        EXPECT_EQ(::MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
+        EXPECT_EQ(vd::MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
+    }
 }
+
+// In 32 bits a stride or a size can wrap; no such bitmap may come to exist.
+TEST(SurfaceDib, ShapesBeyondThePixelMemoryLimitAreOutOfResources) { ExpectOversizeAllocationsRefused(); }
+
+TEST(SurfaceDib, BmpHeadersAnnouncingMoreThanTheLimitAreNotValid) { ExpectOversizeBmpsRejected(); }

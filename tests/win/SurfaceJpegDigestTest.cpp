@@ -1,18 +1,15 @@
 // The mingw libjpeg must decode the photographs of Veridane01.scr to exactly
 // the bytes that the native decoder gave for the same pictures.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <fstream>
-#include <memory>
-#include <type_traits>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "platform/Jpeg.h"
 #include "platform/ResourceStream.h"
-#include "platform/win32/ResourceModule.h"
+#include "platform/win32/ResourceStream.h"
 #include "tools/jpegdigest/Digest.h"
 
 namespace {
@@ -30,10 +27,9 @@ std::vector<std::string> NativeDigestLines() {
 TEST(SurfaceJpegDigest, PhotographsDecodeAsNatively) {
     const std::vector<std::string> expected = NativeDigestLines();
     ASSERT_EQ(expected.size(), 11u) << "decoded.digest of the native build in " << VD_GENERATED_DIR;
-    const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)> scr(
-        LoadLibraryExA(ScrPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE), &FreeLibrary);
-    ASSERT_NE(scr, nullptr) << "cannot load " << ScrPath();
-    const Win32ResourceModule module(scr.get());
+    const win32::Library scr(ScrPath().c_str(), LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(scr) << "cannot load " << ScrPath();
+    const Win32ResourceModule module(scr.Handle());
     for (const std::string& line : expected) {
         const std::string name = line.substr(0, line.find(' '));
         SCOPED_TRACE(name);

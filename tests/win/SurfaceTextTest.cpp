@@ -1,13 +1,14 @@
 // TextOut on a bitmap: GDI text in the font colour, drawn into the pixels
 // that the portable code reads.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <thread>
 
 #include "platform/Bitmap.h"
-#include "platform/win32/GdiText.h"
-#include "tests/core/SurfaceFixtures.h"
+#include "platform/Geometry.h"
+#include "platform/win32/Bitmap.h"
+#include "platform/win32/Canvas.h"
+#include "tests/support/SurfaceFixtures.h"
 
 using namespace surface_test;
 
@@ -20,12 +21,10 @@ const char kText[] = "www.veridane.example";
 // The text's cell as GDI lays it out.
 SIZE Measure(const TFont& font, const std::string& text) {
     SIZE extent{};
-    HDC dc = CreateCompatibleDC(nullptr);
+    const win32::MemoryDC dc;
     const GdiFont gdiFont(font);
-    HGDIOBJ previous = SelectObject(dc, gdiFont.Handle());
-    GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &extent);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
+    const win32::Selection selected(dc.Handle(), gdiFont.Handle());
+    GetTextExtentPoint32A(dc.Handle(), text.c_str(), int(text.size()), &extent);
     return extent;
 }
 
@@ -69,23 +68,24 @@ Census DrawAndCount(TPixelFormat format, TBrushStyle style) {
 }  // namespace
 
 TEST(SurfaceText, NewFontIsRegularInTheDefaultFaceAtTheCharacterHeightOfItsSize) {
-    HDC dc = CreateCompatibleDC(nullptr);
+    const win32::MemoryDC dc;
     TFont font;
     for (int size : {8, 18, 30}) {
         font.Size = size;
         const GdiFont gdiFont(font);
-        HGDIOBJ previous = SelectObject(dc, gdiFont.Handle());
         TEXTMETRICA metrics{};
-        GetTextMetricsA(dc, &metrics);
         char face[LF_FACESIZE] = {};
-        GetTextFaceA(dc, LF_FACESIZE, face);
-        SelectObject(dc, previous);
-        EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, MulDiv(size, ScreenPixelsPerInch(), 72)) << size;
+        {
+            const win32::Selection selected(dc.Handle(), gdiFont.Handle());
+            GetTextMetricsA(dc.Handle(), &metrics);
+            GetTextFaceA(dc.Handle(), LF_FACESIZE, face);
+        }
+        EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, vd::MulDiv(size, ScreenPixelsPerInch(), 72))
+            << size;
         EXPECT_EQ(metrics.tmWeight, FW_NORMAL);
         EXPECT_FALSE(metrics.tmItalic);
         EXPECT_STRCASEEQ(face, DefaultFontFace().c_str());
     }
-    DeleteDC(dc);
     EXPECT_GT(ScreenPixelsPerInch(), 0);
 }
 
@@ -114,4 +114,29 @@ TEST(SurfaceText, TextDrawnFromAnotherThreadLandsInThePixels) {
     worker.join();
     EXPECT_GT(census.fontColoured, 100);
     EXPECT_EQ(census.changedOutsideBox, 0);
+}
+
+// A DIB section belongs to one DC at a time: while another holds it, the
+// text cannot land in its pixels and says so instead of vanishing.
+TEST(SurfaceText, BitmapHeldByAnotherDCRaisesInsteadOfLosingTheText) {
+    TBitmap bitmap;
+    bitmap.SetSize(200, 40);
+    Paint(bitmap, [](int, int) { return kBackground; });
+    bitmap.Canvas().Font.Color = clYellow;
+    {
+        const win32::MemoryDC holder;
+        const win32::Selection held(holder.Handle(), DibHandle(bitmap));
+        ASSERT_TRUE(held.Selected());
+        try {
+            bitmap.Canvas().TextOut(2, 2, kText);
+            ADD_FAILURE() << "drawn while held";
+        } catch (const EOutOfResources& error) {
+            EXPECT_STREQ(error.what(), "Out of system resources");
+        }
+    }
+    bitmap.Canvas().TextOut(2, 2, kText);
+    int fontColoured = 0;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) fontColoured += PixelAt(bitmap, x, y) == clYellow;
+    EXPECT_GT(fontColoured, 20) << "once released, the text is drawn";
 }

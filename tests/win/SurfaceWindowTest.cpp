@@ -2,72 +2,20 @@
 // copies into the client area from the window's thread and from a worker,
 // read back in-process.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <thread>
 
 #include "platform/Bitmap.h"
 #include "platform/Window.h"
-#include "platform/win32/DibStorage.h"
-#include "tests/core/SurfaceFixtures.h"
+#include "platform/win32/Bitmap.h"
+#include "platform/win32/Handles.h"
+#include "tests/support/SurfaceFixtures.h"
+#include "tests/support/WindowCopyCases.h"
+#include "TestWindow.h"
 
 using namespace surface_test;
 
 namespace {
-
-constexpr TColor kClassBackground = RgbColor(0, 0, 0);
-
-// A visible top-level window without a frame, its client area black. It is
-// never activated: under Wine without a window manager, destroying an active
-// window waits two seconds for a focus change.
-class TestWindow {
-public:
-    TestWindow(int left, int top, int width, int height) {
-        static const ATOM windowClass = [] {
-            WNDCLASSA description{};
-            description.lpfnWndProc = DefWindowProcA;
-            description.hInstance = GetModuleHandleA(nullptr);
-            description.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-            description.lpszClassName = "VdSurfaceTestWindow";
-            return RegisterClassA(&description);
-        }();
-        FHandle = CreateWindowExA(WS_EX_TOPMOST, MAKEINTATOM(windowClass), "surface", WS_POPUP,
-                                  left, top, width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ShowWindow(FHandle, SW_SHOWNOACTIVATE);
-        UpdateWindow(FHandle);
-        Pump();
-    }
-    ~TestWindow() {
-        if (FHandle) DestroyWindow(FHandle);
-    }
-    TestWindow(const TestWindow&) = delete;
-    TestWindow& operator=(const TestWindow&) = delete;
-
-    HWND Hwnd() const { return FHandle; }
-    WindowHandle Handle() const { return WindowHandle(reinterpret_cast<INT_PTR>(FHandle)); }
-
-    static void Pump() {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    }
-
-    // What the client area shows, read back into a 32-bit bitmap.
-    void ReadBack(TBitmap& shown, int width, int height) const {
-        shown.SetPixelFormat(pf32bit);
-        shown.SetSize(width, height);
-        HDC window = GetDC(FHandle);
-        HDC memory = CreateCompatibleDC(window);
-        HGDIOBJ previous = SelectObject(memory, DibHandle(shown));
-        BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
-        GdiFlush();
-        SelectObject(memory, previous);
-        DeleteDC(memory);
-        ReleaseDC(FHandle, window);
-    }
-
-private:
-    HWND FHandle = nullptr;
-};
 
 bool WakeUpQueued(HWND window) {
     MSG message;
@@ -98,6 +46,31 @@ TEST(SurfaceWindow, CopyPutsTheBitmapOneToOneIntoTheClientArea) {
             for (int x = 0; x < 96; ++x) {
                 const bool copied = x >= 10 && x < 80 && y >= 5 && y < 55;
                 ASSERT_EQ(PixelAt(shown, x, y), copied ? Coordinate(x - 10, y - 5) : kClassBackground)
+                    << x << "," << y;
+            }
+    }
+}
+
+// The table that the native tests hold the in-memory windows to.
+TEST(SurfaceWindow, CopyShowsThePartOfTheBitmapThatTheTableGives) {
+    TestWindow window(0, 0, 16, 16);
+    for (const WindowCopyCase& c : kWindowCopyCases) {
+        SCOPED_TRACE(c.what);
+        TBitmap blank;
+        blank.SetSize(16, 16);
+        blank.Canvas().Brush.SetColor(kClassBackground);
+        blank.Canvas().FillRect(Rect(0, 0, 16, 16));
+        ASSERT_TRUE(CopyBitmapToWindow(window.Handle(), 0, 0, 16, 16, blank));
+        TBitmap frame;
+        MakeCoordinateBitmap(frame, c.bitmapWidth, c.bitmapHeight, c.format);
+        EXPECT_TRUE(CopyBitmapToWindow(window.Handle(), c.x, c.y, c.width, c.height, frame));
+
+        TBitmap shown;
+        window.ReadBack(shown, 16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool copied = x >= c.x && x < c.x + c.copiedWidth && y >= c.y && y < c.y + c.copiedHeight;
+                ASSERT_EQ(PixelAt(shown, x, y), copied ? Coordinate(x - c.x, y - c.y) : kClassBackground)
                     << x << "," << y;
             }
     }

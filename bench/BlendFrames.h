@@ -1,0 +1,133 @@
+#pragma once
+// What the blend benchmarks time, shared by the native benchmark and the
+// Windows timing tool: frames too large for the caches, the kernels, a check
+// that every path is exact, and the table of medians against memcpy.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/pixel/Blend.h"
+#include "platform/pixel/Dispatch.h"
+
+namespace blend_bench {
+
+// The factor of the seventh frame; 128 would be a special case for libyuv.
+constexpr int kFactor = 90;
+
+struct FrameSize {
+    const char* Name;
+    int Width, Height;
+    std::size_t Pixels() const { return std::size_t(Width) * std::size_t(Height); }
+};
+constexpr FrameSize kSizes[] = {{"1920x1080", 1920, 1080}, {"3840x2160", 3840, 2160}};
+
+// Current, next and work frames, 64-byte aligned like a DIB section's memory.
+struct Frames {
+    const std::uint8_t* Current;
+    const std::uint8_t* Next;
+    std::uint8_t* Work;
+};
+
+// Enough triples of frames that one pass over them all exceeds the last
+// cache level by far, so each step finds its frames in memory.
+class FrameRing {
+public:
+    FrameRing(std::size_t pixels, std::size_t leastBytes = std::size_t(160) << 20)
+        : FPixels(pixels), FFrameBytes(pixels * 4) {
+        const std::size_t triples = std::max<std::size_t>(2, leastBytes / (3 * FFrameBytes) + 1);
+        FMemory.resize(triples * 3 * FFrameBytes + 64);
+        std::uint32_t seed = 7;
+        for (std::uint8_t& b : FMemory) {
+            seed = seed * 1664525u + 1013904223u;
+            b = std::uint8_t(seed >> 24);
+        }
+        FBase = FMemory.data() + (64 - reinterpret_cast<std::uintptr_t>(FMemory.data()) % 64);
+        FTriples = triples;
+    }
+
+    std::size_t Pixels() const { return FPixels; }
+    std::size_t Triples() const { return FTriples; }
+    Frames Step() {
+        std::uint8_t* at = FBase + FNext * 3 * FFrameBytes;
+        FNext = (FNext + 1) % FTriples;
+        return {at, at + FFrameBytes, at + 2 * FFrameBytes};
+    }
+
+private:
+    std::size_t FPixels, FFrameBytes, FTriples = 0, FNext = 0;
+    std::vector<std::uint8_t> FMemory;
+    std::uint8_t* FBase = nullptr;
+};
+
+// One frame operation of the cross-fade, with memcpy as its floor.
+struct Kernel {
+    enum Mode { Memcpy, InPlace, Fused, CopyThenInPlace };
+    std::string Name;
+    Mode How;
+    pixel::BlendRow Row;
+
+    void Run(const Frames& f, std::size_t pixels) const {
+        switch (How) {
+            case Memcpy: std::memcpy(f.Work, f.Current, pixels * 4); break;
+            case InPlace: Row(f.Work, f.Work, f.Next, pixels, kFactor); break;
+            case Fused: Row(f.Work, f.Current, f.Next, pixels, kFactor); break;
+            case CopyThenInPlace:
+                std::memcpy(f.Work, f.Current, pixels * 4);
+                Row(f.Work, f.Work, f.Next, pixels, kFactor);
+                break;
+        }
+    }
+};
+
+// memcpy first, then each path this CPU runs in place and fused, then the
+// dispatched fused frame as the worker calls it and copy-then-blend.
+inline std::vector<Kernel> Kernels() {
+    std::vector<Kernel> kernels{{"memcpy", Kernel::Memcpy, nullptr}};
+    const pixel::CpuFeatures cpu = pixel::DetectCpuFeatures();
+    for (const pixel::BlendPath& path : pixel::kBlendPaths) {
+        if (!path.Runs(cpu)) continue;
+        kernels.push_back({std::string(path.Name) + " in place", Kernel::InPlace, path.Row});
+        kernels.push_back({std::string(path.Name) + " fused", Kernel::Fused, path.Row});
+    }
+    const pixel::BlendRow picked = pixel::Rows().Blend;
+    kernels.push_back({"BlendPixelsInto", Kernel::Fused, picked});
+    kernels.push_back({"copy + BlendPixels", Kernel::CopyThenInPlace, picked});
+    return kernels;
+}
+
+// Every kernel's work frame against copy-then-blend through the plain row;
+// names the first that differs, or returns an empty string.
+inline std::string FirstInexactKernel(const std::vector<Kernel>& kernels) {
+    FrameRing ring(1921 * 7, 0);
+    const Frames f = ring.Step();
+    const std::size_t bytes = ring.Pixels() * 4;
+    std::vector<std::uint8_t> expected(f.Current, f.Current + bytes);
+    pixel::BlendRowReference(expected.data(), expected.data(), f.Next, ring.Pixels(), kFactor);
+    for (const Kernel& k : kernels) {
+        if (k.How == Kernel::Memcpy) continue;
+        std::memcpy(f.Work, f.Current, bytes);
+        k.Run(f, ring.Pixels());
+        if (std::memcmp(f.Work, expected.data(), bytes) != 0) return k.Name;
+    }
+    return {};
+}
+
+struct Median {
+    std::string Kernel;
+    double Milliseconds;
+};
+
+// The medians of one frame size, each also as a multiple of memcpy's (the first).
+inline void PrintTable(const char* size, const std::vector<Median>& medians) {
+    std::printf("\n%s, median of one frame, factor %d\n", size, kFactor);
+    std::printf("  %-28s %9s %9s\n", "kernel", "ms", "x memcpy");
+    for (const Median& m : medians)
+        std::printf("  %-28s %9.3f %9.2f\n", m.Kernel.c_str(), m.Milliseconds,
+                    m.Milliseconds / medians.front().Milliseconds);
+    std::fflush(stdout);
+}
+
+}  // namespace blend_bench

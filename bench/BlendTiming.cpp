@@ -1,0 +1,60 @@
+// The blend kernels of the 32-bit Windows build, timed under Wine (or on
+// Windows) without Google Benchmark: the medians of each kernel at full HD
+// and 4K on frames too large for the caches, as multiples of memcpy measured
+// in the same run. "--smoke" times one small frame once, to check that the
+// tool still runs.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "bench/BlendFrames.h"
+
+namespace {
+
+using namespace blend_bench;
+
+// One pass over the ring, per frame.
+double PassMilliseconds(const Kernel& kernel, FrameRing& ring) {
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < ring.Triples(); ++i) kernel.Run(ring.Step(), ring.Pixels());
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count() / double(ring.Triples());
+}
+
+// Each kernel's median; the kernels take turns, so that a change in the
+// machine's load falls on all of them alike.
+std::vector<Median> Medians(const std::vector<Kernel>& kernels, FrameRing& ring, int samples) {
+    std::vector<std::vector<double>> times(kernels.size());
+    for (const Kernel& k : kernels) k.Run(ring.Step(), ring.Pixels());  // warm-up
+    for (int s = 0; s < samples; ++s)
+        for (std::size_t k = 0; k < kernels.size(); ++k)
+            times[k].push_back(PassMilliseconds(kernels[k], ring));
+    std::vector<Median> medians;
+    for (std::size_t k = 0; k < kernels.size(); ++k) {
+        std::sort(times[k].begin(), times[k].end());
+        medians.push_back({kernels[k].Name, times[k][times[k].size() / 2]});
+    }
+    return medians;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool smoke = argc == 2 && std::strcmp(argv[1], "--smoke") == 0;
+    const std::vector<Kernel> kernels = Kernels();
+    const std::string inexact = FirstInexactKernel(kernels);
+    if (!inexact.empty()) {
+        std::fprintf(stderr, "%s differs from the plain blend\n", inexact.c_str());
+        return 1;
+    }
+    std::printf("Every kernel is exact (equal to the plain blend's bytes).\n");
+    const std::vector<FrameSize> sizes =
+        smoke ? std::vector<FrameSize>{{"64x36 (smoke)", 64, 36}}
+              : std::vector<FrameSize>(std::begin(kSizes), std::end(kSizes));
+    for (const FrameSize& size : sizes) {
+        FrameRing ring(size.Pixels(), smoke ? 0 : std::size_t(160) << 20);
+        PrintTable(size.Name, Medians(kernels, ring, smoke ? 1 : 15));
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The full-screen saver window: a borderless black pop-up over the primary
+// display that hides the pointer, drives a saver object of its own through
+// the slideshow and ends the application on the first qualifying input that
+// the password check lets through.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/win32/StoredForm.h"
+#include "platform/win32/Timer.h"
+#include "saver/uSSZovFree.h"
+
+class Tfrm_ssView : public TStoredForm, private TComponentFactory {
+public:
+    explicit Tfrm_ssView(TFormOwner& owner);
+    ~Tfrm_ssView() override;
+
+    // Published: the stream creates the timer and binds the handlers by name.
+    std::unique_ptr<TTimer> tmrEspera;
+    void FormActivate(TComponent& Sender);
+    void FormCloseQuery(TComponent& Sender, bool& CanClose);
+    void FormCreate(TComponent& Sender);
+    void FormDestroy(TComponent& Sender);
+    void FormKeyPress(TComponent& Sender, char16_t& Key);
+    void FormMouseDown(TComponent& Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TComponent& Sender, TShiftState Shift, int X, int Y);
+    void FormPaint(TComponent& Sender);
+    void tmrEsperaTimer(TComponent& Sender);
+
+private:
+    void RequestClose();
+    TComponent* CreateComponent(const std::string& className, const std::string& name,
+                                TComponent& parent) override;
+
+    std::int32_t FStartX = 0;
+    std::int32_t FStartY = 0;
+    bool FFirstActivate = false;
+    bool FFirstPaint = false;
+    std::unique_ptr<T_SSZovFree> FEngine;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// Row functions: the inner loops of the drawing surface and the blend, each
+// over one run of pixels. Pixels are 3 bytes (blue, green, red) or 4 (the
+// same and a fourth byte without colour). The plain rows run on any CPU; a
+// SIMD row does the whole vectors and leaves the rest of the run to the plain
+// row. Dispatch.h picks the rows for the CPU at hand.
+#include <cstddef>
+#include <cstdint>
+
+namespace pixel {
+
+// count pixels from source to target, converted between their byte sizes. A
+// 32-bit target takes the fourth byte of a 32-bit source, else 0.
+using CopyRow = void (*)(const std::uint8_t* source, std::uint8_t* target, std::size_t count);
+// target pixel i := the source pixel at byte offset offsets[i]; converted as CopyRow does.
+using GatherRow = void (*)(const std::uint8_t* source, const std::size_t* offsets,
+                           std::uint8_t* target, std::size_t count);
+// count target pixels := the first bytes of pixel (blue, green, red, fourth).
+using FillRow = void (*)(std::uint8_t* target, const std::uint8_t* pixel, std::size_t count);
+// count 4-byte pixels: each colour byte of out := d + floor((s - d) * f / 256)
+// with d from current and s from next, f in 0..256; the fourth byte from
+// current. out is current itself or memory that overlaps neither input.
+using BlendRow = void (*)(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
+                          std::size_t count, int f);
+
+// One function for each pixel size: index [source bytes - 3][target bytes - 3],
+// or [bytes - 3].
+struct RowSet {
+    CopyRow Copy[2][2];
+    GatherRow Gather[2][2];
+    FillRow Fill[2];
+    BlendRow Blend;
+
+    CopyRow CopyFor(int sourceBytes, int targetBytes) const {
+        return Copy[sourceBytes - 3][targetBytes - 3];
+    }
+    GatherRow GatherFor(int sourceBytes, int targetBytes) const {
+        return Gather[sourceBytes - 3][targetBytes - 3];
+    }
+    FillRow FillFor(int bytes) const { return Fill[bytes - 3]; }
+};
+
+// The plain rows, in portable C++.
+extern const RowSet kReferenceRows;
+void BlendRowReference(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
+                       std::size_t count, int f);
+
+// Only for a CPU with the instruction set in the name (compiled with it).
+void BlendRowSse2(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
+                  std::size_t count, int f);
+void BlendRowAvx2(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
+                  std::size_t count, int f);
+
+}  // namespace pixel

@@ -1,0 +1,204 @@
+#pragma once
+// Owners of the system's handles: each releases its handle on every path and
+// each method is the one call it names. A new kind of handle is a traits
+// struct (its type and how it is released) and, where it has calls of its
+// own, a class over Owned that adds them.
+#include "platform/win32/Win32.h"
+
+namespace win32 {
+
+// One handle of a kind, released by Traits::Close; moved, never copied.
+template <class Traits>
+class Owned {
+public:
+    using Type = typename Traits::Type;
+
+    Owned() = default;
+    explicit Owned(Type handle) : FHandle(handle) {}
+    ~Owned() { Close(); }
+    Owned(Owned&& other) noexcept : FHandle(other.Detach()) {}
+    Owned& operator=(Owned&& other) noexcept {
+        if (this != &other) Attach(other.Detach());
+        return *this;
+    }
+
+    Type Handle() const { return FHandle; }
+    explicit operator bool() const { return FHandle != Type(); }
+    void Attach(Type handle) {
+        Close();
+        FHandle = handle;
+    }
+    // Gives the handle up without releasing it.
+    Type Detach() {
+        const Type handle = FHandle;
+        FHandle = Type();
+        return handle;
+    }
+    void Close() {
+        if (FHandle != Type()) Traits::Close(FHandle);
+        FHandle = Type();
+    }
+
+private:
+    Type FHandle = Type();
+};
+
+struct RegKeyTraits {
+    using Type = HKEY;
+    static void Close(HKEY key) { RegCloseKey(key); }
+};
+struct KernelTraits {
+    using Type = HANDLE;
+    static void Close(HANDLE handle) { CloseHandle(handle); }
+};
+struct MemoryDCTraits {
+    using Type = HDC;
+    static void Close(HDC dc) { DeleteDC(dc); }
+};
+template <class T>
+struct GdiObjectTraits {
+    using Type = T;
+    static void Close(T object) { DeleteObject(object); }
+};
+struct IconTraits {
+    using Type = HICON;
+    static void Close(HICON icon) { DestroyIcon(icon); }
+};
+struct LibraryTraits {
+    using Type = HMODULE;
+    static void Close(HMODULE module) { FreeLibrary(module); }
+};
+template <class T>
+struct ComTraits {
+    using Type = T*;
+    static void Close(T* object) { object->Release(); }
+};
+
+// A registry key. The key stays closed when opening fails; the status is the system's.
+class RegKey : public Owned<RegKeyTraits> {
+public:
+    LONG Open(HKEY parent, const char* path, REGSAM access) {
+        HKEY key = nullptr;
+        const LONG status = RegOpenKeyExA(parent, path, 0, access, &key);
+        Attach(status == ERROR_SUCCESS ? key : nullptr);
+        return status;
+    }
+    LONG Create(HKEY parent, const char* path, REGSAM access) {
+        HKEY key = nullptr;
+        const LONG status = RegCreateKeyExA(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                                            nullptr, &key, nullptr);
+        Attach(status == ERROR_SUCCESS ? key : nullptr);
+        return status;
+    }
+    LONG QueryValue(const char* name, DWORD* type, void* data, DWORD* size) const {
+        return RegQueryValueExA(Handle(), name, nullptr, type, static_cast<BYTE*>(data), size);
+    }
+    LONG SetValue(const char* name, DWORD type, const void* data, DWORD size) const {
+        return RegSetValueExA(Handle(), name, 0, type, static_cast<const BYTE*>(data), size);
+    }
+};
+
+// A kernel object: process, thread, semaphore, event. Null is "none".
+class KernelHandle : public Owned<KernelTraits> {
+public:
+    using Owned::Owned;
+    DWORD Wait(DWORD milliseconds) const { return WaitForSingleObject(Handle(), milliseconds); }
+};
+
+// A thread: closing the handle leaves the thread running.
+class ThreadHandle : public Owned<KernelTraits> {
+public:
+    using Owned::Owned;
+    void Resume() const { ResumeThread(Handle()); }
+    void SetPriority(int priority) const { SetThreadPriority(Handle(), priority); }
+};
+
+// A memory DC compatible with `dc` (the screen when null).
+class MemoryDC : public Owned<MemoryDCTraits> {
+public:
+    explicit MemoryDC(HDC dc = nullptr) : Owned(CreateCompatibleDC(dc)) {}
+};
+
+// A pen, brush, font or bitmap, deleted at the end. It must no longer be
+// selected into a DC by then: a Selection made after it ends before it.
+template <class T>
+class GdiObject : public Owned<GdiObjectTraits<T>> {
+public:
+    using Owned<GdiObjectTraits<T>>::Owned;
+};
+
+// An icon made at run time (CreateIconFromResourceEx), destroyed at the end.
+using Icon = Owned<IconTraits>;
+
+// A module loaded with LoadLibraryExA; Export gives an exported function typed.
+class Library : public Owned<LibraryTraits> {
+public:
+    Library() = default;
+    Library(const char* path, DWORD flags) : Owned(LoadLibraryExA(path, nullptr, flags)) {}
+    template <class Function>
+    Function Export(const char* name) const {
+        // Through void*: FARPROC and Function are unrelated function types.
+        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(Handle(), name)));
+    }
+};
+
+// The drawing context of a window's client area (GetDC), released to it.
+class WindowDC {
+public:
+    explicit WindowDC(HWND window) : FWindow(window), FDC(GetDC(window)) {}
+    ~WindowDC() {
+        if (FDC) ReleaseDC(FWindow, FDC);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HDC Handle() const { return FDC; }
+    explicit operator bool() const { return FDC != nullptr; }
+
+private:
+    HWND FWindow;
+    HDC FDC;
+};
+
+// An object selected into a DC; the previous one is selected back at the end.
+class Selection {
+public:
+    Selection(HDC dc, HGDIOBJ object) : FDC(dc), FPrevious(SelectObject(dc, object)) {}
+    ~Selection() {
+        if (Selected()) SelectObject(FDC, FPrevious);
+    }
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+    // False when the DC refused the object.
+    bool Selected() const { return FPrevious != nullptr && FPrevious != HGDI_ERROR; }
+
+private:
+    HDC FDC;
+    HGDIOBJ FPrevious;
+};
+
+// COM entered on this thread; left at the end when entering succeeded.
+class ComApartment {
+public:
+    ComApartment() = default;
+    ~ComApartment() {
+        if (Entered()) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    // Once per object; S_FALSE (already entered on this thread) counts, as it must be left too.
+    HRESULT Enter(DWORD model) { return FResult = CoInitializeEx(nullptr, model); }
+    bool Entered() const { return SUCCEEDED(FResult); }
+
+private:
+    HRESULT FResult = E_FAIL;
+};
+
+// One reference to a COM object, released at the end.
+template <class T>
+class ComPtr : public Owned<ComTraits<T>> {
+public:
+    using Owned<ComTraits<T>>::Owned;
+    T* operator->() const { return this->Handle(); }
+};
+
+}  // namespace win32

@@ -1,0 +1,102 @@
+// Composing a pair of photographs into the two window-sized frames, and
+// showing the current one.
+#include "platform/Jpeg.h"
+#include "platform/ResourceStream.h"
+#include "resources/Version.h"
+#include "saver/uSSZovFree.h"
+
+namespace {
+
+constexpr int kWatermarkPoints = 18;
+
+}  // namespace
+
+void T_SSZovFree::SetWindow(WindowHandle wnd) {
+    FWnd = wnd;
+    PrepareWindow();
+}
+
+void T_SSZovFree::PrepareWindow() {
+    const TRect outer = WindowRect(FWnd);
+    FScreenWidth = outer.Right - outer.Left;
+    FScreenHeight = outer.Bottom - outer.Top;
+    FScreenRect = Rect(0, 0, FScreenWidth, FScreenHeight);
+    FWorkBitmap->SetSize(FScreenWidth, FScreenHeight);
+    FillBlack(*FWorkBitmap);
+}
+
+void T_SSZovFree::LoadImagePair(std::int32_t first, std::int32_t second) {
+    TJPEGImage decoder;
+    TBitmap photo;
+    FCurrentBitmap->SetSize(FScreenWidth, FScreenHeight);
+    FNextBitmap->SetSize(FScreenWidth, FScreenHeight);
+    // Both streams open before anything is decoded.
+    TResourceStream firstStream(MainResourceModule(), ImageName(first), RT_RCDATA_ID);
+    TResourceStream secondStream(MainResourceModule(), ImageName(second), RT_RCDATA_ID);
+    ComposeFrame(*FCurrentBitmap, firstStream, decoder, photo);
+    ComposeFrame(*FNextBitmap, secondStream, decoder, photo);
+    // The blend walks both frames as 4-byte pixels.
+    FCurrentBitmap->SetPixelFormat(pf32bit);
+    FNextBitmap->SetPixelFormat(pf32bit);
+}
+
+void T_SSZovFree::ComposeFrame(TBitmap& frame, TResourceStream& stream, TJPEGImage& decoder,
+                               TBitmap& photo) {
+    if (FViewType < 0 || FViewType > 2) return;  // the frame keeps what sizing left
+    decoder.LoadFromStream(stream);
+    // Decoded in the frames' own pixel size: drawing it is then a plain copy
+    // of 4-byte pixels, with the pixels a 24-bit decode would give.
+    decoder.AssignTo(photo, pf32bit);
+    TCanvas& canvas = frame.Canvas();
+    switch (FViewType) {
+        case 0:
+            FillBlack(frame);
+            canvas.Draw((FScreenWidth - photo.Width()) / 2, (FScreenHeight - photo.Height()) / 2, photo);
+            break;
+        case 1: {
+            const TFrameSize size = TargetSize(photo.Width(), photo.Height());
+            const TRect target = CenteredRect(size.Width, size.Height);
+            FillBlack(frame);
+            canvas.StretchDraw(target, photo);
+            break;
+        }
+        default:
+            canvas.StretchDraw(FScreenRect, photo);
+            break;
+    }
+    if (FMode == rmSaver) DrawWatermark(frame);
+}
+
+void T_SSZovFree::FillBlack(TBitmap& frame) {
+    frame.Canvas().Brush.SetColor(clBlack);  // solid again after the watermark's clear brush
+    frame.Canvas().FillRect(FScreenRect);
+}
+
+TFrameSize T_SSZovFree::TargetSize(std::int32_t width, std::int32_t height) const {
+    // Whole-number percentages of the window; ties match the width.
+    const std::int32_t pw = vd::MulDiv(width, 100, FScreenWidth);
+    const std::int32_t ph = vd::MulDiv(height, 100, FScreenHeight);
+    const bool fit = pw > 100 || ph > 100;
+    const bool matchHeight = fit ? pw < ph : pw > ph;
+    if (matchHeight) return {vd::MulDiv(width, 100, ph), FScreenHeight};
+    return {FScreenWidth, vd::MulDiv(height, 100, pw)};
+}
+
+TRect T_SSZovFree::CenteredRect(std::int32_t width, std::int32_t height) const {
+    // Integer division truncates toward zero, as the centring requires.
+    const std::int32_t left = (FScreenWidth - width) / 2;
+    const std::int32_t top = (FScreenHeight - height) / 2;
+    return Rect(left, top, left + width, top + height);
+}
+
+void T_SSZovFree::DrawWatermark(TBitmap& bitmap) {
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush.SetStyle(bsClear);
+    canvas.Font.Size = kWatermarkPoints;
+    canvas.Font.Color = clGray;
+    canvas.TextOut(5, 7, VD_MAKER_WEB_ADDRESS);
+    canvas.Font.Color = clYellow;
+    canvas.TextOut(7, 5, VD_MAKER_WEB_ADDRESS);
+}
+
+void T_SSZovFree::ShowCurrentBitmap() { FPresenter->Present(FWnd, FScreenRect, *FCurrentBitmap); }

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+
+#include "platform/memory/Thread.h"
+#include "platform/memory/Window.h"
+#include "platform/pixel/Blend.h"
+#include "SaverTestSupport.h"
+
+using namespace saver_test;
+
+namespace {
+
+// Pixel 0 and 1 of the frames carry the channels of the factor table: red
+// 200 toward 100, green 100 toward 200, blue 0 toward 255 and 255 toward 0.
+// Fourth bytes differ so that their source shows.
+constexpr int kWidth = 7;
+constexpr int kHeight = 3;
+
+void FillFrame(TBitmap& frame, bool next) {
+    frame.SetPixelFormat(pf32bit);
+    frame.SetSize(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* p = frame.ScanLine(y) + x * 4;
+            const bool falling = x % 2 == 1;
+            p[0] = std::uint8_t(falling != next ? 255 : 0);
+            p[1] = std::uint8_t(next ? 200 : 100);
+            p[2] = std::uint8_t(next ? 100 : 200);
+            p[3] = std::uint8_t(next ? 0x22 : 0x11 + x);
+        }
+}
+
+class SaverCrossFade : public SaverTest {
+protected:
+    void SetUp() override {
+        SaverTest::SetUp();
+        saver = std::make_unique<T_SSZovFree>();
+        saver->SetPresenter(presenter);
+        saver->SetWindow(window.Handle());
+        FillFrame(*saver->FCurrentBitmap, false);
+        FillFrame(*saver->FNextBitmap, true);
+    }
+    void TearDown() override {
+        saver.reset();
+        SaverTest::TearDown();
+    }
+
+    // Where the worker leaves things, read once it has ended.
+    bool TransitioningAfterEnd() {
+        saver->WaitForTransitionEnd();
+        return saver->FTransitioning.load(std::memory_order_acquire);
+    }
+
+    RecordingPresenter presenter;  // outlives the saver object
+    MemoryWindow window{Rect(0, 0, kWidth, kHeight)};
+    std::unique_ptr<T_SSZovFree> saver;
+};
+
+struct FactorRow {
+    int percent, f, falling, rising, up, down;
+};
+
+// The twenty frames: percent, factor, 200 toward 100, 100 toward 200,
+// 0 toward 255 and 255 toward 0.
+constexpr FactorRow kFrames[20] = {
+    {5, 13, 194, 105, 12, 242},    {10, 26, 189, 110, 25, 229},   {15, 38, 185, 114, 37, 217},
+    {20, 51, 180, 119, 50, 204},   {25, 64, 175, 125, 63, 191},   {30, 77, 169, 130, 76, 178},
+    {35, 90, 164, 135, 89, 165},   {40, 102, 160, 139, 101, 153}, {45, 115, 155, 144, 114, 140},
+    {50, 128, 150, 150, 127, 127}, {55, 141, 144, 155, 140, 114}, {60, 154, 139, 160, 153, 101},
+    {65, 166, 135, 164, 165, 89},  {70, 179, 130, 169, 178, 76},  {75, 192, 125, 175, 191, 63},
+    {80, 205, 119, 180, 204, 50},  {85, 218, 114, 185, 217, 37},  {90, 230, 110, 189, 229, 25},
+    {95, 243, 105, 194, 242, 12},  {100, 256, 100, 200, 255, 0}};
+
+// Pixel x of a recorded frame (top row), as blue, green, red, fourth.
+const std::uint8_t* FramePixel(const ShownFrame& frame, int x) {
+    return frame.Pixels.data() + std::size_t(frame.Height - 1) * std::size_t(frame.Width) * 4 + std::size_t(x) * 4;
+}
+
+void ExpectFrameOfRow(const ShownFrame& frame, const FactorRow& row) {
+    const std::uint8_t* rising = FramePixel(frame, 0);
+    const std::uint8_t* falling = FramePixel(frame, 1);
+    EXPECT_EQ(rising[2], row.falling);
+    EXPECT_EQ(rising[1], row.rising);
+    EXPECT_EQ(rising[0], row.up);
+    EXPECT_EQ(falling[0], row.down);
+    EXPECT_EQ(rising[3], 0x11) << "fourth byte of the current frame";
+    EXPECT_EQ(falling[3], 0x12);
+}
+
+TEST_F(SaverCrossFade, NormalEndShowsTheTwentyFramesOfTheTableAndGoesIdle) {
+    saver->StartTransition();
+    EXPECT_TRUE(saver->FTransitioning.load(std::memory_order_acquire)) << "no second start right after a start";
+    EXPECT_FALSE(TransitioningAfterEnd());
+    EXPECT_EQ(saver->FFadePercent, 5);
+
+    const std::vector<ShownFrame> frames = presenter.Frames();
+    ASSERT_EQ(frames.size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i + 1));
+        EXPECT_EQ(BlendFactor(kFrames[i].percent), kFrames[i].f);
+        ExpectFrameOfRow(frames[std::size_t(i)], kFrames[i]);
+        EXPECT_EQ(frames[std::size_t(i)].Window, window.Handle());
+        EXPECT_EQ(frames[std::size_t(i)].Area, Rect(0, 0, kWidth, kHeight));
+        EXPECT_NE(frames[std::size_t(i)].Thread, std::this_thread::get_id());
+    }
+    // The last frame is the next frame in its colour bytes, the current one in its fourth.
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t* shown = frames.back().Pixels.data() + (std::size_t(kHeight - 1 - y) * kWidth + x) * 4;
+            const std::uint8_t* next = saver->FNextBitmap->ScanLine(y) + x * 4;
+            EXPECT_EQ(std::memcmp(shown, next, 3), 0) << x << "," << y;
+            EXPECT_EQ(shown[3], saver->FCurrentBitmap->ScanLine(y)[x * 4 + 3]);
+        }
+
+    // The next cross-fade starts again at 5 percent.
+    saver->FFadeDelay = 1;
+    saver->StartTransition();
+    EXPECT_FALSE(TransitioningAfterEnd());
+    const std::vector<ShownFrame> again = presenter.Frames();
+    ASSERT_EQ(again.size(), 40u);
+    ExpectFrameOfRow(again[20], kFrames[0]);
+}
+
+TEST_F(SaverCrossFade, StopDuringFrameSevenLeavesFrameSevenShown) {
+    Latch inFrameSeven, stopped;
+    presenter.OnFrame = [&](int number) {
+        if (number != 7) return;
+        inFrameSeven.Open();
+        stopped.Wait();
+    };
+    saver->StartTransition();
+    inFrameSeven.Wait();
+    saver->StopTransition();
+    stopped.Open();
+
+    EXPECT_TRUE(TransitioningAfterEnd()) << "a stopped saver starts no further cross-fade";
+    EXPECT_EQ(saver->FFadePercent, 40);
+    const std::vector<ShownFrame> frames = presenter.Frames();
+    ASSERT_EQ(frames.size(), 7u);
+    ExpectFrameOfRow(frames.back(), kFrames[6]);
+
+    saver->StopTransition();  // a second stop changes nothing
+    EXPECT_TRUE(saver->FTransitioning.load(std::memory_order_acquire));
+    EXPECT_EQ(saver->FFadePercent, 40);
+    EXPECT_EQ(presenter.Count(), 7u);
+}
+
+TEST_F(SaverCrossFade, StopDuringTheTwentiethFrameChangesNothing) {
+    saver->FFadeDelay = 1;
+    Latch inLastFrame, stopped;
+    presenter.OnFrame = [&](int number) {
+        if (number != 20) return;
+        inLastFrame.Open();
+        stopped.Wait();
+    };
+    saver->StartTransition();
+    inLastFrame.Wait();
+    saver->StopTransition();
+    stopped.Open();
+    EXPECT_FALSE(TransitioningAfterEnd());
+    EXPECT_EQ(saver->FFadePercent, 5);
+    EXPECT_EQ(presenter.Count(), 20u);
+}
+
+TEST_F(SaverCrossFade, StopWithNoCrossFadeRunningHasNoEffect) {
+    saver->FFadeDelay = 1;
+    saver->StopTransition();  // before any worker existed
+    EXPECT_FALSE(saver->FTransitioning.load(std::memory_order_acquire));
+    EXPECT_EQ(saver->FFadePercent, 5);
+    saver->StartTransition();
+    EXPECT_FALSE(TransitioningAfterEnd());
+    saver->StopTransition();  // after a normal end
+    saver->StopTransition();
+    saver->StartTransition();  // neither stop carried over
+    EXPECT_FALSE(TransitioningAfterEnd());
+    EXPECT_EQ(presenter.Count(), 40u);
+}
+
+TEST_F(SaverCrossFade, ThreadCreationErrorGoesToTheCallerAndLeavesTheSaverIdle) {
+    {
+        memory_thread::RefusedThreads refused("Resource temporarily unavailable");
+        try {
+            saver->StartTransition();
+            FAIL() << "a worker was started";
+        } catch (const EThread& e) {
+            EXPECT_STREQ(e.what(), "Thread creation error: Resource temporarily unavailable");
+        }
+    }
+    EXPECT_FALSE(saver->FTransitioning.load(std::memory_order_acquire));
+    EXPECT_EQ(presenter.Count(), 0u);
+    saver->FFadeDelay = 1;
+    saver->StartTransition();
+    EXPECT_FALSE(TransitioningAfterEnd());
+    EXPECT_EQ(presenter.Count(), 20u);
+}
+
+TEST_F(SaverCrossFade, ErrorInTheWorkerEndsItSilentlyAndKeepsTheFlag) {
+    saver->FFadeDelay = 1;
+    presenter.OnFrame = [](int number) {
+        if (number == 3) throw std::runtime_error("no drawing context");
+    };
+    saver->StartTransition();
+    EXPECT_TRUE(TransitioningAfterEnd());
+    EXPECT_EQ(presenter.Count(), 3u);
+}
+
+// Every shown frame, on odd-sized frames of random bytes, is what a copy of
+// the current frame blended toward the next one gives, fourth bytes included.
+TEST_F(SaverCrossFade, ShownFramesEqualCopyThenBlendByteForByte) {
+    std::mt19937 random(8);
+    for (TBitmap* frame : {saver->FCurrentBitmap.get(), saver->FNextBitmap.get()}) {
+        frame->SetSize(37, 5);
+        std::uint8_t* bits = frame->ScanLine(4);
+        for (std::size_t i = 0; i < frame->Stride() * 5; ++i) bits[i] = std::uint8_t(random());
+    }
+    saver->FFadeDelay = 1;
+    saver->StartTransition();
+    EXPECT_FALSE(TransitioningAfterEnd());
+    const std::vector<ShownFrame> frames = presenter.Frames();
+    ASSERT_EQ(frames.size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+        TBitmap expected;
+        expected.Assign(*saver->FCurrentBitmap);
+        saver->BlendBitmaps(expected, *saver->FNextBitmap, kFrames[i].percent);
+        const std::uint8_t* bits = expected.ScanLine(4);
+        EXPECT_TRUE(std::equal(bits, bits + expected.Stride() * 5, frames[std::size_t(i)].Pixels.begin()))
+            << "frame " << i + 1;
+    }
+}
+
+TEST_F(SaverCrossFade, BlendBitmapsAtTheEndsOfItsRange) {
+    TBitmap dest;
+    dest.Assign(*saver->FCurrentBitmap);
+    saver->BlendBitmaps(dest, *saver->FNextBitmap, 0);
+    EXPECT_EQ(std::memcmp(dest.ScanLine(kHeight - 1), saver->FCurrentBitmap->ScanLine(kHeight - 1), dest.Stride() * kHeight), 0);
+    saver->BlendBitmaps(dest, dest, 60);  // toward itself: unchanged
+    EXPECT_EQ(std::memcmp(dest.ScanLine(kHeight - 1), saver->FCurrentBitmap->ScanLine(kHeight - 1), dest.Stride() * kHeight), 0);
+    saver->BlendBitmaps(dest, *saver->FNextBitmap, 100);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            EXPECT_EQ(std::memcmp(dest.ScanLine(y) + x * 4, saver->FNextBitmap->ScanLine(y) + x * 4, 3), 0);
+            EXPECT_EQ(dest.ScanLine(y)[x * 4 + 3], 0x11 + x);
+        }
+}
+
+// Releasing the saver object at any moment of a cross-fade, stopped first or
+// not, waits for its worker: nothing is shown afterwards, and the sanitizer
+// builds see no use after free and no race.
+TEST(SaverCrossFadeRelease, ReleasesAtRandomMomentsWaitForTheWorker) {
+    memory_registry::Clear();
+    MemoryWindow window(Rect(0, 0, 32, 24));
+    RecordingPresenter presenter;
+    std::mt19937 random(2024);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        auto saver = std::make_unique<T_SSZovFree>();
+        saver->SetPresenter(presenter);
+        saver->SetWindow(window.Handle());
+        FillFrame(*saver->FCurrentBitmap, false);
+        FillFrame(*saver->FNextBitmap, true);
+        saver->FFadeDelay = int(random() % 3);
+        saver->StartTransition();
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+        if (random() % 4 != 0) saver->StopTransition();
+        saver.reset();
+        const std::size_t shown = presenter.Count();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(presenter.Count(), shown) << "a frame after the release";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The timer component: period, switching off, merged ticks, errors of its
+// handler, and its stored properties.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RecordingOwner.h"
+#include "platform/win32/Timer.h"
+
+namespace {
+
+// Handles this thread's messages for `ms` milliseconds.
+void PumpFor(DWORD ms) {
+    const DWORD start = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - start < ms) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+}
+
+class TimerTest : public ::testing::Test {
+protected:
+    RecordingOwner owner;
+    TTimer timer{owner};
+    int ticks = 0;
+    void SetUp() override {
+        timer.SetEnabled(false);
+        timer.OnTimer = [this](TComponent& sender) {
+            EXPECT_EQ(&sender, &timer);
+            ++ticks;
+        };
+    }
+};
+
+TEST_F(TimerTest, FiresEveryIntervalWhileEnabled) {
+    timer.SetInterval(50);
+    timer.SetEnabled(true);
+    PumpFor(1000);
+    EXPECT_GE(ticks, 3);
+    EXPECT_LE(ticks, 21);  // the interval is kept, not the system's shortest
+    timer.SetEnabled(false);
+    const int before = ticks;
+    PumpFor(300);
+    EXPECT_EQ(ticks, before);
+}
+
+TEST_F(TimerTest, StartsDisabledWhenTheFormSaysSoAndIntervalZeroNeverFires) {
+    timer.SetInterval(20);
+    PumpFor(200);
+    EXPECT_EQ(ticks, 0);
+    timer.SetInterval(0);
+    timer.SetEnabled(true);
+    PumpFor(300);
+    EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(TimerTest, TicksDueWhileTheThreadIsBusyMergeIntoOne) {
+    timer.SetInterval(20);
+    timer.SetEnabled(true);
+    Sleep(500);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(TimerTest, ErrorOfTheHandlerGoesToTheOwnerAndTheTimerGoesOn) {
+    timer.OnTimer = [this](TComponent&) {
+        if (++ticks == 1) throw std::runtime_error("tick failed");
+    };
+    timer.SetInterval(30);
+    timer.SetEnabled(true);
+    PumpFor(400);
+    EXPECT_EQ(owner.errors, std::vector<std::string>{"tick failed"});
+    EXPECT_GE(ticks, 3);
+}
+
+TEST_F(TimerTest, StoredPropertiesSetIntervalEnabledAndHandler) {
+    EXPECT_TRUE(timer.SetStoredProperty("Interval", TFormValue::Int(100)));
+    EXPECT_TRUE(timer.SetStoredProperty("Enabled", TFormValue::Boolean(true)));
+    EXPECT_TRUE(timer.SetStoredProperty("Tag", TFormValue::Int(7)));
+    EXPECT_FALSE(timer.SetStoredProperty("Caption", TFormValue::String("x")));
+    EXPECT_EQ(timer.Interval(), 100u);
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(timer.Tag(), 7);
+    int stored = 0;
+    EXPECT_TRUE(timer.SetStoredEvent("OnTimer", TNotifyEvent([&](TComponent&) { ++stored; })));
+    PumpFor(350);
+    EXPECT_GE(stored, 2);
+    EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(TimerTest, IntervalBeyondTheSystemsMaximumIsTakenWithoutFiring) {
+    timer.SetInterval(0xFFFFFC18u);  // a display time of -1 second
+    timer.SetEnabled(true);
+    EXPECT_EQ(timer.Interval(), 0xFFFFFC18u);
+    PumpFor(200);
+    EXPECT_EQ(ticks, 0);
+}
+
+}  // namespace
