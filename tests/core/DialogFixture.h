@@ -1,6 +1,6 @@
 #pragma once
-// The configuration dialog in the native build: its stored form, thumbnails
-// and language data in an in-memory module, the in-memory registry and the
+// The configuration dialog in the native build: its stored form, thumbnails,
+// language data and photograph 3 in an in-memory module, the in-memory registry and the
 // recorded desktop services.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,8 @@ inline const MemoryResourceModule& DialogModule() {
         MemoryResourceModule m;
         for (const char* name : {"TFRMCONFIG", "LNG_SPANISH", "DKLANG_CONSTS"})
             m.Add(name, RT_RCDATA_ID, ReadGenerated(std::string(name) + ".bin"));
+        // The one photograph that the export tests use.
+        m.Add("IMG03", RT_RCDATA_ID, ReadGenerated("IMG03.jpg"));
         for (int n = 1; n <= 10; ++n) {
             const std::string name = std::string(n < 10 ? "CH0" : "CH") + std::to_string(n);
             m.Add(name, RT_RCDATA_ID, ReadGenerated(name + ".bmp"));

@@ -1,8 +1,17 @@
 // The configuration dialog's handlers on its real stored form, natively.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "forms/ButtonLooks.h"
 #include "forms/controls/Drawing.h"
+#include "platform/BmpFile.h"
+#include "platform/memory/DesktopWallpaper.h"
+#include "platform/memory/System.h"
 #include "tests/core/DialogFixture.h"
 
 using namespace dialog_test;
@@ -196,12 +205,60 @@ TEST_F(Dialog, ThumbnailClickAfterScrollingPutsTheFrameOverItTwoPixelsLower) {
     EXPECT_EQ(d.img09->Left(), 893);
 }
 
-TEST_F(Dialog, AFailedExportKeepsTheWaitText) {
+// The export beside an executable in a scratch folder of its own.
+class DialogExport : public Dialog {
+protected:
+    void SetUp() override {
+        Dialog::SetUp();
+        memory_desktop::ClearWallpaper();
+        FFolder = std::filesystem::temp_directory_path() / ("vd-dialog-export-" + std::to_string(getpid()));
+        std::filesystem::remove_all(FFolder);
+        std::filesystem::create_directories(FFolder);
+    }
+    void TearDown() override {
+        memory_system::SetExeName("C:\\Program Files\\Veridane01\\Veridane01.scr");
+        memory_desktop::ClearWallpaper();
+        std::filesystem::remove_all(FFolder);
+        Dialog::TearDown();
+    }
+    // The executable in `folder` (a path inside the scratch folder).
+    static void PlaceExecutableIn(const std::filesystem::path& folder) {
+        memory_system::SetExeName((folder / "Veridane01.scr").string());
+    }
+
+    std::filesystem::path FFolder;
+};
+
+TEST_F(DialogExport, TheWallpaperButtonExportsTheSelectionAndShowsTheDoneText) {
+    PlaceExecutableIn(FFolder);
     TfrmConfig& d = Open();
     d.prSelectImage(*d.img03);
-    EXPECT_THROW(d.btnSetWallpaper->Click(), Exception);
+    d.btnSetWallpaper->Click();
+    const std::filesystem::path file = FFolder / "Vd1img03.bmp";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::file_size(file), kBmpHeadersSize + 3600u * 900u);
+    EXPECT_EQ(memory_desktop::Wallpaper(), file.string());
+    EXPECT_EQ(d.lblInfo->Caption(), "Ready.");
+    EXPECT_EQ(memory_desktop::Recorded().MessagePumps, 1);
+}
+
+TEST_F(DialogExport, AFailedExportKeepsTheWaitText) {
+    // A folder whose path is a file: the bitmap file cannot be created there.
+    const std::filesystem::path blocker = FFolder / "blocker";
+    std::ofstream(blocker).put('x');
+    PlaceExecutableIn(blocker);
+    TfrmConfig& d = Open();
+    d.prSelectImage(*d.img03);
+    try {
+        d.btnSetWallpaper->Click();
+        FAIL() << "the export into a file's path succeeded";
+    } catch (const EFCreateError& error) {
+        const std::string prefix = "Cannot create file \"" + (blocker / "Vd1img03.bmp").string() + "\". ";
+        EXPECT_EQ(std::string(error.what()).substr(0, prefix.size()), prefix);
+    }
     EXPECT_EQ(d.lblInfo->Caption(), "Wait until the wallpaper is placed.");
     EXPECT_EQ(memory_desktop::Recorded().MessagePumps, 1);
+    EXPECT_EQ(memory_desktop::Wallpaper(), "");
 }
 
 TEST_F(Dialog, TheWebLinkOpensTheAddressWithTheHttpScheme) {

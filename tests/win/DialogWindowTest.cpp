@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "RecordingOwner.h"
+#include "WallpaperTestSupport.h"
 #include "forms/uConfig.h"
+#include "platform/BmpFile.h"
 #include "forms/win32/ControlWindow.h"
 #include "platform/win32/Bitmap.h"
 #include "platform/win32/Win32.h"
@@ -175,6 +178,63 @@ TEST_F(DialogWindow, SpanishRetitlesTheWindowAtOnce) {
     GetWindowTextA(shown->window->Handle(), title, sizeof title);
     EXPECT_STREQ(title, "Pradelia 01");
     config->radEnlish->Click();
+}
+
+// The wallpaper button on the real windows: the dialog's photograph 8,
+// exported beside this test program, becomes the wallpaper.
+using namespace wallpaper_test;
+
+class DialogWallpaper : public WallpaperFixture {
+protected:
+    void SetUp() override {
+        WallpaperFixture::SetUp();
+        DeleteFileA(Exported().c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey);
+        shown = std::make_unique<ShownDialog>(owner);
+        config = shown->config;
+    }
+    void TearDown() override {
+        shown.reset();
+        DeleteFileA(Exported().c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey);
+        WallpaperFixture::TearDown();
+    }
+    static std::string Exported() { return TestBinaryFolder() + "Vd1img08.bmp"; }
+
+    static void Click(HWND window, int x, int y) {
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+
+    RecordingOwner owner;
+    std::unique_ptr<ShownDialog> shown;
+    TfrmConfig* config = nullptr;
+};
+
+TEST_F(DialogWallpaper, AThumbnailClickEnablesTheButtonWhoseClickExportsIt) {
+    HWND button = HandleOf(*config->btnSetWallpaper);
+    EXPECT_FALSE(IsWindowEnabled(button));
+    HWND row = HandleOf(*config->sclImgs);
+    SendMessageA(row, WM_HSCROLL, SB_RIGHT, 0);
+    TImage& thumbnail = *config->img08;
+    ASSERT_LT(thumbnail.Left(), config->sclImgs->ClientRect().Width() - 20) << "img08 not scrolled into view";
+    Click(row, thumbnail.Left() + 20, thumbnail.Top() + 20);
+    EXPECT_EQ(config->SelectedImage(), 8);
+    ASSERT_TRUE(IsWindowEnabled(button));
+    EXPECT_EQ(StoredWallpaper(), kSentinel);
+
+    Click(button, 5, 5);
+    EXPECT_EQ(owner.errors, std::vector<std::string>{});
+    EXPECT_EQ(config->lblInfo->Caption(), "Ready.");
+    const std::string path = Exported();
+    ASSERT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << "no " << path;
+    const std::vector<std::uint8_t> file = FileBytes(path);
+    ASSERT_EQ(file.size(), kBmpHeadersSize + 3600u * 710u);
+    EXPECT_EQ(Get32(file, 18), 1200u);
+    EXPECT_EQ(Get32(file, 22), 710u);
+    EXPECT_EQ(file[28], 24);
+    EXPECT_EQ(StoredWallpaper(), path);
+    EXPECT_EQ(ReportedWallpaper(), path);
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 // before each test and given back afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/win32/Handles.h"
@@ -18,6 +23,18 @@ class Apartment : public win32::ComApartment {
 public:
     Apartment() { Enter(COINIT_APARTMENTTHREADED); }
 };
+
+inline std::vector<std::uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The little-endian 32-bit number at `at`.
+inline std::uint32_t Get32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
 
 // HKCU\Control Panel\Desktop\Wallpaper as stored.
 inline std::string StoredWallpaper() {
