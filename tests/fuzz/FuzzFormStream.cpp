@@ -1,7 +1,10 @@
 // libFuzzer target: the form-stream reader over arbitrary bytes, and the
 // loader behind it. A stream that reads must survive being written and read
-// again unchanged; loading it into the full-screen window's form class either
-// fills the form or raises EReadError, and nothing else.
+// again unchanged; loading it into either form class (the full-screen window,
+// the dialog) either fills the form or raises EReadError, and nothing else.
+// A language controller's LangData, read from the stream as the dialog reads
+// it, either reads or raises EStreamError, and what reads survives being
+// written and read again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,15 +13,28 @@
 
 #include "platform/forms/FormLoader.h"
 #include "platform/forms/FormStream.h"
+#include "platform/lang/LangData.h"
 
 namespace {
+
+void ReadLangDataBack(const std::vector<std::uint8_t>& bytes) {
+    TLangDataEntry root;
+    try {
+        root = ReadLangData(bytes.data(), bytes.size());
+    } catch (const EStreamError&) {
+        return;
+    }
+    const std::vector<std::uint8_t> written = WriteLangData(root);
+    if (!(ReadLangData(written.data(), written.size()) == root)) std::abort();
+}
 
 // Takes every property, reading it as its kind would be read.
 class FuzzComponent : public TComponent {
 public:
-    bool SetStoredProperty(const std::string&, const TFormValue& value) override {
+    bool SetStoredProperty(const std::string& name, const TFormValue& value) override {
         if (value.IsText()) value.AsText();
         if (value.Type == TValueType::vaExtended) value.AsFloat();
+        if (name == "LangData" && value.Type == TValueType::vaBinary) ReadLangDataBack(value.Bytes);
         return true;
     }
     bool SetStoredEvent(const std::string&, const TEventHandler&) override { return true; }
@@ -31,14 +47,25 @@ public:
     void KeyPress(TComponent&, char16_t&) {}
     void Mouse(TComponent&, TMouseButton, TShiftState, int, int) {}
     void MouseMove(TComponent&, TShiftState, int, int) {}
+    void Paint(TComponent&, bool&) {}
 
-    TPublishedMethods Methods() {
+    TPublishedMethods ViewMethods() {
         return TPublishedMethods(*this, std::vector<TPublishedMethod<FuzzForm>>{
             Published("FormActivate", &FuzzForm::Notify), Published("FormCloseQuery", &FuzzForm::CloseQuery),
             Published("FormCreate", &FuzzForm::Notify), Published("FormDestroy", &FuzzForm::Notify),
             Published("FormKeyPress", &FuzzForm::KeyPress), Published("FormMouseDown", &FuzzForm::Mouse),
             Published("FormMouseMove", &FuzzForm::MouseMove), Published("FormPaint", &FuzzForm::Notify),
             Published("tmrEsperaTimer", &FuzzForm::Notify)});
+    }
+    TPublishedMethods ConfigMethods() {
+        return TPublishedMethods(*this, std::vector<TPublishedMethod<FuzzForm>>{
+            Published("FormCreate", &FuzzForm::Notify), Published("FormDestroy", &FuzzForm::Notify),
+            Published("prSelectImage", &FuzzForm::Notify), Published("btnSetWallpaperClick", &FuzzForm::Notify),
+            Published("radEnlishClick", &FuzzForm::Notify), Published("radSpanishClick", &FuzzForm::Notify),
+            Published("btnAceptClick", &FuzzForm::Notify), Published("btnCancelClick", &FuzzForm::Notify),
+            Published("lblWebLinkClick", &FuzzForm::Notify),
+            PublishedAs<TAlPaintEvent>("btnSetWallpaperPaint", &FuzzForm::Paint),
+            PublishedAs<TAlPaintEvent>("prButtonsPainting", &FuzzForm::Paint)});
     }
 
     TComponent* CreateComponent(const std::string&, const std::string&, TComponent&) override {
@@ -62,10 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> written = WriteFormStream(form);
     if (!(ReadFormStream(written.data(), written.size()) == form)) std::abort();
 
-    FuzzForm target;
-    const TPublishedMethods methods = target.Methods();
+    // A fresh form for each class: the loader fills what it is given.
+    {
+        FuzzForm view;
+        const TPublishedMethods methods = view.ViewMethods();
+        try {
+            LoadForm(data, size, "Tfrm_ssView", view, view, methods);
+        } catch (const EReadError&) {
+        }
+    }
+    FuzzForm config;
+    const TPublishedMethods methods = config.ConfigMethods();
     try {
-        LoadForm(data, size, "Tfrm_ssView", target, target, methods);
+        LoadForm(data, size, "TfrmConfig", config, config, methods);
     } catch (const EReadError&) {
     }
     return 0;
