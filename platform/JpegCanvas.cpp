@@ -7,7 +7,8 @@
 
 namespace {
 
-// The picture decoded into its place in the target, which holds it whole.
+// The picture decoded into its place in the target, which holds it whole:
+// the decoder's own stores are the only pass over those pixels.
 class PlacedRows : public JpegRows {
 public:
     PlacedRows(TBitmap& target, int x, int y)

@@ -28,7 +28,6 @@ NearestRows::NearestRows(TBitmap& target, const TArea& area, int sourceWidth, in
     FNextRow = rows.From;
     const int sourceBytes = BytesPerPixel(sourceFormat);
     const pixel::RowSet& set = pixel::Rows();
-    FRepeat = set.CopyFor(FTargetBytes, FTargetBytes);
     FOneToOne = area.Width == sourceWidth;
     if (FOneToOne) {
         FCopy = set.CopyFor(sourceBytes, FTargetBytes);
@@ -49,11 +48,8 @@ std::int64_t NearestRows::SourceRowOf(std::int64_t targetRow) const {
 void NearestRows::DrawRow(const std::uint8_t* pixels) {
     std::uint8_t* out = FTarget.ScanLine(int(FNextRow)) + FColumns.From * FTargetBytes;
     const std::size_t count = std::size_t(FColumns.To - FColumns.From);
-    if (!pixels)
-        FRepeat(FPrevious, out, count);
-    else if (FOneToOne)
+    if (FOneToOne)
         FCopy(pixels + FSkipped, out, count);
     else
         FGather(pixels, FOffsets.data(), out, count);
-    FPrevious = out;
 }

@@ -35,14 +35,15 @@ public:
 
     // Draws every target row not drawn yet whose picture row is above end.
     // source(y) gives the pixels of picture row y, for any y from the first
-    // such row's up to end.
+    // such row's up to end. A picture row drawn twice is read twice, not
+    // copied from the target row before: the rows may store around the
+    // caches, and the picture's rows are the ones in them.
     template <typename SourceRow>
     void DrawUntil(int end, SourceRow source) {
         for (; FNextRow < FRows.To; ++FNextRow) {
             const std::int64_t from = SourceRowOf(FNextRow);
             if (from >= end) return;
-            DrawRow(from == FPreviousSource ? nullptr : source(int(from)));
-            FPreviousSource = from;
+            DrawRow(source(int(from)));
         }
     }
 
@@ -53,8 +54,7 @@ private:
     };
 
     std::int64_t SourceRowOf(std::int64_t targetRow) const;
-    // Target row FNextRow from picture row pixels, or as a copy of the
-    // previous target row when pixels is null (the same picture row).
+    // Target row FNextRow from the pixels of its picture row.
     void DrawRow(const std::uint8_t* pixels);
 
     TBitmap& FTarget;
@@ -69,9 +69,6 @@ private:
     bool FOneToOne = false;
     std::size_t FSkipped = 0;
     pixel::CopyRow FCopy = nullptr;
-    pixel::CopyRow FRepeat = nullptr;
     pixel::GatherRow FGather = nullptr;
     std::int64_t FNextRow = 0;
-    std::int64_t FPreviousSource = -1;
-    std::uint8_t* FPrevious = nullptr;
 };

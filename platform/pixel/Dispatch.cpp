@@ -26,6 +26,11 @@ const BlendPath kBlendPaths[3] = {
     {"Avx2", BlendRowAvx2, HasAvx2},
 };
 
+const RowPath<CopyRow> kCopyPathsFor4To4[2] = {
+    {"Reference", CopyRowReference4To4, Always},
+    {"Sse2", CopyRowSse2, HasSse2},
+};
+
 const RowPath<GatherRow> kGatherPathsFor4To4[2] = {
     {"Reference", GatherRowReference4To4, Always},
     {"Sse2", GatherRowSse2, HasSse2},
@@ -40,6 +45,7 @@ const RowSet& Rows() {
     static const RowSet rows = [] {
         const CpuFeatures cpu = DetectCpuFeatures();
         RowSet set = kReferenceRows;
+        set.Copy[1][1] = PickPath(kCopyPathsFor4To4, cpu).Row;
         set.Gather[1][1] = PickPath(kGatherPathsFor4To4, cpu).Row;
         set.Fill[1] = PickPath(kFillPathsFor4, cpu).Row;
         set.Blend = PickBlendPath(cpu).Row;

@@ -37,6 +37,7 @@ using BlendPath = RowPath<BlendRow>;
 // Every path of the rows that have vector versions, the plain reference first
 // and the fastest last. The other rows are the reference's everywhere.
 extern const BlendPath kBlendPaths[3];
+extern const RowPath<CopyRow> kCopyPathsFor4To4[2];
 extern const RowPath<GatherRow> kGatherPathsFor4To4[2];
 extern const RowPath<FillRow> kFillPathsFor4[2];
 

@@ -1,4 +1,4 @@
-// The gather and fill rows that have vector versions: every path the
+// The copy, gather and fill rows that have vector versions: every path the
 // dispatcher can pick against the rows' meaning, on runs of any length and
 // alignment and on the column tables of stretches at odd scales. Portable:
 // the Windows test program builds and runs this same file, so the 32-bit
@@ -44,6 +44,29 @@ protected:
 // Target offsets of any alignment; guards after the run show a write past it.
 constexpr std::size_t kTargetOffsets[] = {0, 1, 4, 8, 12, 13};
 constexpr std::size_t kGuard = 64;
+
+// ---- Copy, 4-byte pixels to 4-byte pixels --------------------------------
+
+using CopyPathTest = RowPathTest<pixel::CopyRow>;
+
+TEST_P(CopyPathTest, AnyLengthAndAlignmentOfEitherSide) {
+    const Bytes source = Noise(1921 * 4 + 16, 4);
+    std::vector<std::size_t> counts;
+    for (std::size_t n = 0; n <= 37; ++n) counts.push_back(n);
+    counts.push_back(1921);
+    for (const std::size_t count : counts)
+        for (const std::size_t at : kTargetOffsets)
+            for (const std::size_t from : {0, 3, 4}) {
+                const Bytes background = Noise(count * 4 + 16 + kGuard, 5);
+                Bytes expected = background, actual = background;
+                std::memcpy(&expected[at], &source[from], count * 4);
+                GetParam().Row(&source[from], &actual[at], count);
+                ASSERT_EQ(actual, expected) << count << " pixels, source at +" << from << ", target at +" << at;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, CopyPathTest, testing::ValuesIn(pixel::kCopyPathsFor4To4),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Gather, 4-byte pixels to 4-byte pixels ------------------------------
 
@@ -121,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPath, FillPathTest, testing::ValuesIn(pixel::kFill
 TEST(RowDispatch, PicksTheVectorRowsOnlyWhereTheCpuHasThem) {
     for (const bool sse2 : {false, true}) {
         const pixel::CpuFeatures cpu{sse2, false};
+        EXPECT_STREQ(pixel::PickPath(pixel::kCopyPathsFor4To4, cpu).Name, sse2 ? "Sse2" : "Reference");
         EXPECT_STREQ(pixel::PickPath(pixel::kGatherPathsFor4To4, cpu).Name, sse2 ? "Sse2" : "Reference");
         EXPECT_STREQ(pixel::PickPath(pixel::kFillPathsFor4, cpu).Name, sse2 ? "Sse2" : "Reference");
     }
@@ -129,9 +153,11 @@ TEST(RowDispatch, PicksTheVectorRowsOnlyWhereTheCpuHasThem) {
 TEST(RowDispatch, TheRowsInUseArePickedForThisCpu) {
     const pixel::CpuFeatures cpu = pixel::DetectCpuFeatures();
     const pixel::RowSet& rows = pixel::Rows();
+    EXPECT_EQ(rows.CopyFor(4, 4), pixel::PickPath(pixel::kCopyPathsFor4To4, cpu).Row);
     EXPECT_EQ(rows.GatherFor(4, 4), pixel::PickPath(pixel::kGatherPathsFor4To4, cpu).Row);
     EXPECT_EQ(rows.FillFor(4), pixel::PickPath(pixel::kFillPathsFor4, cpu).Row);
     // The rows without vector versions stay the plain ones.
+    EXPECT_EQ(rows.CopyFor(3, 4), pixel::kReferenceRows.CopyFor(3, 4));
     EXPECT_EQ(rows.GatherFor(3, 4), pixel::kReferenceRows.GatherFor(3, 4));
     EXPECT_EQ(rows.FillFor(3), pixel::kReferenceRows.FillFor(3));
 }
