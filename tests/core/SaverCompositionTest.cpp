@@ -384,7 +384,7 @@ std::vector<std::uint8_t> DetailedJpeg(int width, int height, int seed) {
     return surface_test::EncodeJpeg(
         width, height,
         [seed](int x, int y) {
-            const unsigned h = unsigned(x * 73856093 ^ y * 19349663 ^ seed * 83492791);
+            const unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(seed) * 83492791u;
             return RgbColor(std::uint8_t(x * 5 + (h & 31)), std::uint8_t(y * 3 + (h >> 5 & 63)), std::uint8_t(h >> 11));
         },
         92, true);
