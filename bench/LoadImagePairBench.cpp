@@ -1,13 +1,20 @@
 // A whole LoadImagePair (two resource lookups, two decodes, two frames
 // composed at full HD) against decoding the same two photographs alone.
-// Prints the medians and LoadImagePair's ratio to its two decodes.
+// Prints the medians and LoadImagePair's ratio to its two decodes; then the
+// same ratios from rounds that time the decodes and each view in turn, whose
+// median holds still while the machine's speed drifts between benchmarks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -26,29 +33,83 @@ std::vector<std::uint8_t> Photograph(const char* file) {
 const std::vector<std::uint8_t> kFirst = Photograph("IMG01.jpg");
 const std::vector<std::uint8_t> kSecond = Photograph("IMG02.jpg");
 
-void TwoDecodes(benchmark::State& state) {
-    TBitmap photo;
-    for (auto _ : state) {
-        DecodeJpeg(kFirst.data(), kFirst.size(), photo);
-        DecodeJpeg(kSecond.data(), kSecond.size(), photo);
-        benchmark::DoNotOptimize(photo.Storage()->Bits());
-    }
+void DecodeBoth(TBitmap& photo) {
+    DecodeJpeg(kFirst.data(), kFirst.size(), photo);
+    DecodeJpeg(kSecond.data(), kSecond.size(), photo);
+    benchmark::DoNotOptimize(photo.Storage()->Bits());
 }
 
-void LoadImagePair(benchmark::State& state, std::int32_t viewType) {
-    MemoryResourceModule module;
-    module.Add("IMG01", RT_RCDATA_ID, kFirst);
-    module.Add("IMG02", RT_RCDATA_ID, kSecond);
-    SetMainResourceModule(&module);
-    MemoryWindow window(Rect(0, 0, 1920, 1080));
-    T_SSZovFree saver;
-    saver.FViewType = viewType;
-    saver.SetWindow(window.Handle());
-    for (auto _ : state) {
-        saver.LoadImagePair(1, 2);
-        benchmark::DoNotOptimize(saver.FNextBitmap->Storage()->Bits());
+void TwoDecodes(benchmark::State& state) {
+    TBitmap photo;
+    for (auto _ : state) DecodeBoth(photo);
+}
+
+// The two photographs as the program's resources while it lives.
+class PhotoResources {
+public:
+    PhotoResources() {
+        FModule.Add("IMG01", RT_RCDATA_ID, kFirst);
+        FModule.Add("IMG02", RT_RCDATA_ID, kSecond);
+        SetMainResourceModule(&FModule);
     }
-    SetMainResourceModule(nullptr);
+    ~PhotoResources() { SetMainResourceModule(nullptr); }
+
+private:
+    MemoryResourceModule FModule;
+};
+
+// A saver object of one view type over a full-HD window.
+class PairLoader {
+public:
+    explicit PairLoader(std::int32_t viewType) : FWindow(Rect(0, 0, 1920, 1080)) {
+        FSaver.FViewType = viewType;
+        FSaver.SetWindow(FWindow.Handle());
+    }
+    void Load() {
+        FSaver.LoadImagePair(1, 2);
+        benchmark::DoNotOptimize(FSaver.FNextBitmap->Storage()->Bits());
+    }
+
+private:
+    MemoryWindow FWindow;
+    T_SSZovFree FSaver;
+};
+
+void LoadImagePair(benchmark::State& state, std::int32_t viewType) {
+    PhotoResources photos;
+    PairLoader loader(viewType);
+    for (auto _ : state) loader.Load();
+}
+
+double Milliseconds(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each round: the two decodes, then one LoadImagePair of each view type
+// (each over frames of its own, as in the benchmarks), every ratio against
+// that round's decodes.
+void PrintInterleavedRatios(int rounds) {
+    PhotoResources photos;
+    const std::pair<const char*, std::int32_t> views[] = {
+        {"LoadImagePairStretchedFullHd", 2}, {"LoadImagePairProportionalFullHd", 1},
+        {"LoadImagePairOriginalSizeFullHd", 0}};
+    std::vector<std::unique_ptr<PairLoader>> loaders;
+    for (const auto& view : views) loaders.push_back(std::make_unique<PairLoader>(view.second));
+    TBitmap photo;
+    std::vector<double> ratios[3];
+    for (int round = 0; round < rounds; ++round) {
+        const double decodes = Milliseconds([&] { DecodeBoth(photo); });
+        for (int v = 0; v < 3; ++v) ratios[v].push_back(Milliseconds([&] { loaders[v]->Load(); }) / decodes);
+    }
+    std::printf("\nmedian of %d interleaved rounds, ratio to that round's two decodes:\n", rounds);
+    for (int v = 0; v < 3; ++v) std::printf("  %-34s %.2fx\n", views[v].first, Median(ratios[v]));
 }
 
 // Keeps the median of each benchmark for the ratio printed at the end.
@@ -84,5 +145,6 @@ int main(int argc, char** argv) {
     for (const auto& [name, median] : reporter.Medians)
         if (name != "TwoDecodes")
             std::printf("  %-34s %7.2f  %.2fx\n", name.c_str(), median, median / decodes);
+    PrintInterleavedRatios(200);
     return 0;
 }

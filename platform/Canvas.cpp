@@ -1,11 +1,11 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/Halftone.h"
+#include "platform/NearestRows.h"
 #include "platform/pixel/Dispatch.h"
 
 namespace {
@@ -21,28 +21,10 @@ Span Clip(std::int64_t from, std::int64_t to, int limit) {
     return {std::max<std::int64_t>(from, 0), std::min<std::int64_t>(to, limit)};
 }
 
-// Writes the target's columns x rows (spans already clipped to it): each row
-// by row(start of the source row that sourceRow chooses, target, count). A
-// target row whose source row equals the previous one's is a copy of that
-// previous target row.
-template <typename RowMap, typename RowFunction>
-void MapRows(TBitmap& target, const TBitmap& source, Span columns, Span rows, RowMap sourceRow,
-             RowFunction row) {
-    const int targetBytes = BytesPerPixel(target.PixelFormat());
-    const pixel::CopyRow repeat = pixel::Rows().CopyFor(targetBytes, targetBytes);
-    const std::size_t count = std::size_t(columns.To - columns.From);
-    const std::uint8_t* previous = nullptr;
-    std::int64_t previousSource = -1;
-    for (std::int64_t y = rows.From; y < rows.To; ++y) {
-        std::uint8_t* out = target.ScanLine(int(y)) + columns.From * targetBytes;
-        const std::int64_t from = sourceRow(y);
-        if (from == previousSource)
-            repeat(previous, out, count);
-        else
-            row(source.ScanLine(int(from)), out, count);
-        previous = out;
-        previousSource = from;
-    }
+// The whole of a bitmap, through the mapping of NearestRows.
+void DrawBitmap(TBitmap& target, const TArea& area, const TBitmap& source) {
+    NearestRows rows(target, area, source.Width(), source.Height(), source.PixelFormat());
+    rows.DrawUntil(source.Height(), [&source](int y) { return source.ScanLine(y); });
 }
 
 }  // namespace
@@ -69,18 +51,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
         Draw(x, y, copy);
         return;
     }
-    if (source.Empty() || FOwner.Empty()) return;
-    const Span columns = Clip(std::int64_t(x), std::int64_t(x) + source.Width(), FOwner.Width());
-    const Span rows = Clip(std::int64_t(y), std::int64_t(y) + source.Height(), FOwner.Height());
-    if (columns.Empty() || rows.Empty()) return;
-    const int sourceBytes = BytesPerPixel(source.PixelFormat());
-    const pixel::CopyRow copy =
-        pixel::Rows().CopyFor(sourceBytes, BytesPerPixel(FOwner.PixelFormat()));
-    const std::size_t skipped = std::size_t(columns.From - x) * sourceBytes;
-    MapRows(FOwner, source, columns, rows, [y](std::int64_t row) { return row - y; },
-            [&](const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
-                copy(from + skipped, to, count);
-            });
+    DrawBitmap(FOwner, {x, y, source.Width(), source.Height()}, source);
 }
 
 void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source) {
@@ -97,30 +68,7 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source) {
         HalftoneStretch(FOwner, rect, source);
         return;
     }
-    // Target index k (from the rectangle's edge) samples the source at the
-    // centre of its cell: floor((k + 1/2) * sourceSize / targetSize).
-    const auto nearest = [](std::int64_t k, std::int64_t sourceSize, std::int64_t targetSize) {
-        return (2 * k + 1) * sourceSize / (2 * targetSize);
-    };
-    const std::int64_t sourceWidth = source.Width();
-    const std::int64_t sourceHeight = source.Height();
-    const std::int64_t left = rect.Left;
-    const std::int64_t top = rect.Top;
-    const Span columns = Clip(rect.Left, rect.Right, FOwner.Width());
-    const Span rows = Clip(rect.Top, rect.Bottom, FOwner.Height());
-    if (columns.Empty() || rows.Empty()) return;
-    const int sourceBytes = BytesPerPixel(source.PixelFormat());
-    std::vector<std::size_t> offsets(std::size_t(columns.To - columns.From));
-    for (std::size_t i = 0; i < offsets.size(); ++i)
-        offsets[i] =
-            std::size_t(nearest(columns.From + std::int64_t(i) - left, sourceWidth, width)) * sourceBytes;
-    const pixel::GatherRow gather =
-        pixel::Rows().GatherFor(sourceBytes, BytesPerPixel(FOwner.PixelFormat()));
-    MapRows(FOwner, source, columns, rows,
-            [&](std::int64_t row) { return nearest(row - top, sourceHeight, height); },
-            [&](const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
-                gather(from, offsets.data(), to, count);
-            });
+    DrawBitmap(FOwner, TArea::Of(rect), source);
 }
 
 void TCanvas::FrameRect(const TRect& rect) {

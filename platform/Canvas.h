@@ -8,6 +8,7 @@
 #include "platform/Geometry.h"
 
 class TBitmap;
+class TJPEGImage;
 
 // 0x00BBGGRR: red in the low byte.
 using TColor = std::uint32_t;
@@ -96,6 +97,14 @@ public:
     // display by averaging (HalftoneStretch). An empty or inverted rectangle
     // draws nothing.
     void StretchDraw(const TRect& rect, const TBitmap& source);
+    // The same for a JPEG picture, with the pixels of decoding it into a
+    // bitmap of this one's pixel format and drawing that bitmap, but decoded
+    // a few rows at a time straight into this bitmap's rows, or into a small
+    // strip that is drawn from as it fills: no picture-sized bitmap between.
+    // Decoding errors are raised as the decode raises them. Defined with the
+    // JPEG codec, so that a program that draws no JPEG links no decoder.
+    void Draw(int x, int y, const TJPEGImage& picture);
+    void StretchDraw(const TRect& rect, const TJPEGImage& picture);
     // Text in Font with its top-left at (x, y); a clear brush leaves the
     // background as it was, a solid one fills the text's cell. The text calls
     // are inline, so that a program that draws no text links no text binding.

@@ -12,9 +12,9 @@
 
 namespace {
 
-// libjpeg's error exit must not return. It jumps back into RunDecoder, a
-// frame that holds no object with a destructor, so no C++ unwinding is
-// skipped; the caller then throws.
+// libjpeg's error exit must not return. It jumps back into ReadHeader or
+// RunDecoder, frames that hold no object with a destructor, so no C++
+// unwinding is skipped; the caller then throws.
 struct ErrorManager {
     jpeg_error_mgr Base;
     std::jmp_buf Jump;
@@ -77,15 +77,21 @@ void ClearFourthBytes(std::uint8_t* row, JDIMENSION width) {
     }
 }
 
-// 0 on success, else libjpeg's message code. Rows are written straight into
-// the bitmap's pixel memory in its blue, green, red order.
-int RunDecoder(Decompressor& decoder, const std::uint8_t* data, std::size_t size, bool palette,
-               TPixelFormat format, TBitmap& target) {
+// 0 on success, else libjpeg's message code (as for RunDecoder).
+int ReadHeader(Decompressor& decoder, const std::uint8_t* data, std::size_t size) {
     jpeg_decompress_struct* info = &decoder.Info;
     if (setjmp(decoder.Errors.Jump)) return decoder.Errors.Code;
     jpeg_create_decompress(info);
     jpeg_mem_src(info, data, static_cast<unsigned long>(size));
     jpeg_read_header(info, TRUE);
+    return 0;
+}
+
+// After ReadHeader: 0 on success, else libjpeg's message code. Rows are
+// written straight into the memory that rows gives, in blue, green, red order.
+int RunDecoder(Decompressor& decoder, bool palette, TPixelFormat format, JpegRows& rows) {
+    jpeg_decompress_struct* info = &decoder.Info;
+    if (setjmp(decoder.Errors.Jump)) return decoder.Errors.Code;
     if (palette) {
         info->out_color_space = JCS_RGB;
         info->quantize_colors = TRUE;
@@ -94,32 +100,64 @@ int RunDecoder(Decompressor& decoder, const std::uint8_t* data, std::size_t size
         info->out_color_space = format == pf32bit ? JCS_EXT_BGRX : JCS_EXT_BGR;
     }
     jpeg_start_decompress(info);
-    target.Allocate(int(info->output_width), int(info->output_height), format);
+    rows.Start(int(info->output_width), int(info->output_height));
     while (info->output_scanline < info->output_height) {
-        JSAMPROW rows[4];
+        JSAMPROW strip[kJpegStripRows];
         const JDIMENSION first = info->output_scanline;
         int count = 0;
-        for (; count < 4 && first + JDIMENSION(count) < info->output_height; ++count)
-            rows[count] = target.ScanLine(int(first) + count);
-        const JDIMENSION read = jpeg_read_scanlines(info, rows, JDIMENSION(count));
+        for (; count < kJpegStripRows && first + JDIMENSION(count) < info->output_height; ++count)
+            strip[count] = rows.Row(int(first) + count);
+        const JDIMENSION read = jpeg_read_scanlines(info, strip, JDIMENSION(count));
         for (JDIMENSION r = 0; r < read; ++r) {
-            if (palette) ExpandPaletteRow(*info, rows[r], BytesPerPixel(format));
-            else if (format == pf32bit) ClearFourthBytes(rows[r], info->output_width);
+            if (palette) ExpandPaletteRow(*info, strip[r], BytesPerPixel(format));
+            else if (format == pf32bit) ClearFourthBytes(strip[r], info->output_width);
         }
+        rows.Done(int(first), int(first + read));
     }
     jpeg_finish_decompress(info);
     return 0;
 }
 
+[[noreturn]] void RaiseJpegError(int code) { throw EJPEG("JPEG error #" + std::to_string(code)); }
+
+// A bitmap of the picture's size.
+class BitmapRows : public JpegRows {
+public:
+    BitmapRows(TBitmap& target, TPixelFormat format) : FTarget(target), FFormat(format) {}
+    void Start(int width, int height) override { FTarget.Allocate(width, height, FFormat); }
+    std::uint8_t* Row(int y) override { return FTarget.ScanLine(y); }
+    void Done(int, int) override {}
+
+private:
+    TBitmap& FTarget;
+    TPixelFormat FFormat;
+};
+
 }  // namespace
 
-void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& target, TPixelFormat format) {
+void DecodeJpeg(const std::uint8_t* data, std::size_t size, JpegRows& rows, TPixelFormat format) {
     Decompressor decoder;
-    if (const int code = RunDecoder(decoder, data, size, PaletteDisplay(), format, target))
-        throw EJPEG("JPEG error #" + std::to_string(code));
+    int code = ReadHeader(decoder, data, size);
+    if (code == 0) code = RunDecoder(decoder, PaletteDisplay(), format, rows);
+    if (code != 0) RaiseJpegError(code);
+}
+
+void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& target, TPixelFormat format) {
+    BitmapRows rows(target, format);
+    DecodeJpeg(data, size, rows, format);
 }
 
 void TBitmap::Assign(const TJPEGImage& source) { source.AssignTo(*this); }
+
+TJPEGImage::Size TJPEGImage::ReadSize() const {
+    Decompressor decoder;
+    if (const int code = ReadHeader(decoder, FData.data(), FData.size())) RaiseJpegError(code);
+    return {int(decoder.Info.image_width), int(decoder.Info.image_height)};
+}
+
+int TJPEGImage::Width() const { return ReadSize().Width; }
+
+int TJPEGImage::Height() const { return ReadSize().Height; }
 
 void TJPEGImage::LoadFromStream(TResourceStream& stream) {
     const std::uint8_t* from = stream.Memory() + stream.Position();

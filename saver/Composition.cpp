@@ -1,5 +1,7 @@
 // Composing a pair of photographs into the two window-sized frames, and
 // showing the current one.
+#include <algorithm>
+
 #include "platform/Jpeg.h"
 #include "platform/ResourceStream.h"
 #include "resources/Version.h"
@@ -27,49 +29,66 @@ void T_SSZovFree::PrepareWindow() {
 
 void T_SSZovFree::LoadImagePair(std::int32_t first, std::int32_t second) {
     TJPEGImage decoder;
-    TBitmap photo;
     FCurrentBitmap->SetSize(FScreenWidth, FScreenHeight);
     FNextBitmap->SetSize(FScreenWidth, FScreenHeight);
     // Both streams open before anything is decoded.
     TResourceStream firstStream(MainResourceModule(), ImageName(first), RT_RCDATA_ID);
     TResourceStream secondStream(MainResourceModule(), ImageName(second), RT_RCDATA_ID);
-    ComposeFrame(*FCurrentBitmap, firstStream, decoder, photo);
-    ComposeFrame(*FNextBitmap, secondStream, decoder, photo);
+    ComposeFrame(*FCurrentBitmap, firstStream, decoder);
+    ComposeFrame(*FNextBitmap, secondStream, decoder);
     // The blend walks both frames as 4-byte pixels.
     FCurrentBitmap->SetPixelFormat(pf32bit);
     FNextBitmap->SetPixelFormat(pf32bit);
 }
 
-void T_SSZovFree::ComposeFrame(TBitmap& frame, TResourceStream& stream, TJPEGImage& decoder,
-                               TBitmap& photo) {
+void T_SSZovFree::ComposeFrame(TBitmap& frame, TResourceStream& stream, TJPEGImage& decoder) {
     if (FViewType < 0 || FViewType > 2) return;  // the frame keeps what sizing left
     decoder.LoadFromStream(stream);
-    // Decoded in the frames' own pixel size: drawing it is then a plain copy
-    // of 4-byte pixels, with the pixels a 24-bit decode would give.
-    decoder.AssignTo(photo, pf32bit);
+    // The canvas decodes the photograph straight into the frame's rows, in
+    // the frame's pixel format, with the pixels that drawing a decoded
+    // bitmap gives. Only what the photograph leaves uncovered turns black,
+    // after the header is read, so that a picture that is no JPEG leaves the
+    // frame as it was.
     TCanvas& canvas = frame.Canvas();
     switch (FViewType) {
-        case 0:
-            FillBlack(frame);
-            canvas.Draw((FScreenWidth - photo.Width()) / 2, (FScreenHeight - photo.Height()) / 2, photo);
+        case 0: {
+            const std::int32_t width = decoder.Width(), height = decoder.Height();
+            const std::int32_t x = (FScreenWidth - width) / 2, y = (FScreenHeight - height) / 2;
+            FillBlackAround(frame, Rect(x, y, x + width, y + height));
+            canvas.Draw(x, y, decoder);
             break;
+        }
         case 1: {
-            const TFrameSize size = TargetSize(photo.Width(), photo.Height());
+            const TFrameSize size = TargetSize(decoder.Width(), decoder.Height());
             const TRect target = CenteredRect(size.Width, size.Height);
-            FillBlack(frame);
-            canvas.StretchDraw(target, photo);
+            FillBlackAround(frame, target);
+            canvas.StretchDraw(target, decoder);
             break;
         }
         default:
-            canvas.StretchDraw(FScreenRect, photo);
+            canvas.StretchDraw(FScreenRect, decoder);
             break;
     }
     if (FMode == rmSaver) DrawWatermark(frame);
 }
 
-void T_SSZovFree::FillBlack(TBitmap& frame) {
-    frame.Canvas().Brush.SetColor(clBlack);  // solid again after the watermark's clear brush
-    frame.Canvas().FillRect(FScreenRect);
+void T_SSZovFree::FillBlack(TBitmap& frame) { FillBlackAround(frame, TRect{}); }
+
+void T_SSZovFree::FillBlackAround(TBitmap& frame, const TRect& covered) {
+    TCanvas& canvas = frame.Canvas();
+    canvas.Brush.SetColor(clBlack);  // solid again after the watermark's clear brush
+    const std::int32_t left = std::clamp(covered.Left, 0, FScreenWidth);
+    const std::int32_t right = std::clamp(covered.Right, left, FScreenWidth);
+    const std::int32_t top = std::clamp(covered.Top, 0, FScreenHeight);
+    const std::int32_t bottom = std::clamp(covered.Bottom, top, FScreenHeight);
+    if (left == right || top == bottom) {
+        canvas.FillRect(FScreenRect);
+        return;
+    }
+    canvas.FillRect(Rect(0, 0, FScreenWidth, top));
+    canvas.FillRect(Rect(0, top, left, bottom));
+    canvas.FillRect(Rect(right, top, FScreenWidth, bottom));
+    canvas.FillRect(Rect(0, bottom, FScreenWidth, FScreenHeight));
 }
 
 TFrameSize T_SSZovFree::TargetSize(std::int32_t width, std::int32_t height) const {

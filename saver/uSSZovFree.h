@@ -145,8 +145,11 @@ private:
 
     void BuildImageNames();
     // Decodes the photograph and draws it into the frame by FViewType.
-    void ComposeFrame(TBitmap& frame, TResourceStream& stream, TJPEGImage& decoder, TBitmap& photo);
+    void ComposeFrame(TBitmap& frame, TResourceStream& stream, TJPEGImage& decoder);
     void FillBlack(TBitmap& frame);
+    // Black over the frame but for covered (clipped to it), which the
+    // photograph then fills; all of it when covered holds no pixel of it.
+    void FillBlackAround(TBitmap& frame, const TRect& covered);
     // Steps 1 and 2 of a worker's frame in one pass: FWorkBitmap := FCurrentBitmap
     // blended toward FNextBitmap by percent, byte for byte as Assign then BlendBitmaps.
     void BlendWorkFrame(std::int32_t percent);

@@ -1,7 +1,5 @@
 #include "platform/pixel/Dispatch.h"
 
-#include <iterator>
-
 namespace pixel {
 
 CpuFeatures DetectCpuFeatures() {
@@ -14,23 +12,43 @@ CpuFeatures DetectCpuFeatures() {
     return cpu;
 }
 
+namespace {
+
+bool Always(CpuFeatures) { return true; }
+bool HasSse2(CpuFeatures cpu) { return cpu.Sse2; }
+bool HasAvx2(CpuFeatures cpu) { return cpu.Sse2 && cpu.Avx2; }
+
+}  // namespace
+
 const BlendPath kBlendPaths[3] = {
-    {"Reference", BlendRowReference, [](CpuFeatures) { return true; }},
-    {"Sse2", BlendRowSse2, [](CpuFeatures cpu) { return cpu.Sse2; }},
-    {"Avx2", BlendRowAvx2, [](CpuFeatures cpu) { return cpu.Sse2 && cpu.Avx2; }},
+    {"Reference", BlendRowReference, Always},
+    {"Sse2", BlendRowSse2, HasSse2},
+    {"Avx2", BlendRowAvx2, HasAvx2},
 };
 
-const BlendPath& PickBlendPath(CpuFeatures cpu) {
-    const BlendPath* picked = &kBlendPaths[0];
-    for (const BlendPath& path : kBlendPaths)
-        if (path.Runs(cpu)) picked = &path;
-    return *picked;
-}
+const RowPath<CopyRow> kCopyPathsFor4To4[2] = {
+    {"Reference", CopyRowReference4To4, Always},
+    {"Sse2", CopyRowSse2, HasSse2},
+};
+
+const RowPath<GatherRow> kGatherPathsFor4To4[2] = {
+    {"Reference", GatherRowReference4To4, Always},
+    {"Sse2", GatherRowSse2, HasSse2},
+};
+
+const RowPath<FillRow> kFillPathsFor4[2] = {
+    {"Reference", FillRowReference4, Always},
+    {"Sse2", FillRowSse2, HasSse2},
+};
 
 const RowSet& Rows() {
     static const RowSet rows = [] {
+        const CpuFeatures cpu = DetectCpuFeatures();
         RowSet set = kReferenceRows;
-        set.Blend = PickBlendPath(DetectCpuFeatures()).Row;
+        set.Copy[1][1] = PickPath(kCopyPathsFor4To4, cpu).Row;
+        set.Gather[1][1] = PickPath(kGatherPathsFor4To4, cpu).Row;
+        set.Fill[1] = PickPath(kFillPathsFor4, cpu).Row;
+        set.Blend = PickBlendPath(cpu).Row;
         return set;
     }();
     return rows;

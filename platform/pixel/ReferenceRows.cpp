@@ -47,6 +47,19 @@ void FillPixels(std::uint8_t* target, const std::uint8_t* pixel, std::size_t cou
 
 }  // namespace
 
+void CopyRowReference4To4(const std::uint8_t* source, std::uint8_t* target, std::size_t count) {
+    CopyPixels<4, 4>(source, target, count);
+}
+
+void GatherRowReference4To4(const std::uint8_t* source, const std::size_t* offsets,
+                            std::uint8_t* target, std::size_t count) {
+    GatherPixels<4, 4>(source, offsets, target, count);
+}
+
+void FillRowReference4(std::uint8_t* target, const std::uint8_t* pixel, std::size_t count) {
+    FillPixels<4>(target, pixel, count);
+}
+
 // Pixels as little-endian 32-bit words (x86). d + floor((s - d) * f / 256)
 // equals (d * (256 - f) + s * f) >> 8 for f in 0..256, and each product fits
 // in 16 bits (at most 255 * 256). So one 32-bit multiply weighs blue and red
@@ -70,9 +83,9 @@ void BlendRowReference(std::uint8_t* out, const std::uint8_t* current, const std
 }
 
 const RowSet kReferenceRows = {
-    {{CopyPixels<3, 3>, CopyPixels<3, 4>}, {CopyPixels<4, 3>, CopyPixels<4, 4>}},
-    {{GatherPixels<3, 3>, GatherPixels<3, 4>}, {GatherPixels<4, 3>, GatherPixels<4, 4>}},
-    {FillPixels<3>, FillPixels<4>},
+    {{CopyPixels<3, 3>, CopyPixels<3, 4>}, {CopyPixels<4, 3>, CopyRowReference4To4}},
+    {{GatherPixels<3, 3>, GatherPixels<3, 4>}, {GatherPixels<4, 3>, GatherRowReference4To4}},
+    {FillPixels<3>, FillRowReference4},
     BlendRowReference,
 };
 

@@ -40,12 +40,20 @@ struct RowSet {
     FillRow FillFor(int bytes) const { return Fill[bytes - 3]; }
 };
 
-// The plain rows, in portable C++.
+// The plain rows, in portable C++; by name those that vector rows exist for.
 extern const RowSet kReferenceRows;
+void CopyRowReference4To4(const std::uint8_t* source, std::uint8_t* target, std::size_t count);
+void GatherRowReference4To4(const std::uint8_t* source, const std::size_t* offsets,
+                            std::uint8_t* target, std::size_t count);
+void FillRowReference4(std::uint8_t* target, const std::uint8_t* pixel, std::size_t count);
 void BlendRowReference(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
                        std::size_t count, int f);
 
 // Only for a CPU with the instruction set in the name (compiled with it).
+void CopyRowSse2(const std::uint8_t* source, std::uint8_t* target, std::size_t count);
+void GatherRowSse2(const std::uint8_t* source, const std::size_t* offsets, std::uint8_t* target,
+                   std::size_t count);
+void FillRowSse2(std::uint8_t* target, const std::uint8_t* pixel, std::size_t count);
 void BlendRowSse2(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
                   std::size_t count, int f);
 void BlendRowAvx2(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "platform/Display.h"
 #include "platform/Jpeg.h"
@@ -364,5 +366,113 @@ TEST_F(SaverPaletteDisplay, FramesOfAPaletteDisplayHoldOnlyPaletteColours) {
     EXPECT_LE(Colours(*composer.saver.FCurrentBitmap).size(), 236u);
     EXPECT_EQ(composer.saver.FCurrentBitmap->PixelFormat(), pf32bit);
 }
+
+// ---- Frames byte for byte ------------------------------------------------
+
+struct ExactCase {
+    const char* name;
+    std::int32_t viewType;
+    int photoWidth, photoHeight, windowWidth, windowHeight;
+    int displayBits;
+};
+
+void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
+
+// Fine detail in every channel, so that a pixel taken from a neighbouring
+// place of the picture, or a lost channel, changes bytes.
+std::vector<std::uint8_t> DetailedJpeg(int width, int height, int seed) {
+    return surface_test::EncodeJpeg(
+        width, height,
+        [seed](int x, int y) {
+            const unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(seed) * 83492791u;
+            return RgbColor(std::uint8_t(x * 5 + (h & 31)), std::uint8_t(y * 3 + (h >> 5 & 63)), std::uint8_t(h >> 11));
+        },
+        92, true);
+}
+
+// The frame the photograph should give, from the photograph decoded on its
+// own: black, and inside area (clipped) the picture scaled by sampling cell
+// centres, floor((k + 1/2) * picture size / area size), written out here
+// pixel by pixel; on a palette display a scaled picture is averaged instead.
+void ExpectFrame(TBitmap& frame, const std::vector<std::uint8_t>& jpeg, const TRect& area, int width,
+                 int height, bool averaged) {
+    TBitmap photo;
+    DecodeJpeg(jpeg.data(), jpeg.size(), photo, pf32bit);
+    frame.SetSize(width, height);
+    frame.Canvas().Brush.SetColor(clBlack);
+    frame.Canvas().FillRect(Rect(0, 0, width, height));
+    if (averaged) {
+        frame.Canvas().StretchDraw(area, photo);
+        return;
+    }
+    const std::int64_t areaWidth = area.Width(), areaHeight = area.Height();
+    for (int y = std::max(area.Top, 0); y < std::min(area.Bottom, height); ++y)
+        for (int x = std::max(area.Left, 0); x < std::min(area.Right, width); ++x) {
+            const std::int64_t sx = (2 * (x - area.Left) + 1) * std::int64_t(photo.Width()) / (2 * areaWidth);
+            const std::int64_t sy = (2 * (y - area.Top) + 1) * std::int64_t(photo.Height()) / (2 * areaHeight);
+            std::memcpy(frame.ScanLine(y) + x * 4, photo.ScanLine(int(sy)) + sx * 4, 4);
+        }
+}
+
+class SaverExactFrames : public SaverPaletteDisplay, public ::testing::WithParamInterface<ExactCase> {};
+
+// Each frame is composed over what an earlier pair of another size left in
+// it, so that a pixel that is neither drawn nor blackened shows.
+TEST_P(SaverExactFrames, EqualThePhotographDecodedAloneAndDrawnPixelByPixel) {
+    const ExactCase& c = GetParam();
+    memory_display::SetBitsPerPixel(c.displayBits);
+    PhotoModule photos;
+    const std::vector<std::uint8_t> first = DetailedJpeg(c.photoWidth, c.photoHeight, 1);
+    const std::vector<std::uint8_t> second = DetailedJpeg(c.photoWidth, c.photoHeight, 2);
+    photos.Add("IMG01", first);
+    photos.Add("IMG02", second);
+    photos.Add("IMG03", DetailedJpeg(c.windowWidth / 2 + 3, c.windowHeight / 3 + 1, 3));
+    Composer composer(c.windowWidth, c.windowHeight, c.viewType);
+    T_SSZovFree& saver = composer.saver;
+    saver.LoadImagePair(3, 3);
+    saver.LoadImagePair(1, 2);
+
+    TRect area = Rect(0, 0, c.windowWidth, c.windowHeight);
+    if (c.viewType == 0) {
+        const int x = (c.windowWidth - c.photoWidth) / 2, y = (c.windowHeight - c.photoHeight) / 2;
+        area = Rect(x, y, x + c.photoWidth, y + c.photoHeight);
+    } else if (c.viewType == 1) {
+        const TFrameSize size = saver.TargetSize(c.photoWidth, c.photoHeight);
+        area = saver.CenteredRect(size.Width, size.Height);
+    }
+    const bool averaged = c.displayBits <= 8 && c.viewType != 0;
+    const std::pair<const TBitmap*, const std::vector<std::uint8_t>*> frames[] = {
+        {saver.FCurrentBitmap.get(), &first}, {saver.FNextBitmap.get(), &second}};
+    for (const auto& [frame, jpeg] : frames) {
+        TBitmap expected;
+        ExpectFrame(expected, *jpeg, area, c.windowWidth, c.windowHeight, averaged);
+        ASSERT_EQ(frame->PixelFormat(), pf32bit);
+        for (int y = 0; y < c.windowHeight; ++y)
+            for (int x = 0; x < c.windowWidth; ++x)
+                ASSERT_EQ(std::memcmp(frame->ScanLine(y) + x * 4, expected.ScanLine(y) + x * 4, 4), 0)
+                    << (frame == saver.FCurrentBitmap.get() ? "current" : "next") << " frame at " << x << ","
+                    << y << ": " << std::hex << PixelAt(*frame, x, y) << " instead of " << PixelAt(expected, x, y);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryViewAndClip, SaverExactFrames,
+    ::testing::Values(
+        ExactCase{"OriginalInside", 0, 101, 77, 163, 121, 32},
+        ExactCase{"OriginalOfTheWindowsSize", 0, 163, 121, 163, 121, 32},
+        ExactCase{"OriginalClippedOnEverySide", 0, 301, 203, 163, 121, 32},
+        ExactCase{"OriginalClippedAcrossOnly", 0, 51, 150, 163, 121, 32},
+        ExactCase{"OriginalInsideOnAPalette", 0, 101, 77, 163, 121, 8},
+        ExactCase{"OriginalClippedOnAPalette", 0, 301, 203, 163, 121, 8},
+        ExactCase{"ProportionalCoverClipsTopAndBottom", 1, 120, 90, 193, 107, 32},
+        ExactCase{"ProportionalFitLeavesSideBands", 1, 90, 121, 161, 99, 32},
+        ExactCase{"ProportionalFitShrinks", 1, 301, 203, 97, 61, 32},
+        ExactCase{"ProportionalOnAPalette", 1, 90, 121, 161, 99, 8},
+        ExactCase{"StretchedUp", 2, 37, 23, 193, 101, 32},
+        ExactCase{"StretchedDown", 2, 301, 203, 97, 61, 32},
+        ExactCase{"StretchedWiderAndShorter", 2, 64, 150, 193, 61, 32},
+        ExactCase{"StretchedAtTheSameSize", 2, 97, 61, 97, 61, 32},
+        ExactCase{"StretchedOnAPalette", 2, 37, 23, 97, 61, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

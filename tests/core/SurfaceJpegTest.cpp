@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -135,4 +137,73 @@ TEST(SurfaceJpeg, EmptyImageObjectRaisesOnAssign) {
     TJPEGImage jpeg;
     TBitmap bitmap;
     EXPECT_THROW(bitmap.Assign(jpeg), EJPEG);
+}
+
+// A JPEG drawn by the canvas is decoded straight into the target or through a
+// strip of rows; the pixels are those of the decoded bitmap drawn.
+TEST(SurfaceJpeg, DrawnWhileDecodingEqualsTheDecodedBitmapDrawn) {
+    MemoryResourceModule module;
+    const auto detail = [](int x, int y) {
+        return RgbColor(std::uint8_t(x * 9 ^ y * 5), std::uint8_t(x * y), std::uint8_t(y * 11 + x));
+    };
+    module.Add("IMG01", RT_RCDATA_ID, EncodeJpeg(37, 29, detail, 90, false));
+    TJPEGImage jpeg;
+    TResourceStream stream(module, "IMG01");
+    jpeg.LoadFromStream(stream);
+    EXPECT_EQ(jpeg.Width(), 37);
+    EXPECT_EQ(jpeg.Height(), 29);
+    struct Case {
+        bool stretched;
+        TRect area;  // for Draw, only Left and Top
+    };
+    const Case cases[] = {
+        {false, Rect(3, 2, 0, 0)},        {false, Rect(0, 0, 0, 0)},     {false, Rect(-5, -4, 0, 0)},
+        {false, Rect(30, 25, 0, 0)},      {false, Rect(100, 100, 0, 0)}, {true, Rect(2, 3, 60, 41)},
+        {true, Rect(-10, -7, 50, 30)},    {true, Rect(0, 0, 13, 9)},     {true, Rect(1, 1, 38, 30)},
+        {true, Rect(5, 5, 5, 9)},         {true, Rect(9, 9, 3, 3)},
+    };
+    for (const TPixelFormat format : {pf24bit, pf32bit}) {
+        TBitmap decoded;
+        jpeg.AssignTo(decoded, format);
+        for (const Case& c : cases) {
+            const TRect& r = c.area;
+            SCOPED_TRACE(testing::Message() << (c.stretched ? "stretched into " : "drawn at ") << r.Left << ","
+                                            << r.Top << "," << r.Right << "," << r.Bottom << ", "
+                                            << BytesPerPixel(format) * 8 << " bits");
+            TBitmap expected, actual;
+            MakeUntouched(expected, 45, 33, format);
+            MakeUntouched(actual, 45, 33, format);
+            if (c.stretched) {
+                expected.Canvas().StretchDraw(r, decoded);
+                actual.Canvas().StretchDraw(r, jpeg);
+            } else {
+                expected.Canvas().Draw(r.Left, r.Top, decoded);
+                actual.Canvas().Draw(r.Left, r.Top, jpeg);
+            }
+            for (int y = 0; y < 33; ++y)
+                ASSERT_EQ(std::memcmp(actual.ScanLine(y), expected.ScanLine(y), actual.Stride()), 0) << "row " << y;
+        }
+    }
+}
+
+TEST(SurfaceJpeg, SizeOfDataThatLibjpegRejectsRaisesAsTheDecodeDoes) {
+    const std::vector<std::uint8_t> good = EncodeJpeg(16, 16, Quarters, 75, false);
+    const std::vector<std::uint8_t> cut(good.begin(), good.begin() + 40);
+    MemoryResourceModule module;
+    module.Add("IMG01", RT_RCDATA_ID, cut);
+    TJPEGImage jpeg;
+    TResourceStream stream(module, "IMG01");
+    jpeg.LoadFromStream(stream);
+    const auto message = [](const auto& raise) {
+        try {
+            raise();
+        } catch (const EJPEG& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    const std::string decoded = message([&] { TBitmap bitmap; bitmap.Assign(jpeg); });
+    EXPECT_NE(decoded, "no error");
+    EXPECT_EQ(message([&] { (void)jpeg.Width(); }), decoded);
+    EXPECT_EQ(message([&] { TBitmap target; target.SetSize(4, 4); target.Canvas().StretchDraw(Rect(0, 0, 4, 4), jpeg); }), decoded);
 }
