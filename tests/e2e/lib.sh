@@ -175,7 +175,7 @@ vd_settings() {
 # (VD_PID, as vd_start) and waits for its window to be shown: its X window
 # in VD_WINDOW, focused, as keys go to the window under the pointer's focus.
 vd_start_saver() {
-  xdotool mousemove --sync 400 300
+  xdotool mousemove 400 300
   vd_start "$VD_SCR" /s
   VD_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Veridane 01$' | head -n 1) || true
   [ -n "$VD_WINDOW" ] || vd_fail "the saver's window was not shown within 20 s"

@@ -34,7 +34,7 @@ shoot_until() {
 }
 
 # Captured from the start on, so that the first paint is seen within one capture.
-xdotool mousemove --sync 400 300
+xdotool mousemove 400 300
 vd_start "$VD_SCR" /s
 started=$(vd_now_ms)
 shoot_until first 20
