@@ -26,8 +26,8 @@
 #include "forms/uPrin.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Dpi.h"
-#include "platform/win32/Screen.h"
 #include "saver/uSSZovFree.h"
+#include "tests/win/FullScreenEngine.h"
 #include "tests/win/TestWindow.h"
 #include "tests/win/tools/HostWindow.h"
 
@@ -133,12 +133,8 @@ bool TimeFullScreen(const Options& options) {
 // Cross-fades of the engine as the full-screen window drives it, each timed
 // from its start until the pause after its last frame is over.
 bool TimeCrossFades(const Options& options) {
-    const TestWindow window(0, 0, TScreen::Width(), TScreen::Height());
-    T_SSZovFree saver;
-    saver.FMode = rmSaver;
-    saver.FViewType = 2;
-    saver.SetWindow(window.Handle());
-    saver.LoadImagePair(1, 2);
+    FullScreenEngine engine;
+    T_SSZovFree& saver = engine.saver;
     saver.ShowCurrentBitmap();
     std::vector<double> lengths;
     for (int i = 0; i < options.fades; ++i) {

@@ -13,10 +13,8 @@
 
 #include "platform/BmpFile.h"
 #include "platform/win32/Dpi.h"
-#include "platform/win32/Screen.h"
 #include "platform/win32/Win32.h"
-#include "saver/uSSZovFree.h"
-#include "TestWindow.h"
+#include "FullScreenEngine.h"
 
 namespace {
 
@@ -27,19 +25,13 @@ int PreviewProbe(const char* handle) {
 }
 
 // Photographs 1 and 2 as the full-screen saver composes them on its first
-// activation: run mode 3 with the default view type, measured on a window
-// that covers the primary display in the same DPI awareness, watermark included.
+// activation, in the same DPI awareness, watermark included.
 int WriteFirstFrames(const char* first, const char* second) {
     try {
         MakeProcessDpiAware();
-        const TestWindow window(0, 0, TScreen::Width(), TScreen::Height());
-        T_SSZovFree saver;
-        saver.FMode = rmSaver;
-        saver.FViewType = 2;
-        saver.SetWindow(window.Handle());
-        saver.LoadImagePair(1, 2);
-        SaveBmpFile(*saver.FCurrentBitmap, first);
-        SaveBmpFile(*saver.FNextBitmap, second);
+        const FullScreenEngine engine;
+        SaveBmpFile(*engine.saver.FCurrentBitmap, first);
+        SaveBmpFile(*engine.saver.FNextBitmap, second);
         return 0;
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";
