@@ -83,9 +83,16 @@ void Tfrm_ssView::FormMouseMove(TComponent&, TShiftState, int X, int Y) {
 
 // The show goes on behind the password dialog; the next input asks again.
 void Tfrm_ssView::RequestClose() {
-    if (FEngine && !FEngine->VerifyPassword(ToWindowHandle(Handle()))) return;
+    if (!PasswordAllowsEnd()) return;
     if (FEngine) FEngine->StopTransition();
     Application->Terminate();
+}
+
+// The check needs none of the settings: a window whose saver object could not
+// be built asks it all the same, so the saver never ends around it.
+bool Tfrm_ssView::PasswordAllowsEnd() const {
+    const WindowHandle owner = ToWindowHandle(Handle());
+    return FEngine ? FEngine->VerifyPassword(owner) : T_BaseScreenSaver().VerifyPassword(owner);
 }
 
 void Tfrm_ssView::FormCloseQuery(TComponent&, bool&) { ShowCursor(TRUE); }

@@ -30,6 +30,7 @@ public:
 
 private:
     void RequestClose();
+    bool PasswordAllowsEnd() const;
     TComponent* CreateComponent(const std::string& className, const std::string& name,
                                 TComponent& parent) override;
 

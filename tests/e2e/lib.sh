@@ -158,3 +158,36 @@ vd_preview_host() {
   done <<<"$out"
   echo "$out"
 }
+
+vd_now_ms() { date +%s%3N; }
+
+# vd_settings SECONDS: the saver's settings for the rest of the script
+# (display time SECONDS, stretched, English), and no screen-saver password.
+vd_settings() {
+  local key='Software\Zentrova\VQ_Veridane01'
+  vd_reg_set "$key" 'Image time view' REG_DWORD "$1"
+  vd_reg_set "$key" 'View Type' REG_DWORD 2
+  vd_reg_set "$key" 'Language' REG_DWORD 0
+  vd_reg_delete 'Control Panel\Desktop' ScreenSaveUsePassword
+}
+
+# vd_start_saver: puts the pointer at (400, 300), starts Veridane01.scr /s
+# (VD_PID, as vd_start) and waits for its window to be shown: its X window
+# in VD_WINDOW, focused, as keys go to the window under the pointer's focus.
+vd_start_saver() {
+  xdotool mousemove 400 300
+  vd_start "$VD_SCR" /s
+  VD_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Veridane 01$' | head -n 1) || true
+  [ -n "$VD_WINDOW" ] || vd_fail "the saver's window was not shown within 20 s"
+  timeout 10 xdotool windowfocus --sync "$VD_WINDOW" || vd_fail "cannot focus the saver's window"
+}
+
+# vd_running PID: whether a program started by vd_start still runs.
+vd_running() { kill -0 "$1" 2>/dev/null; }
+
+# vd_shoot FILE: the whole screen as raw RGB bytes, 3 a pixel, rows top-down
+# (a few tens of milliseconds, and byte-for-byte comparable with cmp).
+vd_shoot() { import -window root -depth 8 "rgb:$1"; }
+
+# vd_raw_rgb BMP FILE: a picture as the same raw bytes as vd_shoot gives.
+vd_raw_rgb() { convert "$1" -alpha off -depth 8 "rgb:$2"; }

@@ -5,15 +5,13 @@
 # window ends it at once.
 set -euo pipefail
 source "$VD_SOURCE_DIR/tests/e2e/lib.sh"
-key='Software\Zentrova\VQ_Veridane01'
-vd_reg_set "$key" 'Image time view' REG_DWORD 1
-vd_reg_set "$key" 'View Type' REG_DWORD 2
-vd_reg_set "$key" 'Language' REG_DWORD 0
 
-# Hidden after 700 ms: still still. After 1500 ms: the first cross-fade runs
-# (it starts one second after the set-up and lasts about a second).
-for case in "700 hide" "1500 hide" "1500 destroy"; do
-  read -r after how <<<"$case"
+# Display time 1 s, hidden after 700 ms: photograph 1 still stands. Display
+# time 0: the preview cross-fades without a pause from its set-up on, so a
+# hide after 1500 ms comes in the middle of a cross-fade.
+for case in "1 700 hide" "0 1500 hide" "0 1500 destroy"; do
+  read -r seconds after how <<<"$case"
+  vd_settings "$seconds"
   options=(--hide-after "$after" --timeout 5000)
   [ "$how" = destroy ] && options+=(--destroy)
   vd_preview_host "${options[@]}" -- "$VD_SCR" >/dev/null
@@ -21,8 +19,10 @@ for case in "700 hide" "1500 hide" "1500 destroy"; do
   [ "$VD_HOST_child_exit" = 0 ] || vd_fail "$how at $after ms: exit code $VD_HOST_child_exit"
   ((VD_HOST_after_hide_ms >= 0 && VD_HOST_after_hide_ms < 500)) ||
     vd_fail "$how at $after ms: ended $VD_HOST_after_hide_ms ms after the hide"
-  echo "$how at $after ms: ended ${VD_HOST_after_hide_ms} ms later with 0"
+  echo "$how at $after ms (display time $seconds s): ended ${VD_HOST_after_hide_ms} ms later with 0"
 done
+
+vd_settings 1
 
 # Handles that name no window: nothing to wait for.
 for handle in 0 12345; do

@@ -1,12 +1,20 @@
-// The Windows test program. Besides running the tests it can act as a probe
-// process that other tests start: "--preview-probe /p HWND" stands in for a
-// preview: it exits 0 once that window is hidden or gone.
+// The Windows test program. Besides running the tests it serves the
+// end-to-end scripts as a helper process:
+//   --preview-probe /p HWND  stands in for a preview: it exits 0 once that
+//                            window is hidden or gone;
+//   --first-frames A B       writes the full-screen saver's first pair of
+//                            frames at this screen's size as BMP files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <iostream>
 
+#include "platform/BmpFile.h"
+#include "platform/win32/Dpi.h"
 #include "platform/win32/Win32.h"
+#include "FullScreenEngine.h"
 
 namespace {
 
@@ -16,10 +24,26 @@ int PreviewProbe(const char* handle) {
     return 0;
 }
 
+// Photographs 1 and 2 as the full-screen saver composes them on its first
+// activation, in the same DPI awareness, watermark included.
+int WriteFirstFrames(const char* first, const char* second) {
+    try {
+        MakeProcessDpiAware();
+        const FullScreenEngine engine;
+        SaveBmpFile(*engine.saver.FCurrentBitmap, first);
+        SaveBmpFile(*engine.saver.FNextBitmap, second);
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--preview-probe") == 0) return PreviewProbe(argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--first-frames") == 0) return WriteFirstFrames(argv[2], argv[3]);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,7 +10,9 @@
 
 #include "ChildProcess.h"
 #include "FakeLibraries.h"
+#include "forms/uPrin.h"
 #include "platform/Exceptions.h"
+#include "platform/win32/Application.h"
 #include "saver/uSSZovFree.h"
 
 namespace {
@@ -146,6 +148,57 @@ TEST_F(PasswordSetting, TextSettingRaisesTheRegistryErrorBeforeAnyLoad) {
         EXPECT_STREQ(e.what(), "Invalid data type for 'ScreenSaveUsePassword'");
     }
     EXPECT_TRUE(FRecord.Lines().empty());
+}
+
+// Takes the errors of a form's handlers instead of showing them.
+class CollectingOwner : public TFormOwner {
+public:
+    void HandleException(const std::exception& error) const override { errors.push_back(error.what()); }
+    void HaltFromHandler(int) override {}
+    void FormDestroyed(const TCustomForm&) override {}
+    mutable std::vector<std::string> errors;
+};
+
+// A settings value of the wrong type: every saver object built meanwhile fails.
+class UnreadableSettings {
+public:
+    UnreadableSettings() {
+        win32::RegKey key;
+        key.Create(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey, KEY_ALL_ACCESS);
+        key.SetValue("Language", REG_SZ, "1", 2);
+    }
+    ~UnreadableSettings() { RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey); }
+    UnreadableSettings(const UnreadableSettings&) = delete;
+    UnreadableSettings& operator=(const UnreadableSettings&) = delete;
+};
+
+// An input that would end the saver asks the check even when the window's
+// own saver object could not be built; only an agreeing check ends it.
+TEST_F(PasswordSetting, FullScreenWindowWithoutItsSaverObjectStillAsksBeforeEnding) {
+    UsePassword(1);
+    InstalledFile cpl(FakeLibraryPath("FakePasswordComponents.dll"), SystemFile("PASSWORD.CPL"));
+    ASSERT_TRUE(cpl.Installed());
+    TApplication application;
+    CollectingOwner owner;
+    std::unique_ptr<Tfrm_ssView> window;
+    {
+        const UnreadableSettings settings;
+        window = std::make_unique<Tfrm_ssView>(owner);
+    }
+    ASSERT_EQ(owner.errors, std::vector<std::string>{"Invalid data type for 'Language'"});
+
+    const std::string path = Lower(cpl.Target());
+    const std::string check =
+        path + " verifyscreensavepwd " + std::to_string(reinterpret_cast<UINT_PTR>(window->Handle()));
+    for (const AnswerCase& c : {AnswerCase{"0", false}, AnswerCase{"1", true}}) {
+        SCOPED_TRACE(c.answer);
+        CallRecordFile record;
+        ScopedEnvironment answer("VD_FAKE_PASSWORD_ANSWER", c.answer);
+        SendMessageA(window->Handle(), WM_CHAR, 'a', 0);
+        application.ProcessMessages();
+        EXPECT_EQ(Lower(record.Lines()), (std::vector<std::string>{path + " attach", check, path + " detach"}));
+        EXPECT_EQ(application.Terminated(), c.expected);
+    }
 }
 
 // Copies of the fake beside this program and in the current folder stand

@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/Jpeg.h"
 #include "platform/ResourceStream.h"
+#include "platform/win32/Application.h"
 #include "platform/win32/SystemError.h"
 #include "saver/uSSZovFree.h"
 #include "tests/support/SurfaceFixtures.h"
@@ -20,22 +21,28 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-// The colour bytes of the window equal those of the frame, pixel for pixel.
-void ExpectWindowShows(const TestWindow& window, const TBitmap& frame) {
-    TBitmap shown;
-    window.ReadBack(shown, kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
+// The colour bytes of what a window showed equal those of the frame, pixel for pixel.
+void ExpectSameColours(const TBitmap& shown, const TBitmap& frame) {
+    ASSERT_EQ(shown.Width(), frame.Width());
+    ASSERT_EQ(shown.Height(), frame.Height());
+    for (int y = 0; y < frame.Height(); ++y)
+        for (int x = 0; x < frame.Width(); ++x)
             ASSERT_EQ(PixelAt(shown, x, y), PixelAt(frame, x, y)) << x << "," << y;
 }
 
-// Photograph n stretched over the window, as view type 2 composes it.
-void StretchedPhotograph(int n, TBitmap& frame) {
+void ExpectWindowShows(const TestWindow& window, const TBitmap& frame) {
+    TBitmap shown;
+    window.ReadBack(shown, kWidth, kHeight);
+    ExpectSameColours(shown, frame);
+}
+
+// Photograph n stretched over a window, as view type 2 composes it.
+void StretchedPhotograph(int n, TBitmap& frame, int width = kWidth, int height = kHeight) {
     TResourceStream stream(MainResourceModule(), n < 10 ? "img0" + std::to_string(n) : "img" + std::to_string(n));
     TBitmap photo;
     DecodeJpeg(stream.Memory(), stream.Size(), photo);
-    frame.SetSize(kWidth, kHeight);
-    frame.Canvas().StretchDraw(Rect(0, 0, kWidth, kHeight), photo);
+    frame.SetSize(width, height);
+    frame.Canvas().StretchDraw(Rect(0, 0, width, height), photo);
 }
 
 class SaverWindow : public ::testing::Test {
@@ -103,6 +110,59 @@ TEST_F(SaverWindow, CrossFadeEndsWithTheWindowShowingTheNextFrame) {
     TestWindow::Pump();
     EXPECT_EQ(saver.FFadePercent, 5);
     ExpectWindowShows(window, *saver.FNextBitmap);
+}
+
+// The preview's own loop runs until its window is hidden: a timer of this
+// thread, which the loop's waits dispatch, reads the window back and hides it.
+// The size of the preview area of the system's screen-saver page: not the
+// photographs' shape, so that fitting differs from proportional scaling.
+constexpr int kPreviewWidth = 152;
+constexpr int kPreviewHeight = 112;
+
+struct PreviewWatch {
+    const TestWindow* preview;
+    TBitmap shown;
+    DWORD hiddenAt = 0;
+};
+PreviewWatch* gPreviewWatch = nullptr;
+
+void CALLBACK ReadBackThenHide(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    gPreviewWatch->preview->ReadBack(gPreviewWatch->shown, kPreviewWidth, kPreviewHeight);
+    ShowWindow(gPreviewWatch->preview->Hwnd(), SW_HIDE);
+    gPreviewWatch->hiddenAt = GetTickCount();
+}
+
+// As a host's dialog has it: the preview area is a child window.
+TEST(Preview, ShowsPhotographOneFittedWithoutTheWatermarkUntilHidden) {
+    TApplication application;  // the preview's waits hand messages on through it
+    const TestWindow host(40, 40, 200, 160);
+    const TestWindow preview(24, 24, kPreviewWidth, kPreviewHeight, host.Hwnd());
+    T_SSZovFree saver;
+    ASSERT_EQ(saver.FMode, rmSaver);
+    saver.FMode = rmPreview;
+    saver.FWnd = preview.Handle();
+    saver.FViewType = 1;     // the preview fits the photographs whatever the setting
+    saver.FImageTime = 10;   // no cross-fade before the read-back
+    PreviewWatch watch{&preview, {}};
+    gPreviewWatch = &watch;
+    ASSERT_NE(SetTimer(nullptr, 0, 400, ReadBackThenHide), 0u);
+    saver.RunPreview();
+    gPreviewWatch = nullptr;
+    ASSERT_NE(watch.hiddenAt, 0u) << "the preview ended before its window was hidden";
+    EXPECT_LT(GetTickCount() - watch.hiddenAt, 500u);
+    EXPECT_EQ(saver.FViewType, 2);
+
+    T_SSZovFree fitted;
+    fitted.FMode = rmPreview;
+    fitted.FViewType = 2;
+    fitted.SetWindow(preview.Handle());
+    fitted.LoadImagePair(1, 2);
+    ExpectSameColours(watch.shown, *fitted.FCurrentBitmap);
+    // Fitted in run mode 1 is the photograph stretched over the window, nothing drawn on it.
+    TBitmap plain;
+    StretchedPhotograph(1, plain, kPreviewWidth, kPreviewHeight);
+    ExpectSameColours(watch.shown, plain);
 }
 
 TEST(SystemErrorText, EndsWithoutLineBreakOrFullStop) {

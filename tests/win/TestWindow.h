@@ -8,12 +8,13 @@
 
 constexpr TColor kClassBackground = RgbColor(0, 0, 0);
 
-// A visible top-level window without a frame, its client area black. It is
-// never activated: under Wine without a window manager, destroying an active
-// window waits two seconds for a focus change.
+// A visible window without a frame, its client area black: top-level, or a
+// child of `parent` as the preview area in a host's dialog. It is never
+// activated: under Wine without a window manager, destroying an active window
+// waits two seconds for a focus change.
 class TestWindow {
 public:
-    TestWindow(int left, int top, int width, int height) {
+    TestWindow(int left, int top, int width, int height, HWND parent = nullptr) {
         static const ATOM windowClass = [] {
             WNDCLASSA description{};
             description.lpfnWndProc = DefWindowProcA;
@@ -22,8 +23,9 @@ public:
             description.lpszClassName = "VdSurfaceTestWindow";
             return RegisterClassA(&description);
         }();
-        FHandle = CreateWindowExA(WS_EX_TOPMOST, MAKEINTATOM(windowClass), "surface", WS_POPUP,
-                                  left, top, width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        FHandle = CreateWindowExA(parent ? 0 : WS_EX_TOPMOST, MAKEINTATOM(windowClass), "surface",
+                                  parent ? WS_CHILD : WS_POPUP, left, top, width, height, parent, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
         ShowWindow(FHandle, SW_SHOWNOACTIVATE);
         UpdateWindow(FHandle);
         Pump();

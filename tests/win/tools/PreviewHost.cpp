@@ -20,6 +20,7 @@
 #include <string>
 
 #include "../ChildProcess.h"
+#include "HostWindow.h"
 
 namespace {
 
@@ -53,54 +54,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     }
     for (++i; i < argc; ++i) options.childCommand += (options.childCommand.empty() ? "" : " ") + Quoted(argv[i]);
     return !options.childCommand.empty();
-}
-
-LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// A dialog-like frame with the preview area as its child window, as the
-// system's screen-saver page has it; the child's handle is what the preview
-// gets. Hiding a child is immediate, while hiding a top-level window waits
-// for a window manager that Xvfb does not have.
-HWND CreatePreviewWindow() {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = HostWindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-    windowClass.lpszClassName = "VdPreviewHost";
-    RegisterClassA(&windowClass);
-    HWND frame = CreateWindowExA(0, windowClass.lpszClassName, "Preview host", WS_POPUP | WS_VISIBLE, 100, 100,
-                                 200, 160, nullptr, nullptr, windowClass.hInstance, nullptr);
-    if (!frame) return nullptr;
-    // The size of the preview area of the system's screen-saver page.
-    HWND preview = CreateWindowExA(0, windowClass.lpszClassName, "", WS_CHILD | WS_VISIBLE, 24, 24, 152, 112, frame,
-                                   nullptr, windowClass.hInstance, nullptr);
-    UpdateWindow(frame);
-    return preview;
-}
-
-// Waits up to ms for the process while handling this thread's messages, as
-// a host keeps its window alive; true when the process ended.
-bool WaitPumping(HANDLE process, DWORD ms) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= ms) return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-        const DWORD result = MsgWaitForMultipleObjects(1, &process, FALSE, ms - elapsed, QS_ALLINPUT);
-        if (result == WAIT_OBJECT_0) return true;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
 }
 
 void Report(const char* key, long long value) {
