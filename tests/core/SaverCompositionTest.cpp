@@ -232,6 +232,30 @@ TEST_F(SaverTest, PrepareWindowMeasuresTheOuterRectangleAndBlackensTheWorkFrame)
         for (int x : {0, 1023}) EXPECT_EQ(PixelAt(*saver.FWorkBitmap, x, y), clBlack);
 }
 
+// A window closed before it is measured (a preview host that went away)
+// gives empty frames; composing and showing them draws nothing and raises
+// nothing, and a cross-fade over them runs to its end.
+TEST_F(SaverTest, GoneWindowIsMeasuredAsNothingAndShowingIntoItRaisesNothing) {
+    PhotoModule photos;
+    photos.AddNumberedGreys(16, 16);
+    WindowHandle gone;
+    {
+        MemoryWindow closed(Rect(0, 0, 40, 30));
+        gone = closed.Handle();
+    }
+    T_SSZovFree saver;
+    saver.FFadeDelay = 1;
+    saver.SetWindow(gone);
+    EXPECT_EQ(saver.FScreenRect, TRect{});
+    EXPECT_TRUE(saver.FWorkBitmap->Empty());
+    EXPECT_NO_THROW(saver.LoadImagePair(1, 2));
+    EXPECT_TRUE(saver.FCurrentBitmap->Empty());
+    EXPECT_NO_THROW(saver.ShowCurrentBitmap());
+    saver.StartTransition();
+    saver.WaitForTransitionEnd();
+    EXPECT_FALSE(saver.FTransitioning.load(std::memory_order_acquire));
+}
+
 TEST_F(SaverTest, ShowCurrentBitmapCopiesTheCurrentFrameIntoTheWindow) {
     PhotoModule photos;
     photos.AddNumberedGreys(16, 16);

@@ -232,6 +232,74 @@ TEST_F(SaverCrossFade, ShownFramesEqualCopyThenBlendByteForByte) {
     }
 }
 
+// After every frame, the last one included, the worker waits the fade delay
+// before it blends the next or lets the next cross-fade start.
+TEST_F(SaverCrossFade, WorkerWaitsTheFadeDelayAfterEachFrame) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> shownAt;  // written by the worker only, read after its end
+    presenter.OnFrame = [&](int) { shownAt.push_back(Clock::now()); };
+    saver->FFadeDelay = 15;
+    saver->StartTransition();
+    EXPECT_FALSE(TransitioningAfterEnd());
+    shownAt.push_back(Clock::now());
+    ASSERT_EQ(shownAt.size(), 21u);
+    for (std::size_t i = 1; i < shownAt.size(); ++i)
+        EXPECT_GE(shownAt[i] - shownAt[i - 1], std::chrono::milliseconds(15)) << "after frame " << i;
+}
+
+// The program's own presenter: the worker's frames arrive in the saver's
+// window, whole and in order, from the worker's thread, while the main
+// thread shows the current frame into the same window.
+TEST_F(SaverCrossFade, FramesReachTheWindowFromTheWorkerBesideTheMainThreadsCopies) {
+    saver->SetPresenter(WindowPresenter());
+    saver->FFadeDelay = 1;
+    saver->StartTransition();
+    while (saver->FTransitioning.load(std::memory_order_acquire)) {
+        saver->ShowCurrentBitmap();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    saver->WaitForTransitionEnd();
+
+    std::vector<WindowCopy> fromWorker, fromMain;
+    for (const WindowCopy& copy : window.Copies())
+        (copy.Thread == std::this_thread::get_id() ? fromMain : fromWorker).push_back(copy);
+    EXPECT_FALSE(fromMain.empty());
+    ASSERT_EQ(fromWorker.size(), 20u);
+    for (std::size_t i = 0; i < fromMain.size() + fromWorker.size(); ++i) {
+        const bool worker = i < fromWorker.size();
+        const WindowCopy& copy = worker ? fromWorker[i] : fromMain[i - fromWorker.size()];
+        SCOPED_TRACE(worker ? "worker frame " + std::to_string(i + 1) : std::string("current frame"));
+        TBitmap expected;
+        expected.Assign(*saver->FCurrentBitmap);
+        if (worker) saver->BlendBitmaps(expected, *saver->FNextBitmap, kFrames[i].percent);
+        EXPECT_EQ(copy.X, 0);
+        EXPECT_EQ(copy.Y, 0);
+        ASSERT_EQ(copy.Width, kWidth);
+        ASSERT_EQ(copy.Height, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(std::memcmp(copy.Pixel(x, y), expected.ScanLine(y) + x * 4, 4), 0) << x << "," << y;
+    }
+}
+
+// A window that gives no drawing context takes no frame, and the cross-fade
+// still runs to its end; once it gives one again, frames arrive.
+TEST_F(SaverCrossFade, WindowWithoutDrawingContextLetsTheCrossFadeGoOn) {
+    saver->SetPresenter(WindowPresenter());
+    saver->FFadeDelay = 1;
+    window.SetDrawable(false);
+    saver->ShowCurrentBitmap();
+    saver->StartTransition();
+    EXPECT_FALSE(TransitioningAfterEnd());
+    EXPECT_EQ(saver->FFadePercent, 5);
+    EXPECT_TRUE(window.Copies().empty());
+
+    window.SetDrawable(true);
+    saver->StartTransition();
+    EXPECT_FALSE(TransitioningAfterEnd());
+    EXPECT_EQ(window.Copies().size(), 20u);
+}
+
 TEST_F(SaverCrossFade, BlendBitmapsAtTheEndsOfItsRange) {
     TBitmap dest;
     dest.Assign(*saver->FCurrentBitmap);

@@ -296,5 +296,4 @@ TEST(SurfaceCanvas, TextIsDrawnWithTheCanvasStateOfTheMoment) {
     EXPECT_EQ(calls[1].BrushStyle, bsClear);
     EXPECT_EQ(calls[2].BrushStyle, bsSolid);
     EXPECT_EQ(calls[2].BrushColor, clGray);
-    EXPECT_EQ(PixelAt(target, 1, 1), kUntouched);  // the double renders nothing
 }

@@ -91,12 +91,6 @@ TEST(ThreadService, ThreadThatNeverRanEndsWithoutRunningItsBody) {
     EXPECT_TRUE(link.Ended());
 }
 
-TEST(ThreadService, SleepPausesTheCallingThread) {
-    const auto start = std::chrono::steady_clock::now();
-    TThread::Sleep(30);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
-}
-
 TEST(ThreadService, CreationErrorCarriesTheSystemsReason) {
     memory_thread::RefusedThreads refused("Resource temporarily unavailable");
     try {

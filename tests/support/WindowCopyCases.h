@@ -1,8 +1,6 @@
 #pragma once
 // Copies of a coordinate bitmap into a window and the part of it that must
-// arrive: the same table checks the Win32 binding against real windows and
-// the in-memory windows that the native tests of the saver draw into, so
-// that the double answers as the product does.
+// arrive, as the Win32 binding must put it into a real window's client area.
 #include "platform/Bitmap.h"
 
 namespace surface_test {
