@@ -118,6 +118,8 @@ struct ShownDialog {
             okAnswers.push_back(next);
         };
         window = std::make_unique<TFormWindow>(owner, std::move(dialog));
+        // The pointer left over a button (by an earlier program) would make it hot.
+        SetCursorPos(0, 0);
         window->Show();
         Pump(300);
     }
