@@ -44,6 +44,7 @@ void TControl::SetCaption(const std::string& caption) {
     if (caption == FCaption) return;
     FCaption = caption;
     CaptionChanged();
+    CaptionToWindow();
 }
 
 TColor TControl::Color() const { return FParentColor && FParent ? FParent->Color() : FColor; }
@@ -210,6 +211,10 @@ void TWinControl::Repaint() {
 
 void TWinControl::BoundsChanged() {
     if (FWindow) FWindow->BoundsChanged();
+}
+
+void TWinControl::CaptionToWindow() {
+    if (FWindow) FWindow->TextChanged();
 }
 
 void TWinControl::VisibleChanged() {

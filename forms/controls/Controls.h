@@ -128,6 +128,8 @@ protected:
     virtual void VisibleChanged() {}
     virtual void EnabledChanged() {}
     virtual void CaptionChanged() { Invalidate(); }
+    // A windowed control's window carries the caption as its text.
+    virtual void CaptionToWindow() {}
     virtual void FontChanged() { Invalidate(); }
     // The surface's font and brush set from this control's font.
     void UseFont(TBitmap& surface) const;
@@ -220,6 +222,7 @@ protected:
     void BoundsChanged() override;
     void VisibleChanged() override;
     void EnabledChanged() override;
+    void CaptionToWindow() override;
 
 private:
     void Adopt(std::unique_ptr<TControl> child);

@@ -125,10 +125,6 @@ void TForm::Close() {
         FCloseRequested = true;
 }
 
-void TForm::CaptionChanged() {
-    if (Window()) Window()->TextChanged();
-}
-
 // A fixed dialog frame is what the window binding gives every form of ours.
 bool TForm::SetStoredProperty(const std::string& name, const TFormValue& value) {
     if (name == "ClientWidth")

@@ -71,9 +71,6 @@ public:
 
     void Paint(TBitmap&) override {}
 
-protected:
-    void CaptionChanged() override;
-
 private:
     std::vector<std::uint8_t> FIconData;
     bool FCentred = false;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The configuration dialog on the real Veridane01.scr: what each way of
-# closing it leaves in the registry. Clicks go to client coordinates of the
-# dialog's X window (Xvfb has no window manager, so it has no frame).
+# closing it, and what is typed or stepped into the display time, leaves in
+# the registry. Clicks go to client coordinates of the dialog's X window
+# (Xvfb has no window manager, so it has no frame).
 set -euo pipefail
 source "$VD_SOURCE_DIR/scripts/env.sh"
 scr="$VD_WIN_BUILD_DIR/bin/Veridane01.scr"
@@ -48,6 +49,9 @@ ok_button=(331 340)
 cancel_button=(412 340)
 configuration_tab=(118 309)
 spanish=(84 248)
+time_field=(210 269)
+spin_up=(236 263)
+spin_down=(236 274)
 
 # No key: OK stores the defaults that the dialog shows.
 clear_key
@@ -68,13 +72,46 @@ for way in cancel escape close; do
   [ "$(stored Language)" = none ] || fail "$way stored something"
 done
 
-# Stored time 5000 shows 999, and OK writes that.
-clear_key
-store 'Image time view' 5000; store 'View Type' 0; store Language 0
-open_dialog
-click "${ok_button[@]}"; closed
-[ "$(stored 'Image time view')" = 999 ] || fail "5000 came back as $(stored 'Image time view')"
-[ "$(stored 'View Type')" = 0 ] || fail "view type $(stored 'View Type')"
+# Stored times outside 10..999 show limited, and OK writes that.
+for stored_shown in 5:10 5000:999; do
+  clear_key
+  store 'Image time view' "${stored_shown%:*}"; store 'View Type' 0; store Language 0
+  open_dialog
+  click "${ok_button[@]}"; closed
+  [ "$(stored 'Image time view')" = "${stored_shown#*:}" ] || fail "${stored_shown%:*} came back as $(stored 'Image time view')"
+  [ "$(stored 'View Type')" = 0 ] || fail "view type $(stored 'View Type')"
+done
+
+# The display-time field: the field emptied, then typed ("-" types nothing),
+# then stepped (up/down click the spin buttons, Up/Down are the arrow keys),
+# then OK. A step past a limit shows in the step back: 999 up then Down
+# saves 998, 10 down then Up saves 11.
+while read -r typed steps saved; do
+  clear_key
+  open_dialog
+  click "${configuration_tab[@]}"
+  click "${time_field[@]}"
+  xdotool key End BackSpace BackSpace BackSpace
+  [ "$typed" = - ] || xdotool type "$typed"
+  for step in ${steps//,/ }; do
+    case $step in
+      up) click "${spin_up[@]}" ;;
+      down) click "${spin_down[@]}" ;;
+      Up | Down) xdotool key "$step"; sleep 0.2 ;;
+    esac
+  done
+  click "${ok_button[@]}"; closed
+  [ "$(stored 'Image time view')" = "$saved" ] || fail "typed $typed, stepped $steps: OK saved $(stored 'Image time view')"
+done <<'CASES'
+5 - 10
+- - 10
+999 up,Down 998
+999 Up,down 998
+10 down,Up 11
+10 Down,up 11
+- up 11
+- Up 11
+CASES
 
 # Spanish retitles at once; Cancel keeps English stored, OK stores 1.
 for finish in cancel ok; do
@@ -89,4 +126,4 @@ for finish in cancel ok; do
   expected=$([ $finish = cancel ] && echo 0 || echo 1)
   [ "$(stored Language)" = "$expected" ] || fail "$finish left language $(stored Language)"
 done
-echo "config dialog: OK, Cancel, Esc, close box and the language switch store as they should"
+echo "config dialog: OK, Cancel, Esc, close box, the display-time field and the language switch store as they should"

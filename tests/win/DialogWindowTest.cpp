@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,11 @@
 #include "WallpaperTestSupport.h"
 #include "forms/uConfig.h"
 #include "platform/BmpFile.h"
+#include "forms/controls/Drawing.h"
 #include "forms/win32/ControlWindow.h"
 #include "platform/win32/Bitmap.h"
+#include "platform/win32/Handles.h"
+#include "platform/lang/LangManager.h"
 #include "platform/win32/Win32.h"
 
 namespace {
@@ -32,17 +36,61 @@ void Pump(DWORD ms) {
     }
 }
 
+// The user's input, as the system hands it to a window.
+void Click(HWND window, int x, int y) {
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void Key(HWND window, UINT key) {
+    SendMessageA(window, WM_KEYDOWN, key, 1);
+    SendMessageA(window, WM_KEYUP, key, LPARAM(0xC0000001));
+}
+
+void Type(HWND window, const std::string& text) {
+    for (const char c : text) SendMessageA(window, WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 1);
+}
+
+std::string WindowText(HWND window) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// The system edit field inside the spin edit's window.
+HWND EditOf(TSpinEdit& spin) { return FindWindowExA(HandleOf(spin), nullptr, "EDIT", nullptr); }
+
+// Clicks the tab of `page` in the page control's window.
+void ClickTab(TJvgPageControl& pages, TTabSheet& page) {
+    const std::vector<TTabSheet*> all = pages.Pages();
+    const TRect tab = pages.TabRects()[std::size_t(std::find(all.begin(), all.end(), &page) - all.begin())];
+    Click(HandleOf(pages), (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+}
+
+// The settings value as the registry holds it, or nullopt.
+std::optional<DWORD> StoredDword(const char* name) {
+    win32::RegKey key;
+    DWORD type = 0, value = 0, size = sizeof value;
+    if (key.Open(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey, KEY_READ) != ERROR_SUCCESS ||
+        key.QueryValue(name, &type, &value, &size) != ERROR_SUCCESS || type != REG_DWORD)
+        return std::nullopt;
+    return value;
+}
+
 // What the control's window paints, through WM_PRINTCLIENT into a bitmap.
 struct Painted {
     int Width = 0;
     std::vector<TColor> Pixels;
+    int Height() const { return Width ? int(Pixels.size()) / Width : 0; }
     TColor At(int x, int y) const { return Pixels[std::size_t(y * Width + x)]; }
     int Count(TColor colour) const { return int(std::count(Pixels.begin(), Pixels.end(), colour)); }
 };
 
 Painted Print(TWinControl& control) {
+    RECT client;
+    GetClientRect(HandleOf(control), &client);
     TBitmap bitmap;
-    bitmap.SetSize(control.Width(), control.Height());
+    bitmap.SetSize(client.right, client.bottom);
     {
         const win32::MemoryDC dc;
         const win32::Selection selected(dc.Handle(), DibHandle(bitmap));
@@ -70,6 +118,8 @@ struct ShownDialog {
             okAnswers.push_back(next);
         };
         window = std::make_unique<TFormWindow>(owner, std::move(dialog));
+        // The pointer left over a button (by an earlier program) would make it hot.
+        SetCursorPos(0, 0);
         window->Show();
         Pump(300);
     }
@@ -88,8 +138,16 @@ protected:
     }
     void TearDown() override {
         shown.reset();
+        LangManager().SelectLanguageIndex(0);
         RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey);
         EXPECT_EQ(owner.errors, std::vector<std::string>{});
+    }
+
+    HWND Handle() const { return shown->window->Handle(); }
+    // Takes back the close that OK posts, so that the dialog serves another case.
+    bool TakeClose() const {
+        MSG msg;
+        return PeekMessageA(&msg, Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE);
     }
 
     RecordingOwner owner;
@@ -172,12 +230,187 @@ TEST_F(DialogWindow, TheDisabledWallpaperButtonKeepsItsLookUnderTheMouse) {
     EXPECT_EQ(Print(*config->btnSetWallpaper).At(3, 3), kLightFace);
 }
 
-TEST_F(DialogWindow, SpanishRetitlesTheWindowAtOnce) {
-    config->radSpanish->Click();
-    char title[64] = {};
-    GetWindowTextA(shown->window->Handle(), title, sizeof title);
-    EXPECT_STREQ(title, "Pradelia 01");
-    config->radEnlish->Click();
+TEST_F(DialogWindow, ClickingSpanishRetitlesTheWindowAndEveryCaptionAtOnceAndClearsTheInfoLine) {
+    // lblInfo's prompt is white text on the images page.
+    const TRect info = config->lblInfo->BoundsRect();
+    const auto infoWhite = [&] {
+        const Painted page = Print(*config->tabImg);
+        int white = 0;
+        for (int y = info.Top; y < info.Bottom; ++y)
+            for (int x = info.Left; x < info.Right; ++x) white += page.At(x, y) == clWhite;
+        return white;
+    };
+    ASSERT_GT(infoWhite(), 20);
+    ClickTab(*config->pgcOp, *config->tabConfig);
+    Click(HandleOf(*config->radSpanish), 5, 8);
+    EXPECT_EQ(WindowText(Handle()), "Pradelia 01");
+    EXPECT_EQ(WindowText(HandleOf(*config->tabImg)), "Im\xE1genes");
+    EXPECT_EQ(WindowText(HandleOf(*config->tabConfig)), "Configuraci\xF3n");
+    EXPECT_EQ(WindowText(HandleOf(*config->gbxLang)), "Idioma");
+    EXPECT_EQ(WindowText(HandleOf(*config->radOpFit)), "Ajustar tama\xF1o a pantalla");
+    EXPECT_EQ(WindowText(HandleOf(*config->btnSetWallpaper)), "&Colocar imagen como papel tapiz");
+    EXPECT_EQ(WindowText(HandleOf(*config->btnCancel)), "&Cancelar");
+    EXPECT_EQ(WindowText(HandleOf(*config->btnAcept)), "&Aceptar");
+    EXPECT_EQ(infoWhite(), 0);
+    EXPECT_EQ(StoredDword("Language"), std::nullopt);  // nothing stored before OK
+    Click(HandleOf(*config->radEnlish), 5, 8);
+    EXPECT_EQ(WindowText(Handle()), "Veridane 01");
+    EXPECT_EQ(WindowText(HandleOf(*config->btnAcept)), "&Ok");
+}
+
+// One dialog for the whole table: each case types into the real edit field,
+// steps by the spin buttons or the arrow keys, then clicks OK.
+TEST_F(DialogWindow, DisplayTimeTypedOrSteppedThenOkSavesWithinItsLimits) {
+    enum class Step { None, UpButton, DownButton, UpKey, DownKey };
+    const struct {
+        const char* Typed;
+        Step Then;
+        const char* Shown;
+        const char* ShownAfterOk;
+        DWORD Saved;
+    } cases[] = {
+        {"5", Step::None, "5", "10", 10},
+        {"", Step::None, "", "", 10},
+        {"1x2", Step::None, "12", "12", 12},  // a letter is refused
+        {"999", Step::UpButton, "999", "999", 999},
+        {"999", Step::UpKey, "999", "999", 999},
+        {"10", Step::DownButton, "10", "10", 10},
+        {"10", Step::DownKey, "10", "10", 10},
+        {"", Step::UpButton, "11", "11", 11},
+        {"", Step::UpKey, "11", "11", 11},
+        {"50", Step::DownButton, "49", "49", 49},
+        {"50", Step::DownKey, "49", "49", 49},
+    };
+    ClickTab(*config->pgcOp, *config->tabConfig);
+    HWND spin = HandleOf(*config->txtImgWait);
+    HWND edit = EditOf(*config->txtImgWait);
+    ASSERT_NE(edit, nullptr);
+    RECT size;
+    GetClientRect(spin, &size);
+    const int buttons = size.right - TSpinEdit::kButtonWidth / 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.Typed + "\", step " + std::to_string(int(c.Then)));
+        Click(edit, 3, 3);
+        ASSERT_EQ(GetFocus(), edit);
+        Key(edit, VK_END);
+        Type(edit, "\b\b\b");
+        Type(edit, c.Typed);
+        switch (c.Then) {
+        case Step::None: break;
+        case Step::UpButton: Click(spin, buttons, 4); break;
+        case Step::DownButton: Click(spin, buttons, size.bottom - 4); break;
+        case Step::UpKey: Key(edit, VK_UP); break;
+        case Step::DownKey: Key(edit, VK_DOWN); break;
+        }
+        EXPECT_EQ(WindowText(edit), c.Shown);
+        Click(HandleOf(*config->btnAcept), 5, 5);
+        EXPECT_EQ(WindowText(edit), c.ShownAfterOk);
+        EXPECT_EQ(StoredDword("Image time view"), c.Saved);
+        EXPECT_TRUE(TakeClose());
+        RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey);
+    }
+}
+
+// Whether a radio button's window shows the dot of its mark, in the form's blue.
+bool ShowsChecked(TALRadioButton& radio) {
+    const TColor dot = RgbColor(0, 78, 152);
+    const Painted painted = Print(radio);
+    const TColor centre = painted.At(kRadioMarkSize / 2, (painted.Height() - kRadioMarkSize) / 2 + kRadioMarkSize / 2);
+    EXPECT_TRUE(centre == clWhite || centre == dot) << radio.Name();
+    return centre == dot;
+}
+
+// The dialog's windows, created but never shown: nothing is activated, so
+// each case's dialog comes and goes quickly.
+TEST(DialogSettingsShown, TheRealControlsShowTheStoredSettingsLimited) {
+    const struct {
+        bool KeyExists;
+        DWORD Time;
+        DWORD ViewType;
+        const char* Shown;
+        const char* Checked;
+    } cases[] = {
+        {false, 0, 0, "10", "radOpFit"},
+        {true, 5, 0, "10", "radOpOriginal"},
+        {true, 5000, 1, "999", "radOpScale"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.KeyExists ? std::to_string(c.Time) : std::string("no key"));
+        RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey);
+        if (c.KeyExists) {
+            win32::RegKey key;
+            ASSERT_EQ(key.Create(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey, KEY_ALL_ACCESS), ERROR_SUCCESS);
+            const DWORD language = 0;
+            key.SetValue("Image time view", REG_DWORD, &c.Time, sizeof c.Time);
+            key.SetValue("View Type", REG_DWORD, &c.ViewType, sizeof c.ViewType);
+            key.SetValue("Language", REG_DWORD, &language, sizeof language);
+        }
+        RecordingOwner owner;
+        auto dialog = std::make_unique<TfrmConfig>();
+        TfrmConfig& d = *dialog;
+        const TFormWindow window(owner, std::move(dialog));
+        EXPECT_EQ(WindowText(window.Handle()), "Veridane 01");
+        EXPECT_EQ(WindowText(HandleOf(*d.radEnlish)), "English");
+        EXPECT_TRUE(ShowsChecked(*d.radEnlish));
+        EXPECT_FALSE(ShowsChecked(*d.radSpanish));
+        for (TALRadioButton* radio : {d.radOpOriginal, d.radOpScale, d.radOpFit})
+            EXPECT_EQ(ShowsChecked(*radio), radio->Name() == c.Checked) << radio->Name();
+        EXPECT_EQ(WindowText(HandleOf(*d.radOpFit)), "Fit image to screen size");
+        EXPECT_EQ(WindowText(EditOf(*d.txtImgWait)), c.Shown);
+        EXPECT_EQ(owner.errors, std::vector<std::string>{});
+        EXPECT_EQ(StoredDword("View Type").has_value(), c.KeyExists);
+    }
+    RegDeleteKeyA(HKEY_CURRENT_USER, T_SSZovFree::kSettingsKey);
+}
+
+// Each channel of the frame's drawing mixed half and half with what lies
+// beneath, rounded down.
+TColor HalfAndHalf(TColor drawn, TColor beneath) {
+    TColor mixed = 0;
+    for (const int shift : {0, 8, 16}) mixed |= ((drawn >> shift & 0xFF) + (beneath >> shift & 0xFF)) / 2 << shift;
+    return mixed;
+}
+
+// The smallest rectangle holding every pixel of `painted` that differs from `colour`.
+TRect BoundsOfAllBut(const Painted& painted, TColor colour, int fromX, int toX) {
+    TRect r{toX, painted.Height(), fromX, 0};
+    for (int y = 0; y < painted.Height(); ++y)
+        for (int x = fromX; x < toX; ++x)
+            if (painted.At(x, y) != colour)
+                r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+    return r;
+}
+
+TEST_F(DialogWindow, Img09ClickedAfterScrollingShowsTheFrameOverItTwoPixelsLower) {
+    HWND row = HandleOf(*config->sclImgs);
+    for (int i = 0; i < 60; ++i) SendMessageA(row, WM_HSCROLL, SB_LINERIGHT, 0);
+    ASSERT_EQ(GetScrollPos(row, SB_HORZ), 600);
+    const int left = 893 - 600;  // img09 in the scrolled row
+    const Painted before = Print(*config->sclImgs);
+    // Between img08 and img09 the box shows its own colour.
+    const TColor background = before.At(left - 3, 50);
+    const TRect thumbnail = BoundsOfAllBut(before, background, left - 5, left + 110);
+    ASSERT_EQ(thumbnail, Rect(left, 5, left + 105, 90));
+
+    Click(row, left + 50, 40);
+    EXPECT_EQ(config->SelectedImage(), 9);
+    const Painted after = Print(*config->sclImgs);
+    // Every pixel as the frame over img09, two pixels lower, shows it: a
+    // 7-pixel black outline and a white inside mixed with what lies beneath.
+    const TRect frame = Rect(left, 7, left + 105, 92);
+    int wrong = 0;
+    for (int y = 0; y < after.Height(); ++y)
+        for (int x = 0; x < after.Width; ++x) {
+            TColor expected = before.At(x, y);
+            if (x >= frame.Left && x < frame.Right && y >= frame.Top && y < frame.Bottom) {
+                const bool outline = x < frame.Left + 7 || x >= frame.Right - 7 || y < frame.Top + 7 || y >= frame.Bottom - 7;
+                expected = HalfAndHalf(outline ? clBlack : clWhite, expected);
+            }
+            wrong += after.At(x, y) != expected;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_NE(after.At(left + 50, 91), before.At(left + 50, 91));  // the frame's bottom, below the picture
+    EXPECT_TRUE(IsWindowEnabled(HandleOf(*config->btnSetWallpaper)));
 }
 
 // The wallpaper button on the real windows: the dialog's photograph 8,
@@ -200,11 +433,6 @@ protected:
         WallpaperFixture::TearDown();
     }
     static std::string Exported() { return TestBinaryFolder() + "Vd1img08.bmp"; }
-
-    static void Click(HWND window, int x, int y) {
-        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-        SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    }
 
     RecordingOwner owner;
     std::unique_ptr<ShownDialog> shown;
