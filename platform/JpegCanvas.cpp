@@ -1,4 +1,5 @@
 // Drawing a JPEG picture while it is decoded.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Display.h"
@@ -25,24 +26,30 @@ private:
 
 // The picture decoded into a strip of rows that are drawn as they arrive.
 // The decoder asks for at most kJpegStripRows rows past the last one done,
-// so row y can live in slot y % kJpegStripRows.
+// so row y can live in slot y % kJpegStripRows. libjpeg-turbo writes rows
+// that start on a 16-byte boundary around the caches, and the drawing would
+// read them back from memory; the strip's rows start 4 bytes past one.
 class StripRows : public JpegRows {
 public:
     StripRows(NearestRows& drawing, TPixelFormat format) : FDrawing(drawing), FFormat(format) {}
     void Start(int width, int) override {
-        FStride = RowStride(width, FFormat);
-        FStrip.resize(FStride * kJpegStripRows);
+        FStride = (RowStride(width, FFormat) + kAlignment - 1) / kAlignment * kAlignment;
+        FStrip.resize(FStride * kJpegStripRows + 2 * kAlignment);
+        const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(FStrip.data());
+        FFirstRow = FStrip.data() + (kAlignment - start % kAlignment) + kOffBoundary;
     }
-    std::uint8_t* Row(int y) override { return FStrip.data() + std::size_t(y % kJpegStripRows) * FStride; }
+    std::uint8_t* Row(int y) override { return FFirstRow + std::size_t(y % kJpegStripRows) * FStride; }
     void Done(int, int to) override {
         FDrawing.DrawUntil(to, [this](int y) { return Row(y); });
     }
 
 private:
+    static constexpr std::size_t kAlignment = 32, kOffBoundary = 4;
     NearestRows& FDrawing;
     TPixelFormat FFormat;
     std::size_t FStride = 0;
     std::vector<std::uint8_t> FStrip;
+    std::uint8_t* FFirstRow = nullptr;
 };
 
 void DrawDecoding(TBitmap& target, const TArea& area, const TJPEGImage& picture, int width, int height) {
