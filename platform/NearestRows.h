@@ -54,6 +54,8 @@ private:
     };
 
     std::int64_t SourceRowOf(std::int64_t targetRow) const;
+    // FGroups from FOffsets, if every group fits.
+    bool GroupColumns(int sourceWidth);
     // Target row FNextRow from the pixels of its picture row.
     void DrawRow(const std::uint8_t* pixels);
 
@@ -64,8 +66,12 @@ private:
     Span FColumns{0, 0};
     Span FRows{0, 0};
     // Picture columns in target order as byte offsets, unless every column
-    // is its own (equal widths), when a row is one run copied from FSkipped.
+    // is its own (equal widths), when a row is one run copied from FSkipped;
+    // or as column groups, for 4-byte pixels where every eight target
+    // columns fall within eight picture columns (enlarging, or nearly).
     std::vector<std::size_t> FOffsets;
+    std::vector<pixel::ColumnGroup> FGroups;
+    pixel::StretchRow FStretch = nullptr;
     bool FOneToOne = false;
     std::size_t FSkipped = 0;
     pixel::CopyRow FCopy = nullptr;

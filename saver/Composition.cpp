@@ -44,9 +44,9 @@ void T_SSZovFree::LoadImagePair(std::int32_t first, std::int32_t second) {
 void T_SSZovFree::ComposeFrame(TBitmap& frame, TResourceStream& stream, TJPEGImage& decoder) {
     if (FViewType < 0 || FViewType > 2) return;  // the frame keeps what sizing left
     decoder.LoadFromStream(stream);
-    // The canvas decodes the photograph straight into the frame's rows, in
-    // the frame's pixel format, with the pixels that drawing a decoded
-    // bitmap gives. Only what the photograph leaves uncovered turns black,
+    // The canvas decodes the photograph a few rows at a time and draws them
+    // into the frame, in the frame's pixel format, with the pixels that
+    // drawing a decoded bitmap gives. Only what the photograph leaves uncovered turns black,
     // after the header is read, so that a picture that is no JPEG leaves the
     // frame as it was.
     TCanvas& canvas = frame.Canvas();

@@ -41,6 +41,12 @@ const RowPath<FillRow> kFillPathsFor4[2] = {
     {"Sse2", FillRowSse2, HasSse2},
 };
 
+const RowPath<StretchRow> kStretchPaths[3] = {
+    {"Reference", StretchRowReference, Always},
+    {"Sse2", StretchRowSse2, HasSse2},
+    {"Avx2", StretchRowAvx2, HasAvx2},
+};
+
 const RowSet& Rows() {
     static const RowSet rows = [] {
         const CpuFeatures cpu = DetectCpuFeatures();
@@ -48,6 +54,7 @@ const RowSet& Rows() {
         set.Copy[1][1] = PickPath(kCopyPathsFor4To4, cpu).Row;
         set.Gather[1][1] = PickPath(kGatherPathsFor4To4, cpu).Row;
         set.Fill[1] = PickPath(kFillPathsFor4, cpu).Row;
+        set.Stretch = PickPath(kStretchPaths, cpu).Row;
         set.Blend = PickBlendPath(cpu).Row;
         return set;
     }();

@@ -40,6 +40,7 @@ extern const BlendPath kBlendPaths[3];
 extern const RowPath<CopyRow> kCopyPathsFor4To4[2];
 extern const RowPath<GatherRow> kGatherPathsFor4To4[2];
 extern const RowPath<FillRow> kFillPathsFor4[2];
+extern const RowPath<StretchRow> kStretchPaths[3];
 
 inline const BlendPath& PickBlendPath(CpuFeatures cpu) { return PickPath(kBlendPaths, cpu); }
 

@@ -60,6 +60,14 @@ void FillRowReference4(std::uint8_t* target, const std::uint8_t* pixel, std::siz
     FillPixels<4>(target, pixel, count);
 }
 
+void StretchRowReference(const std::uint8_t* source, const ColumnGroup* groups, std::uint8_t* target,
+                         std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, target += 4) {
+        const ColumnGroup& group = groups[i / 8];
+        std::memcpy(target, source + (std::size_t(group.First) + group.Lanes[i % 8]) * 4, 4);
+    }
+}
+
 // Pixels as little-endian 32-bit words (x86). d + floor((s - d) * f / 256)
 // equals (d * (256 - f) + s * f) >> 8 for f in 0..256, and each product fits
 // in 16 bits (at most 255 * 256). So one 32-bit multiply weighs blue and red
@@ -86,6 +94,7 @@ const RowSet kReferenceRows = {
     {{CopyPixels<3, 3>, CopyPixels<3, 4>}, {CopyPixels<4, 3>, CopyRowReference4To4}},
     {{GatherPixels<3, 3>, GatherPixels<3, 4>}, {GatherPixels<4, 3>, GatherRowReference4To4}},
     {FillPixels<3>, FillRowReference4},
+    StretchRowReference,
     BlendRowReference,
 };
 

@@ -15,6 +15,16 @@ using CopyRow = void (*)(const std::uint8_t* source, std::uint8_t* target, std::
 // target pixel i := the source pixel at byte offset offsets[i]; converted as CopyRow does.
 using GatherRow = void (*)(const std::uint8_t* source, const std::size_t* offsets,
                            std::uint8_t* target, std::size_t count);
+// A stretch's columns for eight consecutive target pixels of 4 bytes, all
+// within eight source pixels: target pixel k of the group := source pixel
+// First + Lanes[k]. A row's groups follow each other; the last may be partial.
+struct ColumnGroup {
+    std::uint32_t First;
+    std::uint8_t Lanes[8];
+};
+// count 4-byte target pixels from 4-byte source pixels by the column groups.
+using StretchRow = void (*)(const std::uint8_t* source, const ColumnGroup* groups,
+                            std::uint8_t* target, std::size_t count);
 // count target pixels := the first bytes of pixel (blue, green, red, fourth).
 using FillRow = void (*)(std::uint8_t* target, const std::uint8_t* pixel, std::size_t count);
 // count 4-byte pixels: each colour byte of out := d + floor((s - d) * f / 256)
@@ -29,6 +39,7 @@ struct RowSet {
     CopyRow Copy[2][2];
     GatherRow Gather[2][2];
     FillRow Fill[2];
+    StretchRow Stretch;  // 4-byte pixels only
     BlendRow Blend;
 
     CopyRow CopyFor(int sourceBytes, int targetBytes) const {
@@ -46,6 +57,8 @@ void CopyRowReference4To4(const std::uint8_t* source, std::uint8_t* target, std:
 void GatherRowReference4To4(const std::uint8_t* source, const std::size_t* offsets,
                             std::uint8_t* target, std::size_t count);
 void FillRowReference4(std::uint8_t* target, const std::uint8_t* pixel, std::size_t count);
+void StretchRowReference(const std::uint8_t* source, const ColumnGroup* groups, std::uint8_t* target,
+                         std::size_t count);
 void BlendRowReference(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
                        std::size_t count, int f);
 
@@ -54,6 +67,10 @@ void CopyRowSse2(const std::uint8_t* source, std::uint8_t* target, std::size_t c
 void GatherRowSse2(const std::uint8_t* source, const std::size_t* offsets, std::uint8_t* target,
                    std::size_t count);
 void FillRowSse2(std::uint8_t* target, const std::uint8_t* pixel, std::size_t count);
+void StretchRowSse2(const std::uint8_t* source, const ColumnGroup* groups, std::uint8_t* target,
+                    std::size_t count);
+void StretchRowAvx2(const std::uint8_t* source, const ColumnGroup* groups, std::uint8_t* target,
+                    std::size_t count);
 void BlendRowSse2(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
                   std::size_t count, int f);
 void BlendRowAvx2(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,

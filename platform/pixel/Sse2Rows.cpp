@@ -87,6 +87,28 @@ void GatherRowSse2(const std::uint8_t* source, const std::size_t* offsets, std::
         });
 }
 
+// The gather's loads, their places read from the column groups.
+void StretchRowSse2(const std::uint8_t* source, const ColumnGroup* groups, std::uint8_t* target,
+                    std::size_t count) {
+    const auto pixel = [source, groups](std::size_t i) {
+        const ColumnGroup& group = groups[i / 8];
+        return LoadPixel(source + (std::size_t(group.First) + group.Lanes[i % 8]) * 4);
+    };
+    WritePixels(
+        target, count,
+        [pixel](std::size_t i) {
+            const __m128i low = _mm_unpacklo_epi32(pixel(i), pixel(i + 1));
+            const __m128i high = _mm_unpacklo_epi32(pixel(i + 2), pixel(i + 3));
+            return _mm_unpacklo_epi64(low, high);
+        },
+        [&](std::size_t first, std::size_t n) {
+            for (std::size_t i = first; i < first + n; ++i) {
+                const int value = _mm_cvtsi128_si32(pixel(i));
+                std::memcpy(target + i * 4, &value, 4);
+            }
+        });
+}
+
 void FillRowSse2(std::uint8_t* target, const std::uint8_t* pixel, std::size_t count) {
     int value;
     std::memcpy(&value, pixel, 4);

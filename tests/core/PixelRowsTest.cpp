@@ -117,6 +117,54 @@ TEST_P(GatherPathTest, AnyLengthAndAnyOrderOfOffsets) {
 INSTANTIATE_TEST_SUITE_P(EveryPath, GatherPathTest, testing::ValuesIn(pixel::kGatherPathsFor4To4),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// ---- Stretch over column groups, 4-byte pixels ---------------------------
+
+using StretchPathTest = RowPathTest<pixel::StretchRow>;
+
+// Groups of any First that keeps eight source pixels inside the row and
+// lanes in any order, the last group's First at the row's end.
+std::vector<pixel::ColumnGroup> AnyGroups(std::size_t count, std::size_t sourceWidth) {
+    std::vector<pixel::ColumnGroup> groups((count + 7) / 8);
+    std::uint32_t seed = 11;
+    for (pixel::ColumnGroup& group : groups) {
+        seed = seed * 1664525u + 1013904223u;
+        group.First = std::uint32_t(seed >> 8) % std::uint32_t(sourceWidth - 7);
+        for (std::uint8_t& lane : group.Lanes) {
+            seed = seed * 1664525u + 1013904223u;
+            lane = std::uint8_t(seed >> 29);
+        }
+    }
+    if (!groups.empty()) groups.back().First = std::uint32_t(sourceWidth - 8);
+    return groups;
+}
+
+TEST_P(StretchPathTest, AnyGroupsLengthAndAlignmentTakeTheGroupsPixels) {
+    for (const std::size_t sourceWidth : {8, 1200}) {
+        // Exactly the row, so that a read past its end is one past the buffer.
+        const Bytes source = Noise(sourceWidth * 4, 9);
+        std::vector<std::size_t> counts;
+        for (std::size_t n = 0; n <= 37; ++n) counts.push_back(n);
+        counts.push_back(1921);
+        for (const std::size_t count : counts) {
+            const std::vector<pixel::ColumnGroup> groups = AnyGroups(count, sourceWidth);
+            const Bytes background = Noise(count * 4 + 16 + kGuard, 10);
+            for (const std::size_t at : kTargetOffsets) {
+                Bytes expected = background, actual = background;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const pixel::ColumnGroup& group = groups[i / 8];
+                    std::memcpy(&expected[at + i * 4], &source[(group.First + group.Lanes[i % 8]) * 4], 4);
+                }
+                GetParam().Row(source.data(), groups.data(), &actual[at], count);
+                ASSERT_EQ(actual, expected) << count << " pixels from a row of " << sourceWidth
+                                            << ", target at +" << at;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, StretchPathTest, testing::ValuesIn(pixel::kStretchPaths),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // ---- Fill, 4-byte pixels -------------------------------------------------
 
 using FillPathTest = RowPathTest<pixel::FillRow>;
@@ -148,6 +196,9 @@ TEST(RowDispatch, PicksTheVectorRowsOnlyWhereTheCpuHasThem) {
         EXPECT_STREQ(pixel::PickPath(pixel::kGatherPathsFor4To4, cpu).Name, sse2 ? "Sse2" : "Reference");
         EXPECT_STREQ(pixel::PickPath(pixel::kFillPathsFor4, cpu).Name, sse2 ? "Sse2" : "Reference");
     }
+    EXPECT_STREQ(pixel::PickPath(pixel::kStretchPaths, pixel::CpuFeatures{true, true}).Name, "Avx2");
+    EXPECT_STREQ(pixel::PickPath(pixel::kStretchPaths, pixel::CpuFeatures{true, false}).Name, "Sse2");
+    EXPECT_STREQ(pixel::PickPath(pixel::kStretchPaths, pixel::CpuFeatures{false, false}).Name, "Reference");
 }
 
 TEST(RowDispatch, TheRowsInUseArePickedForThisCpu) {
@@ -156,6 +207,7 @@ TEST(RowDispatch, TheRowsInUseArePickedForThisCpu) {
     EXPECT_EQ(rows.CopyFor(4, 4), pixel::PickPath(pixel::kCopyPathsFor4To4, cpu).Row);
     EXPECT_EQ(rows.GatherFor(4, 4), pixel::PickPath(pixel::kGatherPathsFor4To4, cpu).Row);
     EXPECT_EQ(rows.FillFor(4), pixel::PickPath(pixel::kFillPathsFor4, cpu).Row);
+    EXPECT_EQ(rows.Stretch, pixel::PickPath(pixel::kStretchPaths, cpu).Row);
     // The rows without vector versions stay the plain ones.
     EXPECT_EQ(rows.CopyFor(3, 4), pixel::kReferenceRows.CopyFor(3, 4));
     EXPECT_EQ(rows.GatherFor(3, 4), pixel::kReferenceRows.GatherFor(3, 4));
