@@ -11,6 +11,7 @@
 
 #include "platform/pixel/Blend.h"
 #include "platform/pixel/Dispatch.h"
+#include "tests/support/PixelNoise.h"
 
 namespace pixel {
 void PrintTo(const BlendPath& path, std::ostream* out) { *out << path.Name; }
@@ -19,21 +20,13 @@ void PrintTo(const BlendPath& path, std::ostream* out) { *out << path.Name; }
 namespace {
 
 using pixel::BlendPath;
-using Bytes = std::vector<std::uint8_t>;
+using pixel_test::Bytes;
+using pixel_test::Noise;
 
 // d + floor((s - d) * f / 256), the rounding down written out rather than shifted.
 int Formula(int d, int s, int f) {
     const int product = (s - d) * f;
     return d + (product >= 0 ? product / 256 : -((-product + 255) / 256));
-}
-
-Bytes Noise(std::size_t size, std::uint32_t seed) {
-    Bytes bytes(size);
-    for (std::uint8_t& b : bytes) {
-        seed = seed * 1664525u + 1013904223u;
-        b = std::uint8_t(seed >> 24);
-    }
-    return bytes;
 }
 
 // ---- Every path the dispatcher can pick ----------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/pixel/Dispatch.h"
+#include "tests/support/PixelNoise.h"
 
 namespace pixel {
 template <typename RowFunction>
@@ -21,16 +22,8 @@ void PrintTo(const RowPath<RowFunction>& path, std::ostream* out) {
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Noise(std::size_t size, std::uint32_t seed) {
-    Bytes bytes(size);
-    for (std::uint8_t& b : bytes) {
-        seed = seed * 1664525u + 1013904223u;
-        b = std::uint8_t(seed >> 24);
-    }
-    return bytes;
-}
+using pixel_test::Bytes;
+using pixel_test::Noise;
 
 template <typename RowFunction>
 class RowPathTest : public testing::TestWithParam<pixel::RowPath<RowFunction>> {
