@@ -246,10 +246,8 @@ LRESULT TControlWindowBase::WndProc(UINT message, WPARAM wParam, LPARAM lParam) 
     const int y = GET_Y_LPARAM(lParam);
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(Handle(), &paint);
-        PaintTo(dc);
-        EndPaint(Handle(), &paint);
+        const win32::PaintDC dc(Handle());
+        PaintTo(dc.Handle());
         return 0;
     }
     case WM_PRINTCLIENT:

@@ -159,6 +159,22 @@ private:
     HDC FDC;
 };
 
+// The drawing context of a WM_PAINT (BeginPaint), ended with EndPaint, which
+// validates the update region whatever the painting did.
+class PaintDC {
+public:
+    explicit PaintDC(HWND window) : FWindow(window), FDC(BeginPaint(window, &FPaint)) {}
+    ~PaintDC() { EndPaint(FWindow, &FPaint); }
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+    HDC Handle() const { return FDC; }
+
+private:
+    HWND FWindow;
+    PAINTSTRUCT FPaint{};
+    HDC FDC;
+};
+
 // An object selected into a DC; the previous one is selected back at the end.
 class Selection {
 public:

@@ -4,6 +4,7 @@
 
 #include "platform/ResourceStream.h"
 #include "platform/forms/FormSchema.h"
+#include "platform/win32/Handles.h"
 
 namespace {
 
@@ -154,14 +155,8 @@ bool TStoredForm::CloseQuery() {
 }
 
 void TStoredForm::Paint() {
-    PAINTSTRUCT paint;
-    BeginPaint(Handle(), &paint);
     // The update region is validated whether or not the handler fails.
-    struct EndPaintOnExit {
-        HWND window;
-        PAINTSTRUCT& paint;
-        ~EndPaintOnExit() { EndPaint(window, &paint); }
-    } end{Handle(), paint};
+    const win32::PaintDC paint(Handle());
     if (OnPaint) OnPaint(*this);
 }
 
@@ -180,9 +175,8 @@ LRESULT TStoredForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND: {
             RECT client;
             GetClientRect(Handle(), &client);
-            const HBRUSH brush = CreateSolidBrush(ToColorRef(FColor));
-            FillRect(HDC(wParam), &client, brush);
-            DeleteObject(brush);
+            const win32::GdiObject<HBRUSH> brush(CreateSolidBrush(ToColorRef(FColor)));
+            FillRect(HDC(wParam), &client, brush.Handle());
             return 1;
         }
         case WM_PAINT:
