@@ -3,7 +3,7 @@
 # tests) and the mingw tree (Veridane01.scr and its Windows tests).
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
-jobs=$(nproc)
+jobs=${VD_JOBS:-$(nproc)}
 
 "$VD_ROOT/scripts/deps.sh"
 "$VD_ROOT/scripts/wineprefix.sh" &

@@ -6,6 +6,6 @@ source "$(dirname "$0")/env.sh"
 start=$(date +%s)
 "$VD_ROOT/scripts/build.sh"
 status=0
-"$VD_ROOT/scripts/with-display.sh" ctest --test-dir "$VD_NATIVE" --output-on-failure -j"$(nproc)" || status=$?
+"$VD_ROOT/scripts/with-display.sh" ctest --test-dir "$VD_NATIVE" --output-on-failure -j"${VD_JOBS:-$(nproc)}" || status=$?
 echo "test.sh: $(( $(date +%s) - start )) s"
 exit "$status"

@@ -11,13 +11,18 @@ cleanup() {
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
+  # Taken under a lock, so two runs side by side never pick the same number.
+  exec 9>/tmp/vd-display.lock
+  flock 9
   for n in $(seq 90 120); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${VD_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${VD_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 9>&- &
     started=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     break
   done
+  flock -u 9
+  exec 9>&-
 fi
 "$@"
