@@ -9,11 +9,13 @@
 #include "platform/win32/Application.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/Window.h"
+#include "resources/Version.h"
 #include "saver/uSSZovFree.h"
 
 namespace {
 
-constexpr const char* kApplicationTitle = "Veridane 01";
+constexpr const char* kApplicationTitle = VD_PROGRAM_TITLE;
 
 int Veridane01() {
     TApplication application;
@@ -29,7 +31,8 @@ int Veridane01() {
                 saver->RunPreview();
                 break;
             case rmConfigure:
-                application.CreateForm<TFormWindow>(std::make_unique<TfrmConfig>());
+                // Owned by the settings window that started it, when the handle names one.
+                application.CreateForm<TFormWindow>(std::make_unique<TfrmConfig>(), ExistingWindow(saver->FWnd));
                 break;
             case rmSaver:
                 MakeProcessDpiAware();

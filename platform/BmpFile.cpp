@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "platform/Bitmap.h"
+#include "platform/Files.h"
+#include "platform/lang/CodePage.h"
 #include "platform/ResourceStream.h"
 
 namespace {
@@ -53,10 +55,11 @@ std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(const TBitmap& bitmap) {
     return h;
 }
 
-void SaveBmpFile(const TBitmap& bitmap, const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+void SaveBmpFile(const TBitmap& bitmap, const std::u16string& path) {
+    std::unique_ptr<std::FILE, FileCloser> file(CreateFileForWriting(path));
     if (!file)
-        throw EFCreateError("Cannot create file \"" + path + "\". " + std::strerror(errno));
+        throw EFCreateError("Cannot create file \"" + UnicodeToAnsi(path, SystemCodePage()) + "\". " +
+                            std::strerror(errno));
     const auto headers = BmpHeaders(bitmap);
     bool written = std::fwrite(headers.data(), 1, headers.size(), file.get()) == headers.size();
     if (written && bitmap.Storage()) {
@@ -66,6 +69,10 @@ void SaveBmpFile(const TBitmap& bitmap, const std::string& path) {
     }
     if (std::fclose(file.release()) != 0) written = false;
     if (!written) throw EStreamError("Stream write error");
+}
+
+void SaveBmpFile(const TBitmap& bitmap, const std::string& path) {
+    SaveBmpFile(bitmap, AnsiToUnicode(path, SystemCodePage()));
 }
 
 void TBitmap::SaveToFile(const std::string& path) const { SaveBmpFile(*this, path); }

@@ -22,8 +22,10 @@ constexpr std::size_t kBmpHeadersSize = kBmpFileHeaderSize + kBmpInfoHeaderSize;
 std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(const TBitmap& bitmap);
 
 // Creates or overwrites the file. A file that cannot be created raises
-// EFCreateError "Cannot create file "<path>". <reason>"; a failed write
-// EStreamError "Stream write error".
+// EFCreateError "Cannot create file "<path>". <reason>" (the path in the
+// system's ANSI code page); a failed write EStreamError "Stream write error".
+void SaveBmpFile(const TBitmap& bitmap, const std::u16string& path);
+// The same for a path in the system's ANSI code page.
 void SaveBmpFile(const TBitmap& bitmap, const std::string& path);
 
 // Reads a 24- or 32-bit uncompressed BMP from the stream's position into the

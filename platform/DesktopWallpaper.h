@@ -5,4 +5,4 @@
 
 // Makes the bitmap file the desktop wallpaper: stored for the user and the
 // desktop redrawn at once. Raises when the system does not take it.
-void SetDesktopWallpaper(const std::string& path);
+void SetDesktopWallpaper(const std::u16string& path);

@@ -58,7 +58,16 @@ std::int32_t StrToInt(const std::string& text) {
     throw EConvertError("'" + text + "' is not a valid integer value");
 }
 
-std::string ExtractFilePath(const std::string& fileName) {
-    const auto last = fileName.find_last_of("\\/:");
-    return last == std::string::npos ? std::string() : fileName.substr(0, last + 1);
+namespace {
+
+template <class Text>
+Text FolderOf(const Text& fileName, const typename Text::value_type* separators) {
+    const auto last = fileName.find_last_of(separators);
+    return last == Text::npos ? Text() : fileName.substr(0, last + 1);
 }
+
+}  // namespace
+
+std::string ExtractFilePath(const std::string& fileName) { return FolderOf(fileName, "\\/:"); }
+
+std::u16string ExtractFilePath(const std::u16string& fileName) { return FolderOf(fileName, u"\\/:"); }

@@ -20,3 +20,4 @@ std::int32_t StrToInt(const std::string& text);
 // The folder part of a file name: everything up to and including the last
 // "\", "/" or drive ":"; empty when there is none.
 std::string ExtractFilePath(const std::string& fileName);
+std::u16string ExtractFilePath(const std::u16string& fileName);

@@ -10,6 +10,12 @@ std::string ProcessCommandLine();
 
 // The full path of the running executable (Application.ExeName).
 std::string ApplicationExeName();
+// The same in UTF-16, whole whatever the system's ANSI code page holds.
+std::u16string ApplicationExeNameW();
+
+// The user's local application-data folder, without a trailing separator;
+// empty when the system names none.
+std::u16string LocalAppDataFolder();
 
 // Writes the system directory into buffer (size characters) and gives its
 // length, 0 on failure, or the size needed when the buffer is too small.

@@ -308,10 +308,10 @@ LRESULT TControlWindowBase::WndProc(UINT message, WPARAM wParam, LPARAM lParam) 
     return TCustomForm::WndProc(message, wParam, lParam);
 }
 
-TFormWindow::TFormWindow(TFormOwner& owner, std::unique_ptr<TForm> form)
+TFormWindow::TFormWindow(TFormOwner& owner, std::unique_ptr<TForm> form, HWND ownerWindow)
     : TControlWindowBase(owner, *form), FForm(std::move(form)) {
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    CreateHandle(FForm->Caption(), style, WS_EX_DLGMODALFRAME, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
+    CreateHandle(FForm->Caption(), style, WS_EX_DLGMODALFRAME, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, ownerWindow);
     FForm->AttachWindow(this);
     BoundsChanged();
     SetIcons();

@@ -41,10 +41,11 @@ private:
     bool FTrackingMouse = false;
 };
 
-// The top-level window of a form; it owns the form.
+// The top-level window of a form; it owns the form. An owner window keeps it
+// in front of that window and takes it along when minimised or closed.
 class TFormWindow : public TControlWindowBase {
 public:
-    TFormWindow(TFormOwner& owner, std::unique_ptr<TForm> form);
+    TFormWindow(TFormOwner& owner, std::unique_ptr<TForm> form, HWND ownerWindow = nullptr);
     ~TFormWindow() override;
 
     TForm& Form() { return *FForm; }

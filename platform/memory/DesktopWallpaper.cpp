@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/DesktopWallpaper.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -11,9 +12,9 @@ std::string gWallpaper;
 
 }  // namespace
 
-void SetDesktopWallpaper(const std::string& path) {
+void SetDesktopWallpaper(const std::u16string& path) {
     std::lock_guard<std::mutex> lock(gMutex);
-    gWallpaper = path;
+    gWallpaper = Utf16ToUtf8(path);
 }
 
 namespace memory_desktop {

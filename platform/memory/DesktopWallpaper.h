@@ -4,7 +4,7 @@
 
 namespace memory_desktop {
 
-// The path of the last SetDesktopWallpaper, empty before the first.
+// The path of the last SetDesktopWallpaper in UTF-8, empty before the first.
 std::string Wallpaper();
 void ClearWallpaper();
 

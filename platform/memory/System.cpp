@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/System.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ std::mutex gMutex;
 std::string gCommandLine = "Veridane01.scr";
 std::string gExeName = "C:\\Program Files\\Veridane01\\Veridane01.scr";
 std::string gSystemDirectory = "C:\\windows\\system32";
+std::string gLocalAppData;
 std::set<std::string> gMarkers;
 std::uint32_t gTickCount = 0;
 std::function<void()> gWaitHook;
@@ -26,6 +28,13 @@ std::string ProcessCommandLine() {
 std::string ApplicationExeName() {
     std::lock_guard<std::mutex> lock(gMutex);
     return gExeName;
+}
+
+std::u16string ApplicationExeNameW() { return Utf8ToUtf16(ApplicationExeName()); }
+
+std::u16string LocalAppDataFolder() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return Utf8ToUtf16(gLocalAppData);
 }
 
 unsigned SystemDirectoryA(char* buffer, unsigned size) {
@@ -66,6 +75,11 @@ void SetCommandLine(const std::string& commandLine) {
 void SetExeName(const std::string& path) {
     std::lock_guard<std::mutex> lock(gMutex);
     gExeName = path;
+}
+
+void SetLocalAppDataFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gLocalAppData = folder;
 }
 
 void SetSystemDirectory(const std::string& directory) {

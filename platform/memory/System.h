@@ -7,8 +7,10 @@
 namespace memory_system {
 
 void SetCommandLine(const std::string& commandLine);
-// What ApplicationExeName reports.
+// What ApplicationExeName reports; ApplicationExeNameW reads it as UTF-8.
 void SetExeName(const std::string& path);
+// What LocalAppDataFolder reports (UTF-8); empty, as at the start, stands for none.
+void SetLocalAppDataFolder(const std::string& folder);
 // The text SystemDirectoryA reports; empty makes it fail.
 void SetSystemDirectory(const std::string& directory);
 // Forgets every instance marker created so far.

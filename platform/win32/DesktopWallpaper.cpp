@@ -1,11 +1,14 @@
 #include "platform/win32/DesktopWallpaper.h"
 
+#include <algorithm>
+
 // shlobj.h declares IActiveDesktop only after wininet.h.
 #include <wininet.h>
 #include <shlobj.h>
 
 #include "platform/DesktopWallpaper.h"
 #include "platform/Exceptions.h"
+#include "platform/lang/CodePage.h"
 #include "platform/win32/ComObject.h"
 
 const CLSID CLSID_VdActiveDesktop = {0x75048700, 0xEF1F, 0x11D0, {0x98, 0x88, 0x00, 0x60, 0x97, 0xDE, 0xAC, 0xF9}};
@@ -17,13 +20,12 @@ constexpr DWORD kApplyAll = AD_APPLY_SAVE | AD_APPLY_HTMLGEN | AD_APPLY_REFRESH 
 
 }  // namespace
 
-std::vector<wchar_t> ShellPathBuffer(const std::string& path) {
-    std::vector<wchar_t> buffer(kShellPathCapacity, L'\0');
-    const int needed = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    if (needed <= 0 || std::size_t(needed) > kShellPathCapacity)
+std::vector<wchar_t> ShellPathBuffer(const std::u16string& path) {
+    if (path.size() >= kShellPathCapacity)
         throw Exception("The wallpaper path is longer than " + std::to_string(kShellPathCapacity - 1) +
-                        " characters: \"" + path + "\"");
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, buffer.data(), int(buffer.size()));
+                        " characters: \"" + UnicodeToAnsi(path, SystemCodePage()) + "\"");
+    std::vector<wchar_t> buffer(kShellPathCapacity, L'\0');
+    std::copy(path.begin(), path.end(), buffer.begin());
     return buffer;
 }
 
@@ -49,7 +51,7 @@ bool SetThroughSystemParameters(const wchar_t* path) {
                                  SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) != FALSE;
 }
 
-void SetDesktopWallpaper(const std::string& path) {
+void SetDesktopWallpaper(const std::u16string& path) {
     const std::vector<wchar_t> buffer = ShellPathBuffer(path);
     const std::optional<std::string> refusal = SetThroughActiveDesktop(buffer.data());
     if (refusal && !SetThroughSystemParameters(buffer.data())) throw Exception(*refusal);

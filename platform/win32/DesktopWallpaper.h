@@ -15,9 +15,9 @@ extern const IID IID_VdActiveDesktop;      // IActiveDesktop {F490EB00-1240-11D1
 // The shell's path buffer: 260 UTF-16 characters, zero-filled.
 constexpr std::size_t kShellPathCapacity = 260;
 
-// The ANSI path converted into a fresh shell path buffer. A path that does not
-// fit whole with its terminating zero raises instead of being cut short.
-std::vector<wchar_t> ShellPathBuffer(const std::string& path);
+// The path copied into a fresh shell path buffer. A path that does not fit
+// whole with its terminating zero raises instead of being cut short.
+std::vector<wchar_t> ShellPathBuffer(const std::u16string& path);
 
 // Names the file as the wallpaper and applies it (stored, desktop regenerated,
 // redrawn, forced). Gives nothing when the object took it, else why not: the

@@ -68,6 +68,10 @@ struct LibraryTraits {
     using Type = HMODULE;
     static void Close(HMODULE module) { FreeLibrary(module); }
 };
+struct TaskMemoryTraits {
+    using Type = void*;
+    static void Close(void* block) { CoTaskMemFree(block); }
+};
 template <class T>
 struct ComTraits {
     using Type = T*;
@@ -129,6 +133,8 @@ public:
 
 // An icon made at run time (CreateIconFromResourceEx), destroyed at the end.
 using Icon = Owned<IconTraits>;
+// A block that the system allocated for us with the COM task allocator.
+using TaskMemory = Owned<TaskMemoryTraits>;
 
 // A module loaded with LoadLibraryExA; Export gives an exported function typed.
 class Library : public Owned<LibraryTraits> {

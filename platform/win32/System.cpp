@@ -3,6 +3,9 @@
 #include "platform/win32/Application.h"
 #include "platform/win32/Handles.h"
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 std::string ProcessCommandLine() { return GetCommandLineA(); }
 
 std::string ApplicationExeName() {
@@ -16,6 +19,27 @@ std::string ApplicationExeName() {
         }
         path.resize(path.size() * 2);
     }
+}
+
+std::u16string ApplicationExeNameW() {
+    std::u16string path(MAX_PATH, u'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(&path[0]), DWORD(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::u16string LocalAppDataFolder() {
+    PWSTR folder = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &folder);
+    const win32::TaskMemory owner(folder);
+    if (FAILED(result) || !folder) return {};
+    return reinterpret_cast<const char16_t*>(folder);
 }
 
 unsigned SystemDirectoryA(char* buffer, unsigned size) { return GetSystemDirectoryA(buffer, size); }

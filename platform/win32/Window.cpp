@@ -1,4 +1,4 @@
-#include "platform/Window.h"
+#include "platform/win32/Window.h"
 
 #include <algorithm>
 
@@ -21,6 +21,8 @@ TRect WindowRect(WindowHandle window) {
 }
 
 bool WindowExists(WindowHandle window) { return IsWindow(ToHwnd(window)) != FALSE; }
+
+HWND ExistingWindow(WindowHandle window) { return WindowExists(window) ? ToHwnd(window) : nullptr; }
 
 bool WindowVisible(WindowHandle window) { return IsWindowVisible(ToHwnd(window)) != FALSE; }
 

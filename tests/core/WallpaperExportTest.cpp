@@ -1,9 +1,10 @@
-// The wallpaper export's names and folder, and its order of work, on the
-// native build's resources, files and desktop.
+// The wallpaper export's names and folders, the choice between them, and
+// its order of work, on the native build's resources, files and desktop.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,13 +27,13 @@ namespace {
 
 struct NameCase {
     int thumbnail;
-    const char* file;
+    const char16_t* file;
 };
 
 TEST(WallpaperFilePath, VdOneAndTheResourceNameInTheFolder) {
-    const NameCase cases[] = {{1, "Vd1img01.bmp"}, {3, "Vd1img03.bmp"}, {9, "Vd1img09.bmp"}, {10, "Vd1img10.bmp"}};
+    const NameCase cases[] = {{1, u"Vd1img01.bmp"}, {3, u"Vd1img03.bmp"}, {9, u"Vd1img09.bmp"}, {10, u"Vd1img10.bmp"}};
     for (const NameCase& c : cases)
-        EXPECT_EQ(WallpaperFilePath("C:\\Saver\\", c.thumbnail), std::string("C:\\Saver\\") + c.file) << c.thumbnail;
+        EXPECT_EQ(WallpaperFilePath(u"C:\\Saver\\", c.thumbnail), std::u16string(u"C:\\Saver\\") + c.file) << c.thumbnail;
 }
 
 TEST(ExtractFilePath, KeepsEverythingUpToTheLastSeparator) {
@@ -67,6 +68,7 @@ protected:
     void TearDown() override {
         SetMainResourceModule(nullptr);
         memory_system::SetExeName("C:\\Program Files\\Veridane01\\Veridane01.scr");
+        memory_system::SetLocalAppDataFolder("");
         memory_desktop::ClearWallpaper();
         std::filesystem::remove_all(FFolder);
     }
@@ -108,5 +110,88 @@ TEST_F(WallpaperExportNative, MissingPhotographRaisesAndNeitherWritesNorSets) {
     EXPECT_FALSE(std::filesystem::exists(Exported("Vd1img04.bmp")));
     EXPECT_EQ(memory_desktop::Wallpaper(), "");
 }
+
+struct FoldersCase {
+    const char* exe;
+    const char* localAppData;
+    const char16_t* program;
+    const char16_t* user;
+};
+
+TEST_F(WallpaperExportNative, FoldersAreBesideTheExecutableThenTheMakersInLocalAppData) {
+    const FoldersCase cases[] = {
+        {"C:\\WINDOWS\\system32\\Veridane01.scr", "C:\\Users\\ana\\AppData\\Local", u"C:\\WINDOWS\\system32\\",
+         u"C:\\Users\\ana\\AppData\\Local\\Zentrova\\Veridane 01\\"},
+        {"D:\\Заставки\\Veridane01.scr", "C:\\Users\\Ελένη\\AppData\\Local", u"D:\\Заставки\\",
+         u"C:\\Users\\Ελένη\\AppData\\Local\\Zentrova\\Veridane 01\\"},
+        {"C:\\Saver\\Veridane01.scr", "", u"C:\\Saver\\", u""},
+    };
+    for (const FoldersCase& c : cases) {
+        memory_system::SetExeName(c.exe);
+        memory_system::SetLocalAppDataFolder(c.localAppData);
+        const WallpaperFolders folders = ProgramWallpaperFolders();
+        EXPECT_EQ(folders.Program, c.program) << c.exe;
+        EXPECT_EQ(folders.User, c.user) << c.exe;
+    }
+}
+
+// Where the export lands as the program's folder and the user's take files
+// or not; a "blocker" is a file standing where a folder is expected, which
+// refuses files even to root.
+struct ChoiceCase {
+    const char* name;
+    const char* programFolder;  // below the scratch folder
+    const char* localAppData;   // below the scratch folder; null: the system names none
+    const char* written;        // below the scratch folder; null: nothing written, the creation error
+    const char* refused;        // the file the creation error names
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class WallpaperFolderChoice : public WallpaperExportNative, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(WallpaperFolderChoice, WritesIntoTheFirstFolderThatTakesTheFileAndSetsThatFile) {
+    const ChoiceCase& c = GetParam();
+    std::ofstream(FFolder / "blocker").put('x');
+    const std::string root = FFolder.string();
+    std::filesystem::create_directories(FFolder / "programs");
+    std::filesystem::create_directories(FFolder / "programs" / "Заставка");
+    memory_system::SetExeName(root + "/" + c.programFolder + "\\Veridane01.scr");
+    memory_system::SetLocalAppDataFolder(c.localAppData ? root + "/" + c.localAppData : "");
+    T_SSZovFree engine;
+    try {
+        ExportWallpaper(engine, 3);
+        ASSERT_TRUE(c.written) << "exported although no folder takes the file";
+        // Handed over as the Windows path, its folders separated by "\".
+        std::string handed = root + "/" + c.written;
+        EXPECT_EQ(memory_desktop::Wallpaper(), handed);
+        std::replace(handed.begin(), handed.end(), '\\', '/');
+        EXPECT_TRUE(std::filesystem::is_regular_file(handed)) << handed;
+        EXPECT_EQ(std::filesystem::file_size(handed), kBmpHeadersSize + 120u * 30u);
+    } catch (const EFCreateError& error) {
+        ASSERT_FALSE(c.written) << error.what();
+        const std::string prefix = "Cannot create file \"" + root + "/" + c.refused + "\". ";
+        EXPECT_EQ(std::string(error.what()).substr(0, prefix.size()), prefix);
+        EXPECT_EQ(memory_desktop::Wallpaper(), "");
+    }
+    // Only the file written, if any, besides the folders and the blocker.
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(FFolder))
+        files += entry.is_regular_file() && entry.path().filename() != "blocker";
+    EXPECT_EQ(files, c.written ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WallpaperFolderChoice,
+    ::testing::Values(
+        ChoiceCase{"program_folder_takes_it", "programs", "local", "programs\\Vd1img03.bmp", nullptr},
+        ChoiceCase{"program_folder_outside_code_page_1252", "programs/Заставка", "local",
+                   "programs/Заставка\\Vd1img03.bmp", nullptr},
+        ChoiceCase{"program_folder_refuses", "blocker", "local", "local\\Zentrova\\Veridane 01\\Vd1img03.bmp",
+                   nullptr},
+        ChoiceCase{"program_folder_refuses_and_no_user_folder", "blocker", nullptr, nullptr,
+                   "blocker\\Vd1img03.bmp"},
+        ChoiceCase{"both_refuse", "blocker", "blocker", nullptr, "blocker\\Zentrova\\Veridane 01\\Vd1img03.bmp"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -75,10 +75,10 @@ TEST_P(ShellPath, FitsWholeWithItsZeroOrRaises) {
     path += std::string(GetParam().length - path.size() - 4, 'a') + ".bmp";
     ASSERT_EQ(path.size(), GetParam().length);
     if (!GetParam().fits) {
-        EXPECT_THROW(ShellPathBuffer(path), Exception);
+        EXPECT_THROW(ShellPathBuffer(Wide(path)), Exception);
         return;
     }
-    const std::vector<wchar_t> buffer = ShellPathBuffer(path);
+    const std::vector<wchar_t> buffer = ShellPathBuffer(Wide(path));
     ASSERT_EQ(buffer.size(), 260u);
     EXPECT_EQ(std::wstring(buffer.data()), std::wstring(path.begin(), path.end()));
     for (std::size_t i = path.size(); i < buffer.size(); ++i) EXPECT_EQ(buffer[i], L'\0') << i;
@@ -94,7 +94,7 @@ class DesktopWallpaper : public WallpaperFixture {};
 
 TEST_F(DesktopWallpaper, WinesActiveDesktopRefusalIsSeen) {
     const std::string path = WriteSmallBitmap("refused.bmp");
-    const std::vector<wchar_t> buffer = ShellPathBuffer(path);
+    const std::vector<wchar_t> buffer = ShellPathBuffer(Wide(path));
     const auto refusal = SetThroughActiveDesktop(buffer.data());
     ASSERT_TRUE(refusal) << "Wine's Active Desktop was taken as having set the wallpaper";
     EXPECT_EQ(*refusal, "Not implemented");
@@ -103,23 +103,23 @@ TEST_F(DesktopWallpaper, WinesActiveDesktopRefusalIsSeen) {
 
 TEST_F(DesktopWallpaper, SystemParameterTakesOverAndStoresThePath) {
     const std::string path = WriteSmallBitmap("taken.bmp");
-    SetDesktopWallpaper(path);
+    SetDesktopWallpaper(Wide(path));
     EXPECT_EQ(StoredWallpaper(), path);
     EXPECT_EQ(ReportedWallpaper(), path);
 }
 
 TEST_F(DesktopWallpaper, MissingFileRaisesAndLeavesTheWallpaper) {
     const std::string path = Folder() + "missing.bmp";
-    const std::vector<wchar_t> buffer = ShellPathBuffer(path);
+    const std::vector<wchar_t> buffer = ShellPathBuffer(Wide(path));
     EXPECT_FALSE(SetThroughSystemParameters(buffer.data()));
-    EXPECT_THROW(SetDesktopWallpaper(path), Exception);
+    EXPECT_THROW(SetDesktopWallpaper(Wide(path)), Exception);
     EXPECT_EQ(StoredWallpaper(), kSentinel);
 }
 
 TEST_F(DesktopWallpaper, OverlongPathRaisesAndLeavesTheWallpaper) {
     const std::string path = Folder() + std::string(300, 'x') + ".bmp";
     try {
-        SetDesktopWallpaper(path);
+        SetDesktopWallpaper(Wide(path));
         FAIL() << "an over-long path was accepted";
     } catch (const Exception& error) {
         EXPECT_EQ(std::string(error.what()), "The wallpaper path is longer than 259 characters: \"" + path + "\"");

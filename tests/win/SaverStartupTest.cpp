@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "ChildProcess.h"
+#include "TestWindow.h"
 #include "platform/Exceptions.h"
 #include "platform/win32/Handles.h"
 #include "saver/uSSZovFree.h"
@@ -127,6 +129,44 @@ TEST(EntryRoutine, ConfigureOpensTheDialogAndClosingItEndsTheProcess) {
         PostMessageA(dialog, WM_CLOSE, 0, 0);
         DWORD exitCode = 1;
         EXPECT_TRUE(child.WaitForEnd(10000, &exitCode));
+        EXPECT_EQ(exitCode, 0u);
+    }
+}
+
+// "/c:HWND" naming a window makes that window the dialog's owner, so that it
+// stays in front of the settings window that opened it; a handle that names
+// no window (any more) is ignored. The host's thread answers messages while
+// the dialog runs, as a settings window would.
+TEST(EntryRoutine, ConfigureWithTheHandleOfAWindowIsOwnedByThatWindow) {
+    const TestWindow host(0, 0, 200, 120);
+    HWND gone = nullptr;
+    {
+        const TestWindow closed(0, 0, 50, 50);
+        gone = closed.Hwnd();
+    }
+    ASSERT_FALSE(IsWindow(gone));
+    const std::pair<HWND, HWND> cases[] = {{host.Hwnd(), host.Hwnd()}, {gone, nullptr}};
+    for (const auto& [handle, owner] : cases) {
+        const std::string args = "/c:" + std::to_string(reinterpret_cast<INT_PTR>(handle));
+        SCOPED_TRACE(args);
+        RunningChild child("\"" + ScrPath() + "\" " + args);
+        ASSERT_TRUE(child.Started());
+        HWND dialog = nullptr;
+        for (int i = 0; i < 200 && !dialog; ++i, Sleep(50)) {
+            TestWindow::Pump();
+            dialog = WindowOfProcess(child.ProcessId(), "Veridane 01");
+        }
+        ASSERT_NE(dialog, nullptr) << "no dialog";
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner);
+        EXPECT_EQ(FindMessageBox(child.ProcessId()), nullptr);
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+        DWORD exitCode = 1;
+        bool ended = false;
+        for (int i = 0; i < 200 && !ended; ++i) {
+            TestWindow::Pump();
+            ended = child.WaitForEnd(50, &exitCode);
+        }
+        EXPECT_TRUE(ended);
         EXPECT_EQ(exitCode, 0u);
     }
 }

@@ -51,7 +51,7 @@ protected:
 HMODULE WallpaperExport::Scr = nullptr;
 
 TEST_F(WallpaperExport, Thumbnail8WritesTheWatermarkedPhotographAndBecomesTheWallpaper) {
-    ExportWallpaper(Module, Engine, 8, Folder());
+    ExportWallpaper(Module, Engine, 8, {Wide(Folder())});
     const std::string path = Folder() + "Vd1img08.bmp";
     EXPECT_EQ(FilesInFolder(), std::set<std::string>{"Vd1img08.bmp"});
 
@@ -90,15 +90,15 @@ TEST_F(WallpaperExport, Thumbnail8WritesTheWatermarkedPhotographAndBecomesTheWal
 
 TEST_F(WallpaperExport, ExportingAgainOverwritesAndOtherExportsStay) {
     const std::string three = Folder() + "Vd1img03.bmp";
-    ExportWallpaper(Module, Engine, 3, Folder());
+    ExportWallpaper(Module, Engine, 3, {Wide(Folder())});
     const auto size = std::filesystem::file_size(three);
     std::filesystem::resize_file(three, 10);
-    ExportWallpaper(Module, Engine, 3, Folder());
+    ExportWallpaper(Module, Engine, 3, {Wide(Folder())});
     EXPECT_EQ(FilesInFolder(), std::set<std::string>{"Vd1img03.bmp"});
     EXPECT_EQ(std::filesystem::file_size(three), size);
     EXPECT_EQ(size, kBmpHeadersSize + 3600u * 900u);
 
-    ExportWallpaper(Module, Engine, 5, Folder());
+    ExportWallpaper(Module, Engine, 5, {Wide(Folder())});
     EXPECT_EQ(FilesInFolder(), (std::set<std::string>{"Vd1img03.bmp", "Vd1img05.bmp"}));
     EXPECT_EQ(StoredWallpaper(), Folder() + "Vd1img05.bmp");
 }
@@ -111,7 +111,7 @@ TEST_F(WallpaperExport, UnwritableFolderRaisesTheFileCreationErrorAndCreatesNoth
     const std::string folder = blocker + "\\";
     const std::string path = folder + "Vd1img03.bmp";
     try {
-        ExportWallpaper(Module, Engine, 3, folder);
+        ExportWallpaper(Module, Engine, 3, {Wide(folder)});
         FAIL() << "exported into " << folder;
     } catch (const EFCreateError& error) {
         const std::string prefix = "Cannot create file \"" + path + "\". ";
@@ -127,8 +127,31 @@ TEST_F(WallpaperExport, PathLongerThanTheShellTakesIsAnErrorNotACutPath) {
     std::string folder = Folder();
     while (folder.size() < 260) folder += std::string(60, 'd') + "\\";
     std::filesystem::create_directories(folder);
-    EXPECT_THROW(ExportWallpaper(Module, Engine, 1, folder), Exception);
+    EXPECT_THROW(ExportWallpaper(Module, Engine, 1, {Wide(folder)}), Exception);
     EXPECT_EQ(StoredWallpaper(), kSentinel);
+}
+
+TEST_F(WallpaperExport, ProgramFolderThatRefusesTheFileSendsItToTheUsersFolder) {
+    const std::string blocker = Folder() + "blocker";
+    std::ofstream(blocker).put('x');
+    const std::u16string user = Wide(Folder()) + u"user\\Zentrova\\Veridane 01\\";
+    const std::u16string written = ExportWallpaper(Module, Engine, 3, {Wide(blocker + "\\"), user});
+    EXPECT_EQ(written, user + u"Vd1img03.bmp");
+    EXPECT_TRUE(FileExistsW(written));
+    EXPECT_EQ(FileBytes(Folder() + "user\\Zentrova\\Veridane 01\\Vd1img03.bmp").size(), kBmpHeadersSize + 3600u * 900u);
+    EXPECT_EQ(FilesInFolder(), std::set<std::string>{"blocker"});
+    EXPECT_EQ(StoredWallpaperW(), written);
+}
+
+TEST_F(WallpaperExport, FolderNamedOutsideTheAnsiCodePageExportsAndIsSetWhole) {
+    // Cyrillic and Greek: none of it is in code page 1252.
+    ASSERT_EQ(GetACP(), 1252u) << "the case wants a code page without these letters";
+    const std::u16string folder = Wide(Folder()) + u"Заставка Ελλάδα\\";
+    ASSERT_TRUE(CreateDirectoryW(reinterpret_cast<const wchar_t*>(folder.c_str()), nullptr));
+    const std::u16string written = ExportWallpaper(Module, Engine, 5, {folder});
+    EXPECT_EQ(written, folder + u"Vd1img05.bmp");
+    EXPECT_TRUE(FileExistsW(written));
+    EXPECT_EQ(StoredWallpaperW(), written);
 }
 
 }  // namespace

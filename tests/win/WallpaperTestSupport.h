@@ -24,6 +24,14 @@ public:
     Apartment() { Enter(COINIT_APARTMENTTHREADED); }
 };
 
+// An ANSI path as the wide calls take it.
+inline std::u16string Wide(const std::string& ansi) {
+    std::u16string wide(ansi.size(), u'\0');
+    wide.resize(std::size_t(MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()),
+                                                reinterpret_cast<wchar_t*>(&wide[0]), int(wide.size()))));
+    return wide;
+}
+
 inline std::vector<std::uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -44,6 +52,22 @@ inline std::string StoredWallpaper() {
                      &size) != ERROR_SUCCESS)
         return "<none>";
     return value;
+}
+
+// The same, read in UTF-16.
+inline std::u16string StoredWallpaperW() {
+    wchar_t value[1024] = {};
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"Wallpaper", RRF_RT_REG_SZ, nullptr, value,
+                     &size) != ERROR_SUCCESS)
+        return u"<none>";
+    return reinterpret_cast<const char16_t*>(value);
+}
+
+// Whether a file (not a folder) of that UTF-16 path exists.
+inline bool FileExistsW(const std::u16string& path) {
+    const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str()));
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // What the system answers for the wallpaper now.
