@@ -27,15 +27,16 @@ int Veridane01() {
                 saver->ChangePassword();
                 break;
             case rmPreview:
-                MakeProcessDpiAware();
                 saver->RunPreview();
                 break;
             case rmConfigure:
+                // The manifest makes every mode per-monitor aware; the dialog
+                // is laid out at 96 DPI only, so the system scales it.
+                LetSystemScaleThreadWindows();
                 // Owned by the settings window that started it, when the handle names one.
                 application.CreateForm<TFormWindow>(std::make_unique<TfrmConfig>(), ExistingWindow(saver->FWnd));
                 break;
             case rmSaver:
-                MakeProcessDpiAware();
                 saver->CheckSingleInstance();
                 application.SetTitle(kApplicationTitle);
                 application.CreateForm<Tfrm_ssView>();

@@ -9,6 +9,7 @@ PACKAGES=(
   g++-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
   xvfb x11-utils xdotool imagemagick fonts-wine
+  icoutils libxml2-utils
 )
 
 sudo_() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

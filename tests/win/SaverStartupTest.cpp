@@ -158,6 +158,8 @@ TEST(EntryRoutine, ConfigureWithTheHandleOfAWindowIsOwnedByThatWindow) {
         }
         ASSERT_NE(dialog, nullptr) << "no dialog";
         EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner);
+        // Laid out for 96 DPI: the system scales it, whatever the manifest declares.
+        EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(dialog)), DPI_AWARENESS_UNAWARE);
         EXPECT_EQ(FindMessageBox(child.ProcessId()), nullptr);
         PostMessageA(dialog, WM_CLOSE, 0, 0);
         DWORD exitCode = 1;
