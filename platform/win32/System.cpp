@@ -8,11 +8,15 @@
 
 std::string ProcessCommandLine() { return GetCommandLineA(); }
 
-std::string ApplicationExeName() {
-    // A result that fills the whole buffer may be cut short: grow and ask again.
-    std::string path(MAX_PATH, '\0');
+namespace {
+
+// The executable's path through GetModuleFileNameA or W (query). A result
+// that fills the whole buffer may be cut short: grow and ask again.
+template <class Text, class Query>
+Text ExeName(Query query) {
+    Text path(MAX_PATH, 0);
     for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, &path[0], DWORD(path.size()));
+        const DWORD length = query(&path[0], DWORD(path.size()));
         if (length < path.size()) {
             path.resize(length);
             return path;
@@ -21,17 +25,16 @@ std::string ApplicationExeName() {
     }
 }
 
+}  // namespace
+
+std::string ApplicationExeName() {
+    return ExeName<std::string>([](char* buffer, DWORD size) { return GetModuleFileNameA(nullptr, buffer, size); });
+}
+
 std::u16string ApplicationExeNameW() {
-    std::u16string path(MAX_PATH, u'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(&path[0]), DWORD(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
+    return ExeName<std::u16string>([](char16_t* buffer, DWORD size) {
+        return GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(buffer), size);
+    });
 }
 
 std::u16string LocalAppDataFolder() {
