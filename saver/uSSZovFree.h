@@ -3,7 +3,6 @@
 // settings, photograph names, frames and cross-fade state).
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "platform/Bitmap.h"
