@@ -144,19 +144,19 @@ bool TimeCrossFades(const Options& options) {
         const double cpu = ProcessorMs();
         start = Now();
         saver.StartTransition();
-        while (saver.FTransitioning.load(std::memory_order_acquire) && Now() - start < 10000) {
+        while (saver.Transitioning() && Now() - start < 10000) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
             TestWindow::Pump();
         }
         const double length = Now() - start;
-        if (saver.FTransitioning.load(std::memory_order_acquire)) {
+        if (saver.Transitioning()) {
             std::fprintf(stderr, "cross-fade %d did not end within 10 s\n", i + 1);
             return false;
         }
         saver.WaitForTransitionEnd();
         lengths.push_back(length);
         std::printf("cross-fade %d at %dx%d: %5.0f ms (processor time %4.0f ms; its pair composed before in %3.0f ms)\n",
-                    i + 1, saver.FScreenWidth, saver.FScreenHeight, length, ProcessorMs() - cpu, composeMs);
+                    i + 1, saver.ScreenRect().Right, saver.ScreenRect().Bottom, length, ProcessorMs() - cpu, composeMs);
     }
     std::sort(lengths.begin(), lengths.end());
     if (!lengths.empty())

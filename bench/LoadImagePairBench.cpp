@@ -62,12 +62,12 @@ private:
 class PairLoader {
 public:
     explicit PairLoader(std::int32_t viewType) : FWindow(Rect(0, 0, 1920, 1080)) {
-        FSaver.FViewType = viewType;
+        FSaver.SetSettings({10, viewType, 0});
         FSaver.SetWindow(FWindow.Handle());
     }
     void Load() {
         FSaver.LoadImagePair(1, 2);
-        benchmark::DoNotOptimize(FSaver.FNextBitmap->Storage()->Bits());
+        benchmark::DoNotOptimize(FSaver.NextBitmap().Storage()->Bits());
     }
 
 private:

@@ -117,7 +117,7 @@ std::string TfrmConfig::Constant(const char* name) const {
 void TfrmConfig::FormCreate(TComponent&) {
     FEngine = std::make_unique<T_SSZovFree>();
     LangManager().AddLanguageResource(FModule, u"LNG_SPANISH", kSpanishLanguageId);
-    LangManager().SelectLanguageIndex(FEngine->FLanguage);
+    LangManager().SelectLanguageIndex(FEngine->Settings().Language);
     FSelectedImage = 0;
     lblInfo->SetCaption(Constant("cInfoSelect"));
     LoadThumbnails();
@@ -140,11 +140,12 @@ void TfrmConfig::LoadThumbnails() {
 }
 
 void TfrmConfig::ShowSettings() {
-    if (FEngine->FLanguage == 0) radEnlish->SetChecked(true);
-    if (FEngine->FLanguage == 1) radSpanish->SetChecked(true);
+    const TSettings& settings = FEngine->Settings();
+    if (settings.Language == 0) radEnlish->SetChecked(true);
+    if (settings.Language == 1) radSpanish->SetChecked(true);
     TALRadioButton* const viewTypes[] = {radOpOriginal, radOpScale, radOpFit};
-    if (FEngine->FViewType >= 0 && FEngine->FViewType <= 2) viewTypes[FEngine->FViewType]->SetChecked(true);
-    txtImgWait->SetValue(FEngine->FImageTime);
+    if (settings.ViewType >= 0 && settings.ViewType <= 2) viewTypes[settings.ViewType]->SetChecked(true);
+    txtImgWait->SetValue(settings.ImageTime);
 }
 
 void TfrmConfig::prSelectImage(TComponent& Sender) {
@@ -165,22 +166,22 @@ void TfrmConfig::btnSetWallpaperClick(TComponent&) {
 
 void TfrmConfig::SetWallpaper() { ExportWallpaper(*FEngine, FSelectedImage); }
 
-void TfrmConfig::radEnlishClick(TComponent&) {
-    FEngine->FLanguage = 0;
-    LangManager().SelectLanguageIndex(0);
-    lblInfo->SetCaption("");
-}
+void TfrmConfig::radEnlishClick(TComponent&) { SelectLanguage(0); }
 
-void TfrmConfig::radSpanishClick(TComponent&) {
-    FEngine->FLanguage = 1;
-    LangManager().SelectLanguageIndex(1);
+void TfrmConfig::radSpanishClick(TComponent&) { SelectLanguage(1); }
+
+void TfrmConfig::SelectLanguage(std::int32_t language) {
+    TSettings settings = FEngine->Settings();
+    settings.Language = language;
+    FEngine->SetSettings(settings);
+    LangManager().SelectLanguageIndex(language);
     lblInfo->SetCaption("");
 }
 
 void TfrmConfig::btnAceptClick(TComponent&) {
-    FEngine->FLanguage = radSpanish->Checked() ? 1 : 0;
-    FEngine->FViewType = radOpOriginal->Checked() ? 0 : radOpScale->Checked() ? 1 : 2;
-    FEngine->FImageTime = txtImgWait->Value();
+    const TSettings settings{txtImgWait->Value(), radOpOriginal->Checked() ? 0 : radOpScale->Checked() ? 1 : 2,
+                             radSpanish->Checked() ? 1 : 0};
+    FEngine->SetSettings(settings);
     FEngine->SaveSettings();
     Close();
 }

@@ -101,6 +101,8 @@ private:
     void LoadThumbnail(const std::string& name, TImage& image);
     void LoadThumbnails();
     void ShowSettings();
+    // The language the dialog shows and OK stores: 0 English, 1 Spanish.
+    void SelectLanguage(std::int32_t language);
     void SetWallpaper();
     // A constant's text, in the system's 8-bit code page, for lblInfo.
     std::string Constant(const char* name) const;

@@ -54,7 +54,7 @@ void Tfrm_ssView::FormActivate(TComponent&) {
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     FEngine->SetWindow(ToWindowHandle(Handle()));
     FEngine->LoadImagePair(1, 2);
-    tmrEspera->SetInterval(DisplayTimeMs(FEngine->FImageTime));
+    tmrEspera->SetInterval(DisplayTimeMs(FEngine->Settings().ImageTime));
     tmrEspera->SetEnabled(true);
 }
 
@@ -66,7 +66,7 @@ void Tfrm_ssView::FormPaint(TComponent&) {
 
 void Tfrm_ssView::tmrEsperaTimer(TComponent&) {
     // A tick during a cross-fade is dropped; the next comes one interval later.
-    if (!FEngine || FEngine->FTransitioning) return;
+    if (!FEngine || FEngine->Transitioning()) return;
     FEngine->AdvanceImage();
     FEngine->StartTransition();
 }

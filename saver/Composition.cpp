@@ -1,5 +1,5 @@
-// Composing a pair of photographs into the two window-sized frames, and
-// showing the current one.
+// Composing a pair of photographs into the two window-sized frames, showing
+// the current one, and lending them to the cross-fade.
 #include <algorithm>
 
 #include "platform/Jpeg.h"
@@ -19,30 +19,33 @@ void T_SSZovFree::SetWindow(WindowHandle wnd) {
 }
 
 void T_SSZovFree::PrepareWindow() {
+    FCrossFade.WaitForEnd();  // the work frame is the worker's while it runs
     const TRect outer = WindowRect(FWnd);
     FScreenWidth = outer.Right - outer.Left;
     FScreenHeight = outer.Bottom - outer.Top;
     FScreenRect = Rect(0, 0, FScreenWidth, FScreenHeight);
-    FWorkBitmap->SetSize(FScreenWidth, FScreenHeight);
-    FillBlack(*FWorkBitmap);
+    FWorkBitmap.SetSize(FScreenWidth, FScreenHeight);
+    FillBlack(FWorkBitmap);
 }
 
 void T_SSZovFree::LoadImagePair(std::int32_t first, std::int32_t second) {
+    FCrossFade.WaitForEnd();  // a worker reads the frames while it runs
     TJPEGImage decoder;
-    FCurrentBitmap->SetSize(FScreenWidth, FScreenHeight);
-    FNextBitmap->SetSize(FScreenWidth, FScreenHeight);
+    FCurrentBitmap.SetSize(FScreenWidth, FScreenHeight);
+    FNextBitmap.SetSize(FScreenWidth, FScreenHeight);
     // Both streams open before anything is decoded.
     TResourceStream firstStream(MainResourceModule(), ImageName(first), RT_RCDATA_ID);
     TResourceStream secondStream(MainResourceModule(), ImageName(second), RT_RCDATA_ID);
-    ComposeFrame(*FCurrentBitmap, firstStream, decoder);
-    ComposeFrame(*FNextBitmap, secondStream, decoder);
+    ComposeFrame(FCurrentBitmap, firstStream, decoder);
+    ComposeFrame(FNextBitmap, secondStream, decoder);
     // The blend walks both frames as 4-byte pixels.
-    FCurrentBitmap->SetPixelFormat(pf32bit);
-    FNextBitmap->SetPixelFormat(pf32bit);
+    FCurrentBitmap.SetPixelFormat(pf32bit);
+    FNextBitmap.SetPixelFormat(pf32bit);
 }
 
 void T_SSZovFree::ComposeFrame(TBitmap& frame, TResourceStream& stream, TJPEGImage& decoder) {
-    if (FViewType < 0 || FViewType > 2) return;  // the frame keeps what sizing left
+    const std::int32_t viewType = FSettings.ViewType;
+    if (viewType < 0 || viewType > 2) return;  // the frame keeps what sizing left
     decoder.LoadFromStream(stream);
     // The canvas decodes the photograph a few rows at a time and draws them
     // into the frame, in the frame's pixel format, with the pixels that
@@ -50,7 +53,7 @@ void T_SSZovFree::ComposeFrame(TBitmap& frame, TResourceStream& stream, TJPEGIma
     // after the header is read, so that a picture that is no JPEG leaves the
     // frame as it was.
     TCanvas& canvas = frame.Canvas();
-    switch (FViewType) {
+    switch (viewType) {
         case 0: {
             const std::int32_t width = decoder.Width(), height = decoder.Height();
             const std::int32_t x = (FScreenWidth - width) / 2, y = (FScreenHeight - height) / 2;
@@ -108,7 +111,7 @@ TRect T_SSZovFree::CenteredRect(std::int32_t width, std::int32_t height) const {
     return Rect(left, top, left + width, top + height);
 }
 
-void T_SSZovFree::DrawWatermark(TBitmap& bitmap) {
+void T_SSZovFree::DrawWatermark(TBitmap& bitmap) const {
     TCanvas& canvas = bitmap.Canvas();
     canvas.Brush.SetStyle(bsClear);
     canvas.Font.Size = kWatermarkPoints;
@@ -118,4 +121,8 @@ void T_SSZovFree::DrawWatermark(TBitmap& bitmap) {
     canvas.TextOut(7, 5, VD_MAKER_WEB_ADDRESS);
 }
 
-void T_SSZovFree::ShowCurrentBitmap() { FPresenter->Present(FWnd, FScreenRect, *FCurrentBitmap); }
+void T_SSZovFree::ShowCurrentBitmap() { FPresenter->Present(FWnd, FScreenRect, FCurrentBitmap); }
+
+void T_SSZovFree::StartTransition() {
+    FCrossFade.Start({FCurrentBitmap, FNextBitmap, FWorkBitmap, *FPresenter, FWnd, FScreenRect});
+}

@@ -1,75 +1,85 @@
 // The cross-fade: a worker thread shows twenty frames blended from the
 // current frame toward the next one.
-#include "platform/pixel/Blend.h"
-#include "saver/uSSZovFree.h"
+#include "saver/CrossFade.h"
 
-T_DoTransitionThread::T_DoTransitionThread(T_SSZovFree& engine) : FEngine(&engine) {
+#include <algorithm>
+
+#include "platform/Bitmap.h"
+#include "platform/pixel/Blend.h"
+
+namespace {
+
+// Copy and blend of one frame in one pass: work := current blended toward
+// next by percent, byte for byte as Assign then BlendBitmaps.
+void BlendWorkFrame(TBitmap& work, const TBitmap& current, const TBitmap& next, std::int32_t percent) {
+    work.Allocate(current.Width(), current.Height(), current.PixelFormat());
+    if (current.Empty()) return;
+    const int last = current.Height() - 1;
+    BlendPixelsInto(work.ScanLine(last), current.ScanLine(last), next.ScanLine(last),
+                    std::size_t(current.Width()) * std::size_t(current.Height()), BlendFactor(percent));
+}
+
+}  // namespace
+
+T_DoTransitionThread::T_DoTransitionThread(const TFadeFrames& frames, TFadeLink& link, std::int32_t step,
+                                           std::int32_t delay)
+    : FFrames(frames), FLink(link), FFadeStep(step), FFadeDelay(delay) {
     SetPriority(tpNormal);
     FreeOnTerminate = true;
 }
 
-TThreadLink T_DoTransitionThread::Start(T_SSZovFree& engine) {
-    T_DoTransitionThread* worker = new T_DoTransitionThread(engine);
-    const TThreadLink link = worker->Link();
+TThreadLink T_DoTransitionThread::Start(const TFadeFrames& frames, TFadeLink& link, std::int32_t step,
+                                        std::int32_t delay) {
+    T_DoTransitionThread* worker = new T_DoTransitionThread(frames, link, step, delay);
+    const TThreadLink thread = worker->Link();
     worker->Resume();
-    return link;
+    return thread;
 }
 
 void T_DoTransitionThread::Execute() {
-    T_SSZovFree& engine = *FEngine;
     while (!Terminated()) {
-        engine.BlendWorkFrame(engine.FFadePercent);
-        engine.ShowWorkBitmap();
-        Sleep(engine.FFadeDelay);
-        if (engine.FFadePercent >= 100) {
+        const std::int32_t percent = FLink.FFadePercent.load(std::memory_order_relaxed);
+        BlendWorkFrame(FFrames.Work, FFrames.Current, FFrames.Next, percent);
+        ShowWorkBitmap();
+        Sleep(FFadeDelay);
+        if (percent >= 100) {
             Terminate();
             // Before the flag: once the main thread sees it false, this
-            // worker touches the saver object no more.
-            engine.FFadePercent = engine.FFadeStep;
-            engine.FTransitioning.store(false, std::memory_order_release);
+            // worker touches neither the frames nor the link any more.
+            FLink.FFadePercent.store(FFadeStep, std::memory_order_relaxed);
+            FLink.FTransitioning.store(false, std::memory_order_release);
         } else {
-            engine.FFadePercent += engine.FFadeStep;
-            if (engine.FFadePercent > 100) engine.FFadePercent = 100;
+            FLink.FFadePercent.store(std::min(percent + FFadeStep, 100), std::memory_order_relaxed);
         }
     }
 }
 
-void T_SSZovFree::StartTransition() {
+void T_DoTransitionThread::ShowWorkBitmap() { FFrames.Presenter.Present(FFrames.Window, FFrames.Area, FFrames.Work); }
+
+void TCrossFade::Start(const TFadeFrames& frames) {
     // The previous worker has cleared the flag; it may still be returning.
-    WaitForTransitionEnd();
-    FTransitioning.store(true, std::memory_order_relaxed);
+    WaitForEnd();
+    FLink.FTransitioning.store(true, std::memory_order_relaxed);
     try {
-        FTransitionThread = T_DoTransitionThread::Start(*this);
+        FTransitionThread = T_DoTransitionThread::Start(frames, FLink, FFadeStep, FFadeDelay);
     } catch (...) {
-        FTransitioning.store(false, std::memory_order_relaxed);
+        FLink.FTransitioning.store(false, std::memory_order_relaxed);
         throw;
     }
 }
 
-void T_SSZovFree::StopTransition() {
-    if (FTransitioning.load(std::memory_order_acquire) && FTransitionThread && !FTransitionThread.Ended())
-        FTransitionThread.Terminate();
+void TCrossFade::Stop() {
+    if (Transitioning() && FTransitionThread && !FTransitionThread.Ended()) FTransitionThread.Terminate();
 }
 
-void T_SSZovFree::WaitForTransitionEnd() const {
+void TCrossFade::WaitForEnd() const {
     if (FTransitionThread) FTransitionThread.WaitForEnd();
 }
 
-void T_SSZovFree::BlendBitmaps(TBitmap& dest, const TBitmap& source, std::int32_t percent) {
+void BlendBitmaps(TBitmap& dest, const TBitmap& source, std::int32_t percent) {
     if (dest.Empty()) return;
     // Bottom-up 32-bit rows without gaps: row h - 1 starts one run of w x h pixels.
     const int last = dest.Height() - 1;
     BlendPixels(dest.ScanLine(last), source.ScanLine(last),
                 std::size_t(dest.Width()) * std::size_t(dest.Height()), BlendFactor(percent));
 }
-
-void T_SSZovFree::BlendWorkFrame(std::int32_t percent) {
-    const TBitmap& current = *FCurrentBitmap;
-    FWorkBitmap->Allocate(current.Width(), current.Height(), current.PixelFormat());
-    if (current.Empty()) return;
-    const int last = current.Height() - 1;
-    BlendPixelsInto(FWorkBitmap->ScanLine(last), current.ScanLine(last), FNextBitmap->ScanLine(last),
-                    std::size_t(current.Width()) * std::size_t(current.Height()), BlendFactor(percent));
-}
-
-void T_SSZovFree::ShowWorkBitmap() { FPresenter->Present(FWnd, FScreenRect, *FWorkBitmap); }

@@ -1,6 +1,7 @@
 // The saver's link to the system's screen-saver password: the check before
 // the full-screen saver ends, and the dialog that changes the password.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Library.h"
@@ -26,13 +27,14 @@ std::unique_ptr<PlatformLibrary> LoadSystemComponent(const std::string& systemDi
 
 }  // namespace
 
-// A value of the wrong type raises the registry's error through to the
-// caller, which reports it; every other doubt lets the saver end.
+// Only a setting that plainly says "no password" (missing, or a REG_DWORD 0)
+// skips the system's check: a value of another type asks it, so that an odd
+// value neither locks the user in nor lets anyone past the password.
 bool T_BaseScreenSaver::VerifyPassword(WindowHandle wnd) const {
-    TRegistry registry;
-    if (!registry.OpenKey(kDesktopKey, false) || !registry.ValueExists(kUsePasswordValue) ||
-        registry.ReadInteger(kUsePasswordValue) == 0)
-        return true;
+    TRegistry registry(TRegistryAccess::Read);
+    if (!registry.OpenKey(kDesktopKey, false) || !registry.ValueExists(kUsePasswordValue)) return true;
+    const std::optional<std::int32_t> usePassword = registry.TryReadInteger(kUsePasswordValue);
+    if (usePassword && *usePassword == 0) return true;
     const auto library = LoadSystemComponent(FSystemDir, kPasswordLibrary);
     if (!library) return true;
     const auto answer = library->CallWindowEntry(kVerifyEntry, wnd);

@@ -3,9 +3,9 @@
 // photograph 1, then one advance and one cross-fade every display time until
 // the window is hidden or gone.
 //
-// Saver: the saver object's operations and fields (FImageTime, FViewType,
-// FTransitioning, PrepareWindow, LoadImagePair, ShowCurrentBitmap,
-// AdvanceImage, StartTransition, StopTransition).
+// Saver: the saver object's operations (Settings, SetSettings, Transitioning,
+// PrepareWindow, LoadImagePair, ShowCurrentBitmap, AdvanceImage,
+// StartTransition, StopTransition).
 // Host: the host's window and the clock (Exists, Visible, TickCount, and Wait,
 // which sleeps in the message queue for at most the given milliseconds and
 // handles what arrived).
@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "saver/DisplayTime.h"
+#include "saver/Settings.h"
 
 // The longest sleep between two looks at the host's window.
 constexpr std::uint32_t kPreviewPollMs = 50;
@@ -25,9 +26,11 @@ void RunPreviewLoop(Saver& saver, Host& host) {
         host.Wait(kPreviewPollMs);
     }
     saver.PrepareWindow();
-    saver.FViewType = 2;  // always fitted, whatever the settings say
+    TSettings fitted = saver.Settings();
+    fitted.ViewType = 2;  // always fitted, whatever the settings say; nothing is saved
+    saver.SetSettings(fitted);
     saver.LoadImagePair(1, 2);
-    const std::uint32_t wait = DisplayTimeMs(saver.FImageTime);
+    const std::uint32_t wait = DisplayTimeMs(fitted.ImageTime);
 
     bool first = true;
     bool stop = false;
@@ -44,7 +47,7 @@ void RunPreviewLoop(Saver& saver, Host& host) {
             if (!stop) host.Wait(std::min(kPreviewPollMs, wait - elapsed));
         }
         // A display time that expires during a cross-fade is dropped.
-        if (saver.FTransitioning || stop) continue;
+        if (saver.Transitioning() || stop) continue;
         saver.AdvanceImage();
         if (host.Visible()) saver.StartTransition();
     }

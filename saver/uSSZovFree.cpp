@@ -2,7 +2,6 @@
 
 #include "platform/CommandLine.h"
 #include "platform/Exceptions.h"
-#include "platform/Registry.h"
 #include "platform/StrUtils.h"
 #include "platform/System.h"
 #include "saver/PhotographName.h"
@@ -10,9 +9,6 @@
 namespace {
 
 constexpr const char* kInstanceMarker = "VQ_Veridane01";
-constexpr const char* kImageTimeValue = "Image time view";
-constexpr const char* kViewTypeValue = "View Type";
-constexpr const char* kLanguageValue = "Language";
 
 }  // namespace
 
@@ -59,51 +55,12 @@ void T_BaseScreenSaver::CheckSingleInstance() const {
     if (CreateInstanceMarker(kInstanceMarker) == MarkerResult::AlreadyExists) Halt(0);
 }
 
-T_SSZovFree::T_SSZovFree() {
-    LoadSettings();
-    BuildImageNames();
-    FCurrentImage = 0;
-    FFadeStep = 5;
-    FFadePercent = 5;
-    FFadeDelay = 50;
-    FTransitioning = false;
-    FCurrentBitmap = std::make_unique<TBitmap>();
-    FNextBitmap = std::make_unique<TBitmap>();
-    FWorkBitmap = std::make_unique<TBitmap>();
-}
+T_SSZovFree::T_SSZovFree() : FSettings(TSettings::Load()) { BuildImageNames(); }
 
-T_SSZovFree::~T_SSZovFree() { WaitForTransitionEnd(); }
+// The cross-fade, the last member, waits for its worker as it goes.
+T_SSZovFree::~T_SSZovFree() = default;
 
 void T_SSZovFree::BuildImageNames() {
     for (int n = 1; n <= kImageCount; ++n)
         FImageNames[std::size_t(n)] = PhotographResourceName(n);
-}
-
-void T_SSZovFree::SetDefaults() {
-    FImageTime = 10;
-    FViewType = 2;
-    FLanguage = 0;
-}
-
-void T_SSZovFree::LoadSettings() {
-    TRegistry registry;
-    if (!registry.OpenKey(kSettingsKey, false)) {
-        SetDefaults();
-        return;
-    }
-    // A value missing from an existing key leaves its field as it is (0 here).
-    auto read = [&registry](const char* name, std::int32_t& field) {
-        if (registry.ValueExists(name)) field = registry.ReadInteger(name);
-    };
-    read(kImageTimeValue, FImageTime);
-    read(kViewTypeValue, FViewType);
-    read(kLanguageValue, FLanguage);
-}
-
-void T_SSZovFree::SaveSettings() {
-    TRegistry registry;
-    if (!registry.OpenKey(kSettingsKey, true)) return;
-    registry.WriteInteger(kImageTimeValue, FImageTime);
-    registry.WriteInteger(kViewTypeValue, FViewType);
-    registry.WriteInteger(kLanguageValue, FLanguage);
 }

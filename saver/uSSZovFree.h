@@ -2,37 +2,18 @@
 // The saver object: everything one presentation needs (run mode, window,
 // settings, photograph names, frames and cross-fade state).
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
-#include "platform/Thread.h"
 #include "platform/Window.h"
+#include "saver/CrossFade.h"
 #include "saver/FramePresenter.h"
+#include "saver/Settings.h"
 
 class TJPEGImage;
 class TResourceStream;
-class T_SSZovFree;
-
-// The worker of one cross-fade: shows the twenty blended frames of its saver
-// object and frees itself when it ends. It does not own the saver object.
-class T_DoTransitionThread : public TThread {
-public:
-    // Suspended, normal priority, freeing itself when it ends.
-    explicit T_DoTransitionThread(T_SSZovFree& engine);
-    // A new worker for the saver object, started; the link is taken before
-    // the start, as a started worker may end and free itself at any moment.
-    static TThreadLink Start(T_SSZovFree& engine);
-
-protected:
-    void Execute() override;
-
-private:
-    T_SSZovFree* FEngine;
-};
 
 // A photograph's size in a frame.
 struct TFrameSize {
@@ -76,22 +57,30 @@ public:
     std::string FSystemDir;
 };
 
+// The saver object of one presentation: its settings, the photograph
+// sequence, the frames composed for its window and their cross-fade. The
+// frames are the main thread's but while a cross-fade worker runs, which
+// reads them; composing waits for that worker's end.
 class T_SSZovFree : public T_BaseScreenSaver {
 public:
     static constexpr int kImageCount = 11;
-    static constexpr const char* kSettingsKey = "Software\\Zentrova\\VQ_Veridane01";
+    static constexpr const char* kSettingsKey = TSettings::kSettingsKey;
 
     T_SSZovFree();
     // Waits until the cross-fade worker, if any, has ended: it may still be
     // in its last frame after StopTransition.
     ~T_SSZovFree() override;
 
-    void SetDefaults();
-    void LoadSettings();
-    void SaveSettings();
+    // Settings, read at construction; the dialog's edits and the preview's
+    // fitting go through SetSettings, and only SaveSettings stores them.
+    const TSettings& Settings() const { return FSettings; }
+    void SetSettings(const TSettings& settings) { FSettings = settings; }
+    void SaveSettings() const { FSettings.Save(); }
 
     // Sequence: composes the next pair, then makes its first photograph current.
     void AdvanceImage();
+    // The photograph the last advance made current; 0 before the first.
+    std::int32_t CurrentImage() const { return FCurrentImage; }
     // The resource name of a photograph number; outside 1..11, photograph 1's.
     const std::string& ImageName(std::int32_t number) const;
 
@@ -102,16 +91,24 @@ public:
     TRect CenteredRect(std::int32_t width, std::int32_t height) const;
     // The size that scales a width x height photograph proportionally.
     TFrameSize TargetSize(std::int32_t width, std::int32_t height) const;
-    void DrawWatermark(TBitmap& bitmap);
+    void DrawWatermark(TBitmap& bitmap) const;
     void ShowCurrentBitmap();
+    // (0, 0, width, height) of the window as PrepareWindow measured it.
+    const TRect& ScreenRect() const { return FScreenRect; }
+    // The frames as the last composition or cross-fade left them.
+    const TBitmap& CurrentBitmap() const { return FCurrentBitmap; }
+    const TBitmap& NextBitmap() const { return FNextBitmap; }
+    const TBitmap& WorkBitmap() const { return FWorkBitmap; }
 
-    // Cross-fade.
+    // Cross-fade of the composed pair into the window.
     void StartTransition();
-    void StopTransition();
-    void BlendBitmaps(TBitmap& dest, const TBitmap& source, std::int32_t percent);
-    void ShowWorkBitmap();
+    void StopTransition() { FCrossFade.Stop(); }
+    // True while a cross-fade runs, and for good after a stopped one.
+    bool Transitioning() const { return FCrossFade.Transitioning(); }
+    std::int32_t FadePercent() const { return FCrossFade.FadePercent(); }
+    void SetFadeDelay(std::int32_t milliseconds) { FCrossFade.SetFadeDelay(milliseconds); }
     // Returns once the latest worker has ended (at once when there is none).
-    void WaitForTransitionEnd() const;
+    void WaitForTransitionEnd() const { FCrossFade.WaitForEnd(); }
 
     // Preview: draws the show into the host's window FWnd until it is hidden
     // or gone; a handle that names no window ends it at once.
@@ -121,38 +118,25 @@ public:
     // anything is shown.
     void SetPresenter(FramePresenter& presenter) { FPresenter = &presenter; }
 
-    std::int32_t FImageTime = 0;
-    std::int32_t FViewType = 0;
-    std::int32_t FLanguage = 0;
-    std::array<std::string, kImageCount + 1> FImageNames;  // 1-based: [1] .. [11]
-    std::int32_t FCurrentImage = 0;
-    std::unique_ptr<TBitmap> FCurrentBitmap;
-    std::unique_ptr<TBitmap> FNextBitmap;
-    std::unique_ptr<TBitmap> FWorkBitmap;
-    TRect FScreenRect{};
-    std::int32_t FScreenWidth = 0;
-    std::int32_t FScreenHeight = 0;
-    std::int32_t FFadeStep = 0;
-    std::int32_t FFadePercent = 0;
-    TThreadLink FTransitionThread;
-    std::int32_t FFadeDelay = 0;
-    // Written by the main thread and the worker: the worker's final false is
-    // a release store, after its last use of the frames; tests acquire.
-    std::atomic<bool> FTransitioning{false};
-
 private:
-    friend class T_DoTransitionThread;
-
     void BuildImageNames();
-    // Decodes the photograph and draws it into the frame by FViewType.
+    // Decodes the photograph and draws it into the frame by the view type.
     void ComposeFrame(TBitmap& frame, TResourceStream& stream, TJPEGImage& decoder);
     void FillBlack(TBitmap& frame);
     // Black over the frame but for covered (clipped to it), which the
     // photograph then fills; all of it when covered holds no pixel of it.
     void FillBlackAround(TBitmap& frame, const TRect& covered);
-    // Steps 1 and 2 of a worker's frame in one pass: FWorkBitmap := FCurrentBitmap
-    // blended toward FNextBitmap by percent, byte for byte as Assign then BlendBitmaps.
-    void BlendWorkFrame(std::int32_t percent);
 
+    TSettings FSettings;
+    std::array<std::string, kImageCount + 1> FImageNames;  // 1-based: [1] .. [11]
+    std::int32_t FCurrentImage = 0;
+    TBitmap FCurrentBitmap;
+    TBitmap FNextBitmap;
+    TBitmap FWorkBitmap;
+    TRect FScreenRect{};
+    std::int32_t FScreenWidth = 0;
+    std::int32_t FScreenHeight = 0;
     FramePresenter* FPresenter = &WindowPresenter();
+    // Last: released first, it waits for its worker before the frames go.
+    TCrossFade FCrossFade;
 };

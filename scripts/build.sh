@@ -10,11 +10,13 @@ jobs=${VD_JOBS:-$(nproc)}
 prefix_job=$!
 "$VD_ROOT/scripts/libjpeg-mingw.sh" "$VD_LIBJPEG_MINGW"
 
-cmake -S "$VD_ROOT" -B "$VD_NATIVE" -DCMAKE_BUILD_TYPE=Release -DVD_WIN_BUILD_DIR="$VD_MINGW" >/dev/null
+# The presets (CMakePresets.json) carry the build type and the toolchain;
+# the folders are passed as well, so that a VD_BUILD elsewhere moves them.
+cd "$VD_ROOT"
+cmake --preset native -B "$VD_NATIVE" -DVD_WIN_BUILD_DIR="$VD_MINGW" >/dev/null
 cmake --build "$VD_NATIVE" -j"$jobs"
 
-cmake -S "$VD_ROOT" -B "$VD_MINGW" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$VD_ROOT/cmake/mingw-i686.cmake" \
+cmake --preset mingw -B "$VD_MINGW" \
   -DVD_GENERATED_DIR="$VD_NATIVE/generated" -DVD_LIBJPEG_DIR="$VD_LIBJPEG_MINGW" >/dev/null
 cmake --build "$VD_MINGW" -j"$jobs"
 

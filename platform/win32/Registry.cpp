@@ -28,10 +28,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RegistryKey> OpenCurrentUserKey(const std::string& path, bool create) {
+std::unique_ptr<RegistryKey> OpenCurrentUserKey(const std::string& path, bool create, TRegistryAccess access) {
     win32::RegKey key;
-    const LONG status = create ? key.Create(HKEY_CURRENT_USER, path.c_str(), KEY_ALL_ACCESS)
-                               : key.Open(HKEY_CURRENT_USER, path.c_str(), KEY_ALL_ACCESS);
+    const REGSAM rights = access == TRegistryAccess::Read ? KEY_READ : KEY_WRITE;
+    const LONG status = create ? key.Create(HKEY_CURRENT_USER, path.c_str(), rights)
+                               : key.Open(HKEY_CURRENT_USER, path.c_str(), rights);
     if (status != ERROR_SUCCESS) return nullptr;
     return std::make_unique<Win32RegistryKey>(std::move(key));
 }

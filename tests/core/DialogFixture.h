@@ -58,7 +58,7 @@ protected:
 
     static void Store(const char* name, std::int32_t value) { memory_registry::SetValue(kKey, name, kRegDword, Dword(value)); }
     static std::int32_t Stored(const char* name) {
-        TRegistry registry;
+        TRegistry registry(TRegistryAccess::Read);
         EXPECT_TRUE(registry.OpenKey(kKey, false));
         return registry.ReadInteger(name);
     }

@@ -99,7 +99,7 @@ TEST_F(Dialog, SpanishRetitlesEverythingAtOnceAndOkStoresIt) {
         EXPECT_EQ(text, Ansi(expected));
     }
     EXPECT_EQ(d.lblInfo->Caption(), "");
-    EXPECT_EQ(d.Engine()->FLanguage, 1);
+    EXPECT_EQ(d.Engine()->Settings().Language, 1);
     EXPECT_FALSE(memory_registry::KeyExists(kKey));  // nothing stored before OK
     d.btnAcept->Click();
     EXPECT_EQ(Stored("Language"), 1);

@@ -120,36 +120,49 @@ TEST_F(PasswordServices, VerifyPasswordAnswersAsTheSettingsAndTheLibrarySay) {
     }
 }
 
-struct BadValueCase {
+struct OddValueCase {
     const char* What;
     std::uint32_t type;
     std::vector<std::uint8_t> data;
-    const char* message;
 };
 
-const BadValueCase kBadValueCases[] = {
-    {"text", kRegSz, {'1', 0}, "Invalid data type for 'ScreenSaveUsePassword'"},
-    {"four binary bytes", kRegBinary, {1, 0, 0, 0}, "Invalid data type for 'ScreenSaveUsePassword'"},
-    {"longer than four bytes", kRegBinary, {1, 0, 0, 0, 0, 0}, "Failed to get data for 'ScreenSaveUsePassword'"},
+const OddValueCase kOddValueCases[] = {
+    {"text", kRegSz, {'1', 0}},
+    {"the text 0", kRegSz, {'0', 0}},
+    {"four binary bytes", kRegBinary, {0, 0, 0, 0}},
+    {"longer than four bytes", kRegBinary, {1, 0, 0, 0, 0, 0}},
+    {"a REG_DWORD of eight bytes", kRegDword, {0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
-// The error is the caller's to report; no library is asked for.
-TEST_F(PasswordServices, ValueOfAnotherTypeRaisesTheRegistryError) {
-    for (const BadValueCase& c : kBadValueCases) {
-        SCOPED_TRACE(c.What);
-        Reset();
-        SetUsePassword(c.type, c.data);
-        std::vector<WindowHandle> owners;
-        memory_library::InstallFile(kPasswordCpl, PasswordLibrary(1, &owners));
-        T_BaseScreenSaver saver;
-        try {
-            saver.VerifyPassword(1);
-            ADD_FAILURE() << "answered";
-        } catch (const ERegistryException& e) {
-            EXPECT_STREQ(e.what(), c.message);
+// A value that is not a plain REG_DWORD counts as enabled: the system's
+// check decides, and no registry error reaches the caller.
+TEST_F(PasswordServices, ValueOfAnotherTypeAsksTheSystemsCheck) {
+    for (const OddValueCase& c : kOddValueCases)
+        for (const std::int32_t answer : {0, 1}) {
+            SCOPED_TRACE(std::string(c.What) + (answer ? ", the check agrees" : ", the check refuses"));
+            Reset();
+            SetUsePassword(c.type, c.data);
+            std::vector<WindowHandle> owners;
+            memory_library::InstallFile(kPasswordCpl, PasswordLibrary(answer, &owners));
+            T_BaseScreenSaver saver;
+            bool mayEnd = !answer;
+            EXPECT_NO_THROW(mayEnd = saver.VerifyPassword(31));
+            EXPECT_EQ(mayEnd, answer != 0);
+            EXPECT_EQ(owners, std::vector<WindowHandle>{31});
+            EXPECT_EQ(memory_library::LoadedCount(), 0);
         }
-        EXPECT_TRUE(memory_library::LoadAttempts().empty());
-    }
+}
+
+// The look at the desktop key asks only to read: a key the user may not
+// write still tells that the password is enabled.
+TEST_F(PasswordServices, DesktopKeyWithoutWriteAccessStillEnablesTheCheck) {
+    SetUsePassword(kRegDword, Dword(1));
+    memory_registry::RefuseWriteAccess(kDesktop);
+    std::vector<WindowHandle> owners;
+    memory_library::InstallFile(kPasswordCpl, PasswordLibrary(0, &owners));
+    T_BaseScreenSaver saver;
+    EXPECT_FALSE(saver.VerifyPassword(12));
+    EXPECT_EQ(owners, std::vector<WindowHandle>{12});
 }
 
 TEST_F(PasswordServices, EveryCallLoadsAndReleasesTheLibraryAgain) {

@@ -40,18 +40,20 @@ struct ScriptedHost {
 struct RecordingSaver {
     explicit RecordingSaver(ScriptedHost& host) : host(host) {}
     ScriptedHost& host;
-    std::int32_t FImageTime = 10;
-    std::int32_t FViewType = 0;
-    bool FTransitioning = false;
+    TSettings settings{10, 0, 0};
+    bool transitioning = false;
     std::vector<std::string> calls;
     std::vector<std::uint32_t> advancedAt;
     int viewTypeAtLoad = -1;
     std::function<void()> onAdvance;
     std::function<void()> onStart;
 
+    const TSettings& Settings() const { return settings; }
+    void SetSettings(const TSettings& s) { settings = s; }
+    bool Transitioning() const { return transitioning; }
     void PrepareWindow() { calls.push_back("PrepareWindow"); }
     void LoadImagePair(int a, int b) {
-        viewTypeAtLoad = FViewType;
+        viewTypeAtLoad = settings.ViewType;
         calls.push_back("LoadImagePair " + std::to_string(a) + "," + std::to_string(b));
     }
     void ShowCurrentBitmap() { calls.push_back("ShowCurrentBitmap"); }
@@ -89,7 +91,7 @@ TEST(PreviewLoop, HiddenWindowIsWaitedForThenFittedAndShown) {
     ScriptedHost host;
     host.visible = false;
     RecordingSaver saver(host);
-    saver.FViewType = 1;
+    saver.settings.ViewType = 1;
     host.afterWait = [&] {
         if (host.now >= 400) host.visible = true;  // the host shows its window
         if (host.now >= 400 + 10'000 + 1) host.visible = false;
@@ -98,7 +100,7 @@ TEST(PreviewLoop, HiddenWindowIsWaitedForThenFittedAndShown) {
     EXPECT_EQ(saver.calls, (Calls{"PrepareWindow", "LoadImagePair 1,2", "ShowCurrentBitmap", "AdvanceImage",
                                   "StartTransition", "StopTransition"}));
     EXPECT_EQ(saver.viewTypeAtLoad, 2);
-    EXPECT_EQ(saver.FViewType, 2);
+    EXPECT_EQ(saver.Settings().ViewType, 2);
     ASSERT_EQ(saver.advancedAt.size(), 1u);
     EXPECT_EQ(saver.advancedAt[0], 400u + 10'000u);
 }
@@ -118,7 +120,7 @@ TEST(PreviewLoop, WindowDestroyedWhileHiddenEndsTheWait) {
 TEST(PreviewLoop, WaitsSleepAtMostOnePollAndCountTheWholeDisplayTime) {
     ScriptedHost host;
     RecordingSaver saver(host);
-    saver.FImageTime = 3;
+    saver.settings.ImageTime = 3;
     host.afterWait = HideAt(host, 3 * 3000 + 20);
     RunPreviewLoop(saver, host);
     for (std::uint32_t ms : host.waits) {
@@ -142,15 +144,15 @@ TEST(PreviewLoop, HidingDuringAWaitEndsWithinOnePollWithoutAnotherAdvance) {
 TEST(PreviewLoop, ExpiryDuringACrossFadeIsDroppedAndAWholeWaitFollows) {
     ScriptedHost host;
     RecordingSaver saver(host);
-    saver.FImageTime = 2;
+    saver.settings.ImageTime = 2;
     // The first cross-fade outlasts the next display time; later ones are short.
     std::uint32_t fadeEnds = 0;
     saver.onStart = [&] {
-        saver.FTransitioning = true;
+        saver.transitioning = true;
         fadeEnds = host.now + (saver.advancedAt.size() == 1 ? 2500 : 500);
     };
     host.afterWait = [&] {
-        if (saver.FTransitioning && host.now >= fadeEnds) saver.FTransitioning = false;
+        if (saver.transitioning && host.now >= fadeEnds) saver.transitioning = false;
         HideAt(host, 9000)();
     };
     RunPreviewLoop(saver, host);
@@ -181,7 +183,7 @@ TEST(PreviewLoop, WrapOfTheTickCountDoesNotDisturbAWait) {
 TEST(PreviewLoop, ZeroDisplayTimeAdvancesAfterEveryCrossFadeWithoutWaiting) {
     ScriptedHost host;
     RecordingSaver saver(host);
-    saver.FImageTime = 0;
+    saver.settings.ImageTime = 0;
     saver.onAdvance = [&] {
         if (saver.advancedAt.size() == 3) host.visible = false;
     };
@@ -207,7 +209,7 @@ TEST_P(PreviewLongWaits, FirstAdvanceComesAfterTheUnsignedProduct) {
     EXPECT_EQ(DisplayTimeMs(c.imageTime), c.expectedMs);
     ScriptedHost host;
     RecordingSaver saver(host);
-    saver.FImageTime = c.imageTime;
+    saver.settings.ImageTime = c.imageTime;
     const std::uint32_t lastHour = c.expectedMs - 3'600'000u;
     host.slept = [&host, lastHour](std::uint32_t ms) { return host.now < lastHour ? 3'600'000u : ms; };
     host.afterWait = [&] {

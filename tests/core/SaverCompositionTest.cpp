@@ -28,7 +28,7 @@ bool IsGrey(TColor c) { return std::abs(int(c & 0xFF) - 200) <= 4 && std::abs(in
 struct Composer {
     Composer(int windowWidth, int windowHeight, std::int32_t viewType)
         : window(Rect(100, 50, 100 + windowWidth, 50 + windowHeight)) {
-        saver.FViewType = viewType;
+        saver.SetSettings({10, viewType, 0});
         saver.SetWindow(window.Handle());
     }
     MemoryWindow window;
@@ -57,7 +57,7 @@ TEST_P(SaverProportionalView, ScalesByWholePercentagesAndCentres) {
     EXPECT_EQ(saver.CenteredRect(c.size.Width, c.size.Height), c.target);
 
     saver.LoadImagePair(1, 2);
-    for (const TBitmap* frame : {saver.FCurrentBitmap.get(), saver.FNextBitmap.get()}) {
+    for (const TBitmap* frame : {&saver.CurrentBitmap(), &saver.NextBitmap()}) {
         ASSERT_EQ(frame->Width(), c.windowWidth);
         ASSERT_EQ(frame->Height(), c.windowHeight);
         ASSERT_EQ(frame->PixelFormat(), pf32bit);
@@ -124,7 +124,7 @@ TEST_P(SaverOriginalSizeView, DrawsUnscaledAtTheTruncatedCentre) {
     Composer composer(c.windowWidth, c.windowHeight, 0);
     composer.saver.LoadImagePair(1, 2);
 
-    const TBitmap& frame = *composer.saver.FNextBitmap;
+    const TBitmap& frame = composer.saver.NextBitmap();
     const int frameX = c.markX + c.x, frameY = c.markY + c.y;
     for (int y = frameY - 1; y <= frameY + 8; ++y)
         for (int x = frameX - 1; x <= frameX + 8; ++x) {
@@ -151,8 +151,8 @@ TEST_F(SaverTest, StretchedViewCoversTheWholeFrame) {
     composer.saver.LoadImagePair(3, 4);
     for (int y : {0, 60})
         for (int x : {0, 96}) {
-            EXPECT_EQ(PhotoNumberShown(*composer.saver.FCurrentBitmap), 3);
-            EXPECT_NEAR(int(PixelAt(*composer.saver.FNextBitmap, x, y) >> 8 & 0xFF), PhotoGrey(4), 3);
+            EXPECT_EQ(PhotoNumberShown(composer.saver.CurrentBitmap()), 3);
+            EXPECT_NEAR(int(PixelAt(composer.saver.NextBitmap(), x, y) >> 8 & 0xFF), PhotoGrey(4), 3);
         }
 }
 
@@ -165,7 +165,7 @@ TEST_F(SaverTest, OtherViewTypesDrawNothingAndLeaveNewFramesWhite) {
         Composer composer(20, 10, viewType);
         ASSERT_EQ(composer.saver.FMode, 3);
         composer.saver.LoadImagePair(1, 2);
-        for (const TBitmap* frame : {composer.saver.FCurrentBitmap.get(), composer.saver.FNextBitmap.get()}) {
+        for (const TBitmap* frame : {&composer.saver.CurrentBitmap(), &composer.saver.NextBitmap()}) {
             ASSERT_EQ(frame->Width(), 20);
             ASSERT_EQ(frame->PixelFormat(), pf32bit);
             for (int y = 0; y < 10; ++y)
@@ -185,7 +185,7 @@ TEST_F(SaverTest, WatermarkInRunModeThreeGreyThenYellowOnEachFrameInTurn) {
         composer.saver.LoadImagePair(1, 2);
         const std::vector<RecordedTextOut> calls = text.Calls();
         ASSERT_EQ(calls.size(), 4u);
-        const TBitmap* frames[] = {composer.saver.FCurrentBitmap.get(), composer.saver.FNextBitmap.get()};
+        const TBitmap* frames[] = {&composer.saver.CurrentBitmap(), &composer.saver.NextBitmap()};
         for (std::size_t i = 0; i < 4; ++i) {
             const bool gray = i % 2 == 0;
             EXPECT_EQ(calls[i].Target, frames[i / 2]);
@@ -198,9 +198,9 @@ TEST_F(SaverTest, WatermarkInRunModeThreeGreyThenYellowOnEachFrameInTurn) {
             EXPECT_EQ(calls[i].Text, VD_MAKER_WEB_ADDRESS);
         }
         // The clear brush of the watermark does not stop the next pair's black fill.
-        composer.saver.FViewType = 0;
+        composer.saver.SetSettings({10, 0, 0});
         composer.saver.LoadImagePair(1, 2);
-        EXPECT_TRUE(IsBlack(PixelAt(*composer.saver.FCurrentBitmap, 0, 0)));
+        EXPECT_TRUE(IsBlack(PixelAt(composer.saver.CurrentBitmap(), 0, 0)));
     }
     EXPECT_STREQ(VD_MAKER_WEB_ADDRESS, "www.zentrova.com");
 }
@@ -223,13 +223,13 @@ TEST_F(SaverTest, PrepareWindowMeasuresTheOuterRectangleAndBlackensTheWorkFrame)
     T_SSZovFree saver;
     saver.FWnd = window.Handle();
     saver.PrepareWindow();
-    EXPECT_EQ(saver.FScreenWidth, 1024);
-    EXPECT_EQ(saver.FScreenHeight, 768);
-    EXPECT_EQ(saver.FScreenRect, Rect(0, 0, 1024, 768));
-    ASSERT_EQ(saver.FWorkBitmap->Width(), 1024);
-    ASSERT_EQ(saver.FWorkBitmap->Height(), 768);
+    EXPECT_EQ(saver.ScreenRect().Right, 1024);
+    EXPECT_EQ(saver.ScreenRect().Bottom, 768);
+    EXPECT_EQ(saver.ScreenRect(), Rect(0, 0, 1024, 768));
+    ASSERT_EQ(saver.WorkBitmap().Width(), 1024);
+    ASSERT_EQ(saver.WorkBitmap().Height(), 768);
     for (int y : {0, 767})
-        for (int x : {0, 1023}) EXPECT_EQ(PixelAt(*saver.FWorkBitmap, x, y), clBlack);
+        for (int x : {0, 1023}) EXPECT_EQ(PixelAt(saver.WorkBitmap(), x, y), clBlack);
 }
 
 // A window closed before it is measured (a preview host that went away)
@@ -244,16 +244,16 @@ TEST_F(SaverTest, GoneWindowIsMeasuredAsNothingAndShowingIntoItRaisesNothing) {
         gone = closed.Handle();
     }
     T_SSZovFree saver;
-    saver.FFadeDelay = 1;
+    saver.SetFadeDelay(1);
     saver.SetWindow(gone);
-    EXPECT_EQ(saver.FScreenRect, TRect{});
-    EXPECT_TRUE(saver.FWorkBitmap->Empty());
+    EXPECT_EQ(saver.ScreenRect(), TRect{});
+    EXPECT_TRUE(saver.WorkBitmap().Empty());
     EXPECT_NO_THROW(saver.LoadImagePair(1, 2));
-    EXPECT_TRUE(saver.FCurrentBitmap->Empty());
+    EXPECT_TRUE(saver.CurrentBitmap().Empty());
     EXPECT_NO_THROW(saver.ShowCurrentBitmap());
     saver.StartTransition();
     saver.WaitForTransitionEnd();
-    EXPECT_FALSE(saver.FTransitioning.load(std::memory_order_acquire));
+    EXPECT_FALSE(saver.Transitioning());
 }
 
 TEST_F(SaverTest, ShowCurrentBitmapCopiesTheCurrentFrameIntoTheWindow) {
@@ -270,7 +270,7 @@ TEST_F(SaverTest, ShowCurrentBitmapCopiesTheCurrentFrameIntoTheWindow) {
     ASSERT_EQ(copies[0].Height, 18);
     for (int y = 0; y < 18; ++y)
         for (int x = 0; x < 24; ++x)
-            ASSERT_EQ(std::memcmp(copies[0].Pixel(x, y), composer.saver.FCurrentBitmap->ScanLine(y) + x * 4, 4), 0);
+            ASSERT_EQ(std::memcmp(copies[0].Pixel(x, y), composer.saver.CurrentBitmap().ScanLine(y) + x * 4, 4), 0);
 
     composer.window.SetDrawable(false);  // GetDC fails: nothing happens
     composer.saver.ShowCurrentBitmap();
@@ -387,8 +387,8 @@ TEST_F(SaverPaletteDisplay, FramesOfAPaletteDisplayHoldOnlyPaletteColours) {
     memory_display::SetBitsPerPixel(8);
     Composer composer(96, 64, 0);  // 1:1, so no averaging adds colours
     composer.saver.LoadImagePair(1, 2);
-    EXPECT_LE(Colours(*composer.saver.FCurrentBitmap).size(), 236u);
-    EXPECT_EQ(composer.saver.FCurrentBitmap->PixelFormat(), pf32bit);
+    EXPECT_LE(Colours(composer.saver.CurrentBitmap()).size(), 236u);
+    EXPECT_EQ(composer.saver.CurrentBitmap().PixelFormat(), pf32bit);
 }
 
 // ---- Frames byte for byte ------------------------------------------------
@@ -466,7 +466,7 @@ TEST_P(SaverExactFrames, EqualThePhotographDecodedAloneAndDrawnPixelByPixel) {
     }
     const bool averaged = c.displayBits <= 8 && c.viewType != 0;
     const std::pair<const TBitmap*, const std::vector<std::uint8_t>*> frames[] = {
-        {saver.FCurrentBitmap.get(), &first}, {saver.FNextBitmap.get(), &second}};
+        {&saver.CurrentBitmap(), &first}, {&saver.NextBitmap(), &second}};
     for (const auto& [frame, jpeg] : frames) {
         TBitmap expected;
         ExpectFrame(expected, *jpeg, area, c.windowWidth, c.windowHeight, averaged);
@@ -474,7 +474,7 @@ TEST_P(SaverExactFrames, EqualThePhotographDecodedAloneAndDrawnPixelByPixel) {
         for (int y = 0; y < c.windowHeight; ++y)
             for (int x = 0; x < c.windowWidth; ++x)
                 ASSERT_EQ(std::memcmp(frame->ScanLine(y) + x * 4, expected.ScanLine(y) + x * 4, 4), 0)
-                    << (frame == saver.FCurrentBitmap.get() ? "current" : "next") << " frame at " << x << ","
+                    << (frame == &saver.CurrentBitmap() ? "current" : "next") << " frame at " << x << ","
                     << y << ": " << std::hex << PixelAt(*frame, x, y) << " instead of " << PixelAt(expected, x, y);
     }
 }

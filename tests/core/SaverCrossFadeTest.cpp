@@ -34,30 +34,34 @@ void FillFrame(TBitmap& frame, bool next) {
         }
 }
 
+// One cross-fade over frames of the test's own, lent as a saver object
+// lends its composed pair.
 class SaverCrossFade : public SaverTest {
 protected:
     void SetUp() override {
         SaverTest::SetUp();
-        saver = std::make_unique<T_SSZovFree>();
-        saver->SetPresenter(presenter);
-        saver->SetWindow(window.Handle());
-        FillFrame(*saver->FCurrentBitmap, false);
-        FillFrame(*saver->FNextBitmap, true);
+        FillFrame(current, false);
+        FillFrame(next, true);
     }
     void TearDown() override {
-        saver.reset();
+        fade.reset();
         SaverTest::TearDown();
     }
 
+    void StartTransition() { fade->Start({current, next, work, *shownBy, window.Handle(), kArea}); }
+    void ShowCurrentBitmap() { shownBy->Present(window.Handle(), kArea, current); }
     // Where the worker leaves things, read once it has ended.
     bool TransitioningAfterEnd() {
-        saver->WaitForTransitionEnd();
-        return saver->FTransitioning.load(std::memory_order_acquire);
+        fade->WaitForEnd();
+        return fade->Transitioning();
     }
 
-    RecordingPresenter presenter;  // outlives the saver object
-    MemoryWindow window{Rect(0, 0, kWidth, kHeight)};
-    std::unique_ptr<T_SSZovFree> saver;
+    const TRect kArea = Rect(0, 0, kWidth, kHeight);
+    RecordingPresenter presenter;  // outlives the cross-fade
+    FramePresenter* shownBy = &presenter;
+    MemoryWindow window{kArea};
+    TBitmap current, next, work;
+    std::unique_ptr<TCrossFade> fade = std::make_unique<TCrossFade>();
 };
 
 struct FactorRow {
@@ -92,10 +96,10 @@ void ExpectFrameOfRow(const ShownFrame& frame, const FactorRow& row) {
 }
 
 TEST_F(SaverCrossFade, NormalEndShowsTheTwentyFramesOfTheTableAndGoesIdle) {
-    saver->StartTransition();
-    EXPECT_TRUE(saver->FTransitioning.load(std::memory_order_acquire)) << "no second start right after a start";
+    StartTransition();
+    EXPECT_TRUE(fade->Transitioning()) << "no second start right after a start";
     EXPECT_FALSE(TransitioningAfterEnd());
-    EXPECT_EQ(saver->FFadePercent, 5);
+    EXPECT_EQ(fade->FadePercent(), 5);
 
     const std::vector<ShownFrame> frames = presenter.Frames();
     ASSERT_EQ(frames.size(), 20u);
@@ -111,14 +115,14 @@ TEST_F(SaverCrossFade, NormalEndShowsTheTwentyFramesOfTheTableAndGoesIdle) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const std::uint8_t* shown = frames.back().Pixels.data() + (std::size_t(kHeight - 1 - y) * kWidth + x) * 4;
-            const std::uint8_t* next = saver->FNextBitmap->ScanLine(y) + x * 4;
-            EXPECT_EQ(std::memcmp(shown, next, 3), 0) << x << "," << y;
-            EXPECT_EQ(shown[3], saver->FCurrentBitmap->ScanLine(y)[x * 4 + 3]);
+            const std::uint8_t* nextPixel = next.ScanLine(y) + x * 4;
+            EXPECT_EQ(std::memcmp(shown, nextPixel, 3), 0) << x << "," << y;
+            EXPECT_EQ(shown[3], current.ScanLine(y)[x * 4 + 3]);
         }
 
     // The next cross-fade starts again at 5 percent.
-    saver->FFadeDelay = 1;
-    saver->StartTransition();
+    fade->SetFadeDelay(1);
+    StartTransition();
     EXPECT_FALSE(TransitioningAfterEnd());
     const std::vector<ShownFrame> again = presenter.Frames();
     ASSERT_EQ(again.size(), 40u);
@@ -132,50 +136,50 @@ TEST_F(SaverCrossFade, StopDuringFrameSevenLeavesFrameSevenShown) {
         inFrameSeven.Open();
         stopped.Wait();
     };
-    saver->StartTransition();
+    StartTransition();
     inFrameSeven.Wait();
-    saver->StopTransition();
+    fade->Stop();
     stopped.Open();
 
     EXPECT_TRUE(TransitioningAfterEnd()) << "a stopped saver starts no further cross-fade";
-    EXPECT_EQ(saver->FFadePercent, 40);
+    EXPECT_EQ(fade->FadePercent(), 40);
     const std::vector<ShownFrame> frames = presenter.Frames();
     ASSERT_EQ(frames.size(), 7u);
     ExpectFrameOfRow(frames.back(), kFrames[6]);
 
-    saver->StopTransition();  // a second stop changes nothing
-    EXPECT_TRUE(saver->FTransitioning.load(std::memory_order_acquire));
-    EXPECT_EQ(saver->FFadePercent, 40);
+    fade->Stop();  // a second stop changes nothing
+    EXPECT_TRUE(fade->Transitioning());
+    EXPECT_EQ(fade->FadePercent(), 40);
     EXPECT_EQ(presenter.Count(), 7u);
 }
 
 TEST_F(SaverCrossFade, StopDuringTheTwentiethFrameChangesNothing) {
-    saver->FFadeDelay = 1;
+    fade->SetFadeDelay(1);
     Latch inLastFrame, stopped;
     presenter.OnFrame = [&](int number) {
         if (number != 20) return;
         inLastFrame.Open();
         stopped.Wait();
     };
-    saver->StartTransition();
+    StartTransition();
     inLastFrame.Wait();
-    saver->StopTransition();
+    fade->Stop();
     stopped.Open();
     EXPECT_FALSE(TransitioningAfterEnd());
-    EXPECT_EQ(saver->FFadePercent, 5);
+    EXPECT_EQ(fade->FadePercent(), 5);
     EXPECT_EQ(presenter.Count(), 20u);
 }
 
 TEST_F(SaverCrossFade, StopWithNoCrossFadeRunningHasNoEffect) {
-    saver->FFadeDelay = 1;
-    saver->StopTransition();  // before any worker existed
-    EXPECT_FALSE(saver->FTransitioning.load(std::memory_order_acquire));
-    EXPECT_EQ(saver->FFadePercent, 5);
-    saver->StartTransition();
+    fade->SetFadeDelay(1);
+    fade->Stop();  // before any worker existed
+    EXPECT_FALSE(fade->Transitioning());
+    EXPECT_EQ(fade->FadePercent(), 5);
+    StartTransition();
     EXPECT_FALSE(TransitioningAfterEnd());
-    saver->StopTransition();  // after a normal end
-    saver->StopTransition();
-    saver->StartTransition();  // neither stop carried over
+    fade->Stop();  // after a normal end
+    fade->Stop();
+    StartTransition();  // neither stop carried over
     EXPECT_FALSE(TransitioningAfterEnd());
     EXPECT_EQ(presenter.Count(), 40u);
 }
@@ -184,26 +188,26 @@ TEST_F(SaverCrossFade, ThreadCreationErrorGoesToTheCallerAndLeavesTheSaverIdle) 
     {
         memory_thread::RefusedThreads refused("Resource temporarily unavailable");
         try {
-            saver->StartTransition();
+            StartTransition();
             FAIL() << "a worker was started";
         } catch (const EThread& e) {
             EXPECT_STREQ(e.what(), "Thread creation error: Resource temporarily unavailable");
         }
     }
-    EXPECT_FALSE(saver->FTransitioning.load(std::memory_order_acquire));
+    EXPECT_FALSE(fade->Transitioning());
     EXPECT_EQ(presenter.Count(), 0u);
-    saver->FFadeDelay = 1;
-    saver->StartTransition();
+    fade->SetFadeDelay(1);
+    StartTransition();
     EXPECT_FALSE(TransitioningAfterEnd());
     EXPECT_EQ(presenter.Count(), 20u);
 }
 
 TEST_F(SaverCrossFade, ErrorInTheWorkerEndsItSilentlyAndKeepsTheFlag) {
-    saver->FFadeDelay = 1;
+    fade->SetFadeDelay(1);
     presenter.OnFrame = [](int number) {
         if (number == 3) throw std::runtime_error("no drawing context");
     };
-    saver->StartTransition();
+    StartTransition();
     EXPECT_TRUE(TransitioningAfterEnd());
     EXPECT_EQ(presenter.Count(), 3u);
 }
@@ -212,20 +216,20 @@ TEST_F(SaverCrossFade, ErrorInTheWorkerEndsItSilentlyAndKeepsTheFlag) {
 // the current frame blended toward the next one gives, fourth bytes included.
 TEST_F(SaverCrossFade, ShownFramesEqualCopyThenBlendByteForByte) {
     std::mt19937 random(8);
-    for (TBitmap* frame : {saver->FCurrentBitmap.get(), saver->FNextBitmap.get()}) {
+    for (TBitmap* frame : {&current, &next}) {
         frame->SetSize(37, 5);
         std::uint8_t* bits = frame->ScanLine(4);
         for (std::size_t i = 0; i < frame->Stride() * 5; ++i) bits[i] = std::uint8_t(random());
     }
-    saver->FFadeDelay = 1;
-    saver->StartTransition();
+    fade->SetFadeDelay(1);
+    StartTransition();
     EXPECT_FALSE(TransitioningAfterEnd());
     const std::vector<ShownFrame> frames = presenter.Frames();
     ASSERT_EQ(frames.size(), 20u);
     for (int i = 0; i < 20; ++i) {
         TBitmap expected;
-        expected.Assign(*saver->FCurrentBitmap);
-        saver->BlendBitmaps(expected, *saver->FNextBitmap, kFrames[i].percent);
+        expected.Assign(current);
+        BlendBitmaps(expected, next, kFrames[i].percent);
         const std::uint8_t* bits = expected.ScanLine(4);
         EXPECT_TRUE(std::equal(bits, bits + expected.Stride() * 5, frames[std::size_t(i)].Pixels.begin()))
             << "frame " << i + 1;
@@ -238,8 +242,8 @@ TEST_F(SaverCrossFade, WorkerWaitsTheFadeDelayAfterEachFrame) {
     using Clock = std::chrono::steady_clock;
     std::vector<Clock::time_point> shownAt;  // written by the worker only, read after its end
     presenter.OnFrame = [&](int) { shownAt.push_back(Clock::now()); };
-    saver->FFadeDelay = 15;
-    saver->StartTransition();
+    fade->SetFadeDelay(15);
+    StartTransition();
     EXPECT_FALSE(TransitioningAfterEnd());
     shownAt.push_back(Clock::now());
     ASSERT_EQ(shownAt.size(), 21u);
@@ -251,14 +255,14 @@ TEST_F(SaverCrossFade, WorkerWaitsTheFadeDelayAfterEachFrame) {
 // window, whole and in order, from the worker's thread, while the main
 // thread shows the current frame into the same window.
 TEST_F(SaverCrossFade, FramesReachTheWindowFromTheWorkerBesideTheMainThreadsCopies) {
-    saver->SetPresenter(WindowPresenter());
-    saver->FFadeDelay = 1;
-    saver->StartTransition();
-    while (saver->FTransitioning.load(std::memory_order_acquire)) {
-        saver->ShowCurrentBitmap();
+    shownBy = &WindowPresenter();
+    fade->SetFadeDelay(1);
+    StartTransition();
+    while (fade->Transitioning()) {
+        ShowCurrentBitmap();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    saver->WaitForTransitionEnd();
+    fade->WaitForEnd();
 
     std::vector<WindowCopy> fromWorker, fromMain;
     for (const WindowCopy& copy : window.Copies())
@@ -270,8 +274,8 @@ TEST_F(SaverCrossFade, FramesReachTheWindowFromTheWorkerBesideTheMainThreadsCopi
         const WindowCopy& copy = worker ? fromWorker[i] : fromMain[i - fromWorker.size()];
         SCOPED_TRACE(worker ? "worker frame " + std::to_string(i + 1) : std::string("current frame"));
         TBitmap expected;
-        expected.Assign(*saver->FCurrentBitmap);
-        if (worker) saver->BlendBitmaps(expected, *saver->FNextBitmap, kFrames[i].percent);
+        expected.Assign(current);
+        if (worker) BlendBitmaps(expected, next, kFrames[i].percent);
         EXPECT_EQ(copy.X, 0);
         EXPECT_EQ(copy.Y, 0);
         ASSERT_EQ(copy.Width, kWidth);
@@ -285,32 +289,32 @@ TEST_F(SaverCrossFade, FramesReachTheWindowFromTheWorkerBesideTheMainThreadsCopi
 // A window that gives no drawing context takes no frame, and the cross-fade
 // still runs to its end; once it gives one again, frames arrive.
 TEST_F(SaverCrossFade, WindowWithoutDrawingContextLetsTheCrossFadeGoOn) {
-    saver->SetPresenter(WindowPresenter());
-    saver->FFadeDelay = 1;
+    shownBy = &WindowPresenter();
+    fade->SetFadeDelay(1);
     window.SetDrawable(false);
-    saver->ShowCurrentBitmap();
-    saver->StartTransition();
+    ShowCurrentBitmap();
+    StartTransition();
     EXPECT_FALSE(TransitioningAfterEnd());
-    EXPECT_EQ(saver->FFadePercent, 5);
+    EXPECT_EQ(fade->FadePercent(), 5);
     EXPECT_TRUE(window.Copies().empty());
 
     window.SetDrawable(true);
-    saver->StartTransition();
+    StartTransition();
     EXPECT_FALSE(TransitioningAfterEnd());
     EXPECT_EQ(window.Copies().size(), 20u);
 }
 
 TEST_F(SaverCrossFade, BlendBitmapsAtTheEndsOfItsRange) {
     TBitmap dest;
-    dest.Assign(*saver->FCurrentBitmap);
-    saver->BlendBitmaps(dest, *saver->FNextBitmap, 0);
-    EXPECT_EQ(std::memcmp(dest.ScanLine(kHeight - 1), saver->FCurrentBitmap->ScanLine(kHeight - 1), dest.Stride() * kHeight), 0);
-    saver->BlendBitmaps(dest, dest, 60);  // toward itself: unchanged
-    EXPECT_EQ(std::memcmp(dest.ScanLine(kHeight - 1), saver->FCurrentBitmap->ScanLine(kHeight - 1), dest.Stride() * kHeight), 0);
-    saver->BlendBitmaps(dest, *saver->FNextBitmap, 100);
+    dest.Assign(current);
+    BlendBitmaps(dest, next, 0);
+    EXPECT_EQ(std::memcmp(dest.ScanLine(kHeight - 1), current.ScanLine(kHeight - 1), dest.Stride() * kHeight), 0);
+    BlendBitmaps(dest, dest, 60);  // toward itself: unchanged
+    EXPECT_EQ(std::memcmp(dest.ScanLine(kHeight - 1), current.ScanLine(kHeight - 1), dest.Stride() * kHeight), 0);
+    BlendBitmaps(dest, next, 100);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            EXPECT_EQ(std::memcmp(dest.ScanLine(y) + x * 4, saver->FNextBitmap->ScanLine(y) + x * 4, 3), 0);
+            EXPECT_EQ(std::memcmp(dest.ScanLine(y) + x * 4, next.ScanLine(y) + x * 4, 3), 0);
             EXPECT_EQ(dest.ScanLine(y)[x * 4 + 3], 0x11 + x);
         }
 }
@@ -320,6 +324,8 @@ TEST_F(SaverCrossFade, BlendBitmapsAtTheEndsOfItsRange) {
 // builds see no use after free and no race.
 TEST(SaverCrossFadeRelease, ReleasesAtRandomMomentsWaitForTheWorker) {
     memory_registry::Clear();
+    PhotoModule photos;
+    photos.AddNumberedGreys(32, 24);
     MemoryWindow window(Rect(0, 0, 32, 24));
     RecordingPresenter presenter;
     std::mt19937 random(2024);
@@ -328,9 +334,8 @@ TEST(SaverCrossFadeRelease, ReleasesAtRandomMomentsWaitForTheWorker) {
         auto saver = std::make_unique<T_SSZovFree>();
         saver->SetPresenter(presenter);
         saver->SetWindow(window.Handle());
-        FillFrame(*saver->FCurrentBitmap, false);
-        FillFrame(*saver->FNextBitmap, true);
-        saver->FFadeDelay = int(random() % 3);
+        saver->LoadImagePair(1, 2);
+        saver->SetFadeDelay(int(random() % 3));
         saver->StartTransition();
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
         if (random() % 4 != 0) saver->StopTransition();
@@ -339,6 +344,37 @@ TEST(SaverCrossFadeRelease, ReleasesAtRandomMomentsWaitForTheWorker) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         EXPECT_EQ(presenter.Count(), shown) << "a frame after the release";
     }
+}
+
+// The saver object lends its composed pair and its window: the worker's
+// frames go from photograph 1 to photograph 2 in the saver's window, and
+// composing again waits for the worker instead of writing under it.
+TEST(SaverCrossFadeRelease, SaverLendsItsPairAndWindowAndComposesOnlyAfterTheWorker) {
+    memory_registry::Clear();
+    PhotoModule photos;
+    photos.AddNumberedGreys(32, 24);
+    MemoryWindow window(Rect(10, 10, 42, 34));
+    RecordingPresenter presenter;
+    T_SSZovFree saver;
+    saver.SetPresenter(presenter);
+    saver.SetWindow(window.Handle());
+    saver.LoadImagePair(1, 2);
+    saver.SetFadeDelay(1);
+    saver.StartTransition();
+    saver.AdvanceImage();  // composes (1, 2) again once the worker has let go
+    EXPECT_FALSE(saver.Transitioning());
+    const std::vector<ShownFrame> frames = presenter.Frames();
+    ASSERT_EQ(frames.size(), 20u);
+    for (const ShownFrame& frame : frames) {
+        EXPECT_EQ(frame.Window, window.Handle());
+        EXPECT_EQ(frame.Area, Rect(0, 0, 32, 24));
+    }
+    const TBitmap& next = saver.NextBitmap();
+    const std::uint8_t* last = frames.back().Pixels.data();
+    const std::uint8_t* expected = next.ScanLine(next.Height() - 1);
+    for (std::size_t i = 0; i < frames.back().Pixels.size(); i += 4)
+        ASSERT_EQ(std::memcmp(last + i, expected + i, 3), 0) << "pixel " << i / 4;
+    EXPECT_EQ(PhotoNumberShown(saver.CurrentBitmap()), 1);
 }
 
 }  // namespace

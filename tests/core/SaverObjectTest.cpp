@@ -26,33 +26,51 @@ protected:
 
 TEST_F(SaverSettings, MissingKeyGivesDefaultsAndWritesNothing) {
     T_SSZovFree saver;
-    EXPECT_EQ(saver.FImageTime, 10);
-    EXPECT_EQ(saver.FViewType, 2);
-    EXPECT_EQ(saver.FLanguage, 0);
+    EXPECT_EQ(saver.Settings().ImageTime, 10);
+    EXPECT_EQ(saver.Settings().ViewType, 2);
+    EXPECT_EQ(saver.Settings().Language, 0);
     EXPECT_FALSE(memory_registry::KeyExists(kKey));
 }
 
 TEST_F(SaverSettings, ValuesMissingFromAnExistingKeyStayZero) {
     memory_registry::SetValue(kKey, "View Type", kRegDword, Dword(1));
     T_SSZovFree saver;
-    EXPECT_EQ(saver.FImageTime, 0);
-    EXPECT_EQ(saver.FViewType, 1);
-    EXPECT_EQ(saver.FLanguage, 0);
+    EXPECT_EQ(saver.Settings().ImageTime, 0);
+    EXPECT_EQ(saver.Settings().ViewType, 1);
+    EXPECT_EQ(saver.Settings().Language, 0);
 }
 
 TEST_F(SaverSettings, SaveCreatesTheKeyAndRoundTripsAnyIntegers) {
     {
         T_SSZovFree saver;
-        saver.FImageTime = -5;
-        saver.FViewType = 0;
-        saver.FLanguage = -2147483647 - 1;
+        saver.SetSettings({-5, 0, -2147483647 - 1});
         saver.SaveSettings();
     }
     ASSERT_TRUE(memory_registry::KeyExists(kKey));
     T_SSZovFree reloaded;
-    EXPECT_EQ(reloaded.FImageTime, -5);
-    EXPECT_EQ(reloaded.FViewType, 0);
-    EXPECT_EQ(reloaded.FLanguage, -2147483647 - 1);
+    EXPECT_EQ(reloaded.Settings().ImageTime, -5);
+    EXPECT_EQ(reloaded.Settings().ViewType, 0);
+    EXPECT_EQ(reloaded.Settings().Language, -2147483647 - 1);
+}
+
+// A key the user may read but not write (a locked-down profile): its values
+// are read all the same, and saving into it writes nothing and reports nothing.
+TEST_F(SaverSettings, KeyWithoutWriteAccessGivesItsStoredValues) {
+    memory_registry::SetValue(kKey, "Image time view", kRegDword, Dword(30));
+    memory_registry::SetValue(kKey, "View Type", kRegDword, Dword(0));
+    memory_registry::SetValue(kKey, "Language", kRegDword, Dword(1));
+    memory_registry::RefuseWriteAccess(kKey);
+    T_SSZovFree saver;
+    EXPECT_EQ(saver.Settings().ImageTime, 30);
+    EXPECT_EQ(saver.Settings().ViewType, 0);
+    EXPECT_EQ(saver.Settings().Language, 1);
+
+    saver.SetSettings({99, 2, 0});
+    EXPECT_NO_THROW(saver.SaveSettings());
+    T_SSZovFree reloaded;
+    EXPECT_EQ(reloaded.Settings().ImageTime, 30);
+    EXPECT_EQ(reloaded.Settings().ViewType, 0);
+    EXPECT_EQ(reloaded.Settings().Language, 1);
 }
 
 struct BadValueCase {
@@ -88,15 +106,15 @@ TEST(SaverObject, ConstructionSetsNamesAndFadeState) {
     T_SSZovFree saver;
     const char* expected[] = {"img01", "img02", "img03", "img04", "img05", "img06",
                               "img07", "img08", "img09", "img10", "img11"};
-    for (int n = 1; n <= 11; ++n) EXPECT_EQ(saver.FImageNames[std::size_t(n)], expected[n - 1]);
-    EXPECT_EQ(saver.FCurrentImage, 0);
-    EXPECT_EQ(saver.FFadeStep, 5);
-    EXPECT_EQ(saver.FFadePercent, 5);
-    EXPECT_EQ(saver.FFadeDelay, 50);
-    EXPECT_FALSE(saver.FTransitioning);
-    ASSERT_TRUE(saver.FCurrentBitmap && saver.FNextBitmap && saver.FWorkBitmap);
-    EXPECT_EQ(saver.FCurrentBitmap->Width(), 0);
-    EXPECT_NE(saver.FCurrentBitmap.get(), saver.FNextBitmap.get());
+    for (int n = 1; n <= 11; ++n) EXPECT_EQ(saver.ImageName(n), expected[n - 1]);
+    EXPECT_EQ(saver.CurrentImage(), 0);
+    EXPECT_EQ(TCrossFade().FadeStep(), 5);
+    EXPECT_EQ(saver.FadePercent(), 5);
+    EXPECT_EQ(TCrossFade().FadeDelay(), 50);
+    EXPECT_FALSE(saver.Transitioning());
+    ASSERT_TRUE(saver.CurrentBitmap().Empty() && saver.NextBitmap().Empty() && saver.WorkBitmap().Empty());
+    EXPECT_EQ(saver.CurrentBitmap().Width(), 0);
+    EXPECT_NE(&saver.CurrentBitmap(), &saver.NextBitmap());
 }
 
 struct SystemDirCase {

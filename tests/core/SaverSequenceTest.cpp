@@ -18,7 +18,7 @@ protected:
 
     // Which photographs the last composition put into the two frames.
     std::pair<int, int> PairComposed() const {
-        return {PhotoNumberShown(*saver.FCurrentBitmap), PhotoNumberShown(*saver.FNextBitmap)};
+        return {PhotoNumberShown(saver.CurrentBitmap()), PhotoNumberShown(saver.NextBitmap())};
     }
 
     PhotoModule photos;
@@ -38,10 +38,11 @@ void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.name; }
 class SaverAdvance : public SaverSequence, public ::testing::WithParamInterface<AdvanceCase> {};
 
 TEST_P(SaverAdvance, ComposesThePairThenMovesTheCurrentNumber) {
-    saver.FCurrentImage = GetParam().before;
+    for (std::int32_t k = 0; k < GetParam().before; ++k) saver.AdvanceImage();
+    ASSERT_EQ(saver.CurrentImage(), GetParam().before);
     saver.AdvanceImage();
     EXPECT_EQ(PairComposed(), GetParam().pair);
-    EXPECT_EQ(saver.FCurrentImage, GetParam().after);
+    EXPECT_EQ(saver.CurrentImage(), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycle, SaverAdvance,
@@ -54,14 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Cycle, SaverAdvance,
 
 TEST_F(SaverSequence, TwelveAdvancesAfterTheHostStartComposeWhatTheFirstDid) {
     saver.LoadImagePair(1, 2);  // as the hosts do before the first advance
-    EXPECT_EQ(saver.FCurrentImage, 0);
+    EXPECT_EQ(saver.CurrentImage(), 0);
     const std::pair<int, int> expected[] = {{1, 2}, {2, 3}, {3, 4}, {4, 5},  {5, 6},   {6, 7},
                                             {7, 8}, {8, 9}, {9, 10}, {10, 11}, {11, 1}, {1, 2}};
     for (int k = 1; k <= 12; ++k) {
         saver.AdvanceImage();
         EXPECT_EQ(PairComposed(), expected[k - 1]) << "advance " << k;
     }
-    EXPECT_EQ(saver.FCurrentImage, 1);
+    EXPECT_EQ(saver.CurrentImage(), 1);
 }
 
 TEST_F(SaverSequence, NumbersOutsideTheCatalogueMeanPhotographOne) {
@@ -83,17 +84,21 @@ TEST(SaverSequenceErrors, MissingPhotographRaisesAndKeepsTheCurrentNumber) {
     MemoryWindow window(Rect(0, 0, 16, 16));
     T_SSZovFree saver;
     saver.SetWindow(window.Handle());
-    saver.FCurrentImage = 2;
+    saver.AdvanceImage();
+    saver.AdvanceImage();
+    ASSERT_EQ(saver.CurrentImage(), 2);
     try {
         saver.AdvanceImage();
         FAIL() << "composed without photograph 4";
     } catch (const EResNotFound& e) {
         EXPECT_STREQ(e.what(), "Resource img04 not found");
     }
-    EXPECT_EQ(saver.FCurrentImage, 2);
-    saver.FCurrentImage = 1;
+    EXPECT_EQ(saver.CurrentImage(), 2);
+    // The failed advance left the saver object whole: with photograph 4 back
+    // the same advance goes through.
+    photos.Add("IMG04", FlatJpeg(16, 16, RgbColor(PhotoGrey(4), PhotoGrey(4), PhotoGrey(4))));
     saver.AdvanceImage();
-    EXPECT_EQ(saver.FCurrentImage, 2);
+    EXPECT_EQ(saver.CurrentImage(), 3);
 }
 
 }  // namespace

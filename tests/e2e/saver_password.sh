@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real "/s" with the system's screen-saver password: with
 # "ScreenSaveUsePassword" 1 every qualifying input asks our fake PASSWORD.CPL
-# in system32 (owned by the saver's window) and its answer decides; with the
-# value 0 or missing the library is never loaded and the input ends the saver.
+# in system32 (owned by the saver's window) and its answer decides, as it does
+# for a value of another type; with the value 0 or missing the library is
+# never loaded and the input ends the saver.
 set -euo pipefail
 source "$VD_SOURCE_DIR/tests/e2e/lib.sh"
 vd_settings 60
@@ -57,6 +58,18 @@ vd_wait "$VD_PID" 10 || vd_fail "the saver did not end although the check agreed
 [ "$VD_EXIT" = 0 ] || vd_fail "exit code $VD_EXIT"
 expect_rounds 1
 echo "agreed: one check, ended with 0"
+
+# A setting of another type counts as enabled: the check is asked, no error
+# report stands in its way, and its agreement ends the saver.
+vd_reg_set 'Control Panel\Desktop' ScreenSaveUsePassword REG_SZ 1
+export VD_FAKE_PASSWORD_ANSWER=1
+vd_fake_record
+vd_start_saver
+xdotool key a
+vd_wait "$VD_PID" 10 || vd_fail "text setting: the saver did not end although the check agreed"
+[ "$VD_EXIT" = 0 ] || vd_fail "text setting: exit code $VD_EXIT"
+expect_rounds 1
+echo "text setting: one check, ended with 0"
 
 # No password enabled: the library is never loaded, even by a refusing fake.
 export VD_FAKE_PASSWORD_ANSWER=0

@@ -9,7 +9,7 @@
 struct FullScreenEngine {
     FullScreenEngine() {
         saver.FMode = rmSaver;
-        saver.FViewType = 2;
+        saver.SetSettings({10, 2, 0});
         saver.SetWindow(window.Handle());
         saver.LoadImagePair(1, 2);
     }

@@ -30,8 +30,8 @@ int WriteFirstFrames(const char* first, const char* second) {
     try {
         MakeProcessDpiAware();
         const FullScreenEngine engine;
-        SaveBmpFile(*engine.saver.FCurrentBitmap, first);
-        SaveBmpFile(*engine.saver.FNextBitmap, second);
+        SaveBmpFile(engine.saver.CurrentBitmap(), first);
+        SaveBmpFile(engine.saver.NextBitmap(), second);
         return 0;
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";

@@ -11,7 +11,6 @@
 #include "ChildProcess.h"
 #include "FakeLibraries.h"
 #include "forms/uPrin.h"
-#include "platform/Exceptions.h"
 #include "platform/win32/Application.h"
 #include "saver/uSSZovFree.h"
 
@@ -138,16 +137,22 @@ TEST_F(PasswordSetting, NoLibraryLetsTheSaverEnd) {
     EXPECT_TRUE(FSaver.VerifyPassword(1));
 }
 
-TEST_F(PasswordSetting, TextSettingRaisesTheRegistryErrorBeforeAnyLoad) {
+// A text setting counts as enabled: the check is asked and its answer decides.
+TEST_F(PasswordSetting, TextSettingAsksTheCheckAndItsAnswerDecides) {
     Store(REG_SZ, "1", 2);
     InstalledFile cpl(FakeLibraryPath("FakePasswordComponents.dll"), SystemFile("PASSWORD.CPL"));
-    try {
-        FSaver.VerifyPassword(1);
-        ADD_FAILURE() << "answered";
-    } catch (const ERegistryException& e) {
-        EXPECT_STREQ(e.what(), "Invalid data type for 'ScreenSaveUsePassword'");
+    ASSERT_TRUE(cpl.Installed());
+    const std::string path = Lower(cpl.Target());
+    for (const AnswerCase& c : {AnswerCase{"0", false}, AnswerCase{"1", true}}) {
+        SCOPED_TRACE(c.answer);
+        CallRecordFile record;
+        ScopedEnvironment answer("VD_FAKE_PASSWORD_ANSWER", c.answer);
+        bool mayEnd = !c.expected;
+        EXPECT_NO_THROW(mayEnd = FSaver.VerifyPassword(77));
+        EXPECT_EQ(mayEnd, c.expected);
+        EXPECT_EQ(Lower(record.Lines()),
+                  (std::vector<std::string>{path + " attach", path + " verifyscreensavepwd 77", path + " detach"}));
     }
-    EXPECT_TRUE(FRecord.Lines().empty());
 }
 
 // Takes the errors of a form's handlers instead of showing them.

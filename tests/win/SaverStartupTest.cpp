@@ -32,26 +32,24 @@ protected:
 
 TEST_F(RealRegistry, MissingKeyGivesDefaultsAndStaysMissing) {
     T_SSZovFree saver;
-    EXPECT_EQ(saver.FImageTime, 10);
-    EXPECT_EQ(saver.FViewType, 2);
-    EXPECT_EQ(saver.FLanguage, 0);
+    EXPECT_EQ(saver.Settings().ImageTime, 10);
+    EXPECT_EQ(saver.Settings().ViewType, 2);
+    EXPECT_EQ(saver.Settings().Language, 0);
     EXPECT_FALSE(KeyExists());
 }
 
 TEST_F(RealRegistry, KeyWithOnlyViewTypeLeavesTheOthersZero) {
     StoreDword("View Type", 1);
     T_SSZovFree saver;
-    EXPECT_EQ(saver.FImageTime, 0);
-    EXPECT_EQ(saver.FViewType, 1);
-    EXPECT_EQ(saver.FLanguage, 0);
+    EXPECT_EQ(saver.Settings().ImageTime, 0);
+    EXPECT_EQ(saver.Settings().ViewType, 1);
+    EXPECT_EQ(saver.Settings().Language, 0);
 }
 
 TEST_F(RealRegistry, SaveThenLoadRoundTripsNegativeValues) {
     {
         T_SSZovFree saver;
-        saver.FImageTime = -1;
-        saver.FViewType = -2147483647 - 1;
-        saver.FLanguage = 1;
+        saver.SetSettings({-1, -2147483647 - 1, 1});
         saver.SaveSettings();
     }
     win32::RegKey key;
@@ -62,9 +60,9 @@ TEST_F(RealRegistry, SaveThenLoadRoundTripsNegativeValues) {
     EXPECT_EQ(value, 0xFFFFFFFFu);
 
     T_SSZovFree reloaded;
-    EXPECT_EQ(reloaded.FImageTime, -1);
-    EXPECT_EQ(reloaded.FViewType, -2147483647 - 1);
-    EXPECT_EQ(reloaded.FLanguage, 1);
+    EXPECT_EQ(reloaded.Settings().ImageTime, -1);
+    EXPECT_EQ(reloaded.Settings().ViewType, -2147483647 - 1);
+    EXPECT_EQ(reloaded.Settings().Language, 1);
 }
 
 TEST_F(RealRegistry, BinaryValueLongerThanFourBytesFailsToGetData) {

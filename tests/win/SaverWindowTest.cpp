@@ -48,7 +48,7 @@ void StretchedPhotograph(int n, TBitmap& frame, int width = kWidth, int height =
 class SaverWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        saver.FViewType = 2;
+        saver.SetSettings({10, 2, 0});
         saver.SetWindow(window.Handle());
         TestWindow::Pump();
     }
@@ -61,7 +61,7 @@ TEST_F(SaverWindow, FirstPairIsShownAsComposedWithTheWatermarkInRunModeThree) {
     ASSERT_EQ(saver.FMode, 3);
     saver.LoadImagePair(1, 2);
     saver.ShowCurrentBitmap();
-    ExpectWindowShows(window, *saver.FCurrentBitmap);
+    ExpectWindowShows(window, saver.CurrentBitmap());
 
     // The watermark is the only difference from the plain photograph, in the
     // top-left corner, where the yellow text lies.
@@ -70,7 +70,7 @@ TEST_F(SaverWindow, FirstPairIsShownAsComposedWithTheWatermarkInRunModeThree) {
     int yellow = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const TColor composed = PixelAt(*saver.FCurrentBitmap, x, y);
+            const TColor composed = PixelAt(saver.CurrentBitmap(), x, y);
             if (composed == clYellow) ++yellow;
             if (composed != PixelAt(plain, x, y)) {
                 ASSERT_LT(x, 260) << "watermark pixel at " << x << "," << y;
@@ -87,9 +87,9 @@ TEST_F(SaverWindow, OtherRunModesComposeThePhotographsAlone) {
         saver.FMode = mode;
         saver.LoadImagePair(3, 4);
         StretchedPhotograph(3, plain);
-        ASSERT_EQ(std::memcmp(saver.FCurrentBitmap->ScanLine(kHeight - 1), plain.ScanLine(kHeight - 1), plain.Stride() * kHeight), 0);
+        ASSERT_EQ(std::memcmp(saver.CurrentBitmap().ScanLine(kHeight - 1), plain.ScanLine(kHeight - 1), plain.Stride() * kHeight), 0);
         StretchedPhotograph(4, plain);
-        ASSERT_EQ(std::memcmp(saver.FNextBitmap->ScanLine(kHeight - 1), plain.ScanLine(kHeight - 1), plain.Stride() * kHeight), 0);
+        ASSERT_EQ(std::memcmp(saver.NextBitmap().ScanLine(kHeight - 1), plain.ScanLine(kHeight - 1), plain.Stride() * kHeight), 0);
     }
 }
 
@@ -101,15 +101,15 @@ TEST_F(SaverWindow, CrossFadeEndsWithTheWindowShowingTheNextFrame) {
     // The worker draws from its own thread; Wine shows that only while this
     // thread handles messages.
     const DWORD deadline = GetTickCount() + 10000;
-    while (saver.FTransitioning.load(std::memory_order_acquire) && GetTickCount() < deadline) {
+    while (saver.Transitioning() && GetTickCount() < deadline) {
         TestWindow::Pump();
         Sleep(5);
     }
-    ASSERT_FALSE(saver.FTransitioning.load(std::memory_order_acquire)) << "the cross-fade did not end in time";
+    ASSERT_FALSE(saver.Transitioning()) << "the cross-fade did not end in time";
     saver.WaitForTransitionEnd();
     TestWindow::Pump();
-    EXPECT_EQ(saver.FFadePercent, 5);
-    ExpectWindowShows(window, *saver.FNextBitmap);
+    EXPECT_EQ(saver.FadePercent(), 5);
+    ExpectWindowShows(window, saver.NextBitmap());
 }
 
 // The preview's own loop runs until its window is hidden: a timer of this
@@ -142,8 +142,9 @@ TEST(Preview, ShowsPhotographOneFittedWithoutTheWatermarkUntilHidden) {
     ASSERT_EQ(saver.FMode, rmSaver);
     saver.FMode = rmPreview;
     saver.FWnd = preview.Handle();
-    saver.FViewType = 1;     // the preview fits the photographs whatever the setting
-    saver.FImageTime = 10;   // no cross-fade before the read-back
+    // The preview fits the photographs whatever the setting; no cross-fade
+    // before the read-back.
+    saver.SetSettings({10, 1, 0});
     PreviewWatch watch{&preview, {}};
     gPreviewWatch = &watch;
     ASSERT_NE(SetTimer(nullptr, 0, 400, ReadBackThenHide), 0u);
@@ -151,14 +152,14 @@ TEST(Preview, ShowsPhotographOneFittedWithoutTheWatermarkUntilHidden) {
     gPreviewWatch = nullptr;
     ASSERT_NE(watch.hiddenAt, 0u) << "the preview ended before its window was hidden";
     EXPECT_LT(GetTickCount() - watch.hiddenAt, 500u);
-    EXPECT_EQ(saver.FViewType, 2);
+    EXPECT_EQ(saver.Settings().ViewType, 2);
 
     T_SSZovFree fitted;
     fitted.FMode = rmPreview;
-    fitted.FViewType = 2;
+    fitted.SetSettings({10, 2, 0});
     fitted.SetWindow(preview.Handle());
     fitted.LoadImagePair(1, 2);
-    ExpectSameColours(watch.shown, *fitted.FCurrentBitmap);
+    ExpectSameColours(watch.shown, fitted.CurrentBitmap());
     // Fitted in run mode 1 is the photograph stretched over the window, nothing drawn on it.
     TBitmap plain;
     StretchedPhotograph(1, plain, kPreviewWidth, kPreviewHeight);
