@@ -7,13 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/win32/StoredForm.h"
-#include "platform/win32/Timer.h"
+#include "forms/controls/Form.h"
+#include "forms/controls/Timer.h"
+#include "platform/ResourceStream.h"
+#include "platform/forms/FormLoader.h"
 #include "saver/uSSZovFree.h"
 
-class Tfrm_ssView : public TStoredForm, private TComponentFactory {
+class Tfrm_ssView : public TForm, private TComponentFactory {
 public:
-    explicit Tfrm_ssView(TFormOwner& owner);
+    // Reads the stored form from the module, then runs FormCreate.
+    explicit Tfrm_ssView(const ResourceModule& module = MainResourceModule());
     ~Tfrm_ssView() override;
 
     // Published: the stream creates the timer and binds the handlers by name.
@@ -28,9 +31,13 @@ public:
     void FormPaint(TComponent& Sender);
     void tmrEsperaTimer(TComponent& Sender);
 
+    // The window's own saver object, null before FormCreate and after FormDestroy.
+    T_SSZovFree* Engine() const { return FEngine.get(); }
+
 private:
     void RequestClose();
     bool PasswordAllowsEnd() const;
+    WindowHandle Handle() const;
     TComponent* CreateComponent(const std::string& className, const std::string& name,
                                 TComponent& parent) override;
 

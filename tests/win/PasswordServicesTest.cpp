@@ -11,6 +11,7 @@
 #include "ChildProcess.h"
 #include "FakeLibraries.h"
 #include "forms/uPrin.h"
+#include "forms/win32/ControlWindow.h"
 #include "platform/Exceptions.h"
 #include "platform/win32/Application.h"
 #include "saver/uSSZovFree.h"
@@ -150,12 +151,10 @@ TEST_F(PasswordSetting, TextSettingRaisesTheRegistryErrorBeforeAnyLoad) {
     EXPECT_TRUE(FRecord.Lines().empty());
 }
 
-// Takes the errors of a form's handlers instead of showing them.
-class CollectingOwner : public TFormOwner {
+// Takes the errors of the forms' handlers instead of showing them.
+class CollectingOwner : public TApplication {
 public:
     void HandleException(const std::exception& error) const override { errors.push_back(error.what()); }
-    void HaltFromHandler(int) override {}
-    void FormDestroyed(const TCustomForm&) override {}
     mutable std::vector<std::string> errors;
 };
 
@@ -178,12 +177,12 @@ TEST_F(PasswordSetting, FullScreenWindowWithoutItsSaverObjectStillAsksBeforeEndi
     UsePassword(1);
     InstalledFile cpl(FakeLibraryPath("FakePasswordComponents.dll"), SystemFile("PASSWORD.CPL"));
     ASSERT_TRUE(cpl.Installed());
-    TApplication application;
     CollectingOwner owner;
-    std::unique_ptr<Tfrm_ssView> window;
+    TApplication& application = owner;
+    std::unique_ptr<TFormWindow> window;
     {
         const UnreadableSettings settings;
-        window = std::make_unique<Tfrm_ssView>(owner);
+        window = std::make_unique<TFormWindow>(owner, std::make_unique<Tfrm_ssView>());
     }
     ASSERT_EQ(owner.errors, std::vector<std::string>{"Invalid data type for 'Language'"});
 
