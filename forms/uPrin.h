@@ -31,9 +31,6 @@ public:
     void FormPaint(TComponent& Sender);
     void tmrEsperaTimer(TComponent& Sender);
 
-    // The window's own saver object, null before FormCreate and after FormDestroy.
-    T_SSZovFree* Engine() const { return FEngine.get(); }
-
 private:
     void RequestClose();
     bool PasswordAllowsEnd() const;
