@@ -5,17 +5,22 @@
 
 #include "forms/controls/Timer.h"
 #include "platform/Desktop.h"
+#include "platform/Exceptions.h"
 
 namespace {
 
-// OnCreate and OnDestroy run outside any window message: their errors go to
-// the standard error report as every other handler's do. A Halt passes on.
+// OnCreate and OnDestroy run outside any window message: what they throw goes
+// to the standard error report as every other handler's does. A Halt passes on.
 void CallReported(const TNotifyEvent& handler, TComponent& sender) {
     if (!handler) return;
     try {
         handler(sender);
+    } catch (const EHalt&) {
+        throw;
     } catch (const std::exception& error) {
         ShowErrorReport(error);
+    } catch (...) {
+        ShowErrorReport(Exception(kUnknownError));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <thread>
@@ -280,6 +281,27 @@ TEST_F(FullScreen, WithoutItsSaverObjectTheWindowStillAsksBeforeEnding) {
     Press(f, 'A', u'a');
     EXPECT_EQ(checks, std::vector<WindowHandle>{window->SystemWindow()});
     EXPECT_EQ(Terminations(), 0);
+}
+
+// What OnCreate throws is reported, whatever it is; a Halt ends the start.
+TEST(FormCreation, ErrorsOfOnCreateGoToTheStandardReportAndAHaltPassesOn) {
+    memory_desktop::Reset();
+    TForm form;
+    form.OnCreate = [](TComponent&) { throw std::runtime_error("List index out of bounds (5)"); };
+    form.DoCreate();
+    form.OnCreate = [](TComponent&) { throw 42; };
+    form.DoCreate();
+    EXPECT_EQ(memory_desktop::Recorded().ErrorReports,
+              (std::vector<std::string>{"List index out of bounds (5)", "Unknown error"}));
+    form.OnCreate = [](TComponent&) { Halt(3); };
+    try {
+        form.DoCreate();
+        ADD_FAILURE() << "the Halt was taken";
+    } catch (const EHalt& halt) {
+        EXPECT_EQ(halt.exitCode, 3);
+    }
+    EXPECT_EQ(memory_desktop::Recorded().ErrorReports.size(), 2u);
+    memory_desktop::Reset();
 }
 
 // The form's timers run on its window while it has one.
