@@ -39,7 +39,7 @@ int Veridane01() {
             case rmSaver:
                 saver->CheckSingleInstance();
                 application.SetTitle(kApplicationTitle);
-                application.CreateForm<Tfrm_ssView>();
+                application.CreateForm<TFormWindow>(std::make_unique<Tfrm_ssView>());
                 break;
         }
         application.Run();

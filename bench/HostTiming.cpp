@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "forms/uPrin.h"
+#include "forms/win32/ControlWindow.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Dpi.h"
 #include "saver/uSSZovFree.h"
@@ -124,7 +125,7 @@ bool TimeFullScreen(const Options& options) {
     TApplication application;
     application.Initialize();
     application.SetTitle(kApplicationTitle);
-    const Tfrm_ssView* window = application.CreateForm<Tfrm_ssView>();
+    const TFormWindow* window = application.CreateForm<TFormWindow>(std::make_unique<Tfrm_ssView>());
     // A key ends it, as a user's would.
     return TimeStill({"full screen:", options.stillMs, [&] { PostMessageA(window->Handle(), WM_CHAR, 'x', 0); }},
                      options, [&] { application.Run(); });

@@ -1,41 +1,46 @@
 #include "forms/uPrin.h"
 
 #include "forms/InputRules.h"
-#include "platform/win32/Application.h"
-#include "platform/win32/Screen.h"
+#include "platform/Desktop.h"
+#include "platform/Screen.h"
 #include "saver/DisplayTime.h"
 
 namespace {
 
 constexpr const char* kFormResource = "TFRM_SSVIEW";
-
-WindowHandle ToWindowHandle(HWND window) { return WindowHandle(reinterpret_cast<INT_PTR>(window)); }
+constexpr const char* kFormClass = "Tfrm_ssView";
 
 }  // namespace
 
-Tfrm_ssView::Tfrm_ssView(TFormOwner& owner) : TStoredForm(owner) {
-    Load(kFormResource, "Tfrm_ssView", *this,
-         TPublishedMethods(*this, {Published("FormActivate", &Tfrm_ssView::FormActivate),
-                                   Published("FormCloseQuery", &Tfrm_ssView::FormCloseQuery),
-                                   Published("FormCreate", &Tfrm_ssView::FormCreate),
-                                   Published("FormDestroy", &Tfrm_ssView::FormDestroy),
-                                   Published("FormKeyPress", &Tfrm_ssView::FormKeyPress),
-                                   Published("FormMouseDown", &Tfrm_ssView::FormMouseDown),
-                                   Published("FormMouseMove", &Tfrm_ssView::FormMouseMove),
-                                   Published("FormPaint", &Tfrm_ssView::FormPaint),
-                                   Published("tmrEsperaTimer", &Tfrm_ssView::tmrEsperaTimer)}));
+Tfrm_ssView::Tfrm_ssView(const ResourceModule& module) {
+    const TPublishedMethods methods(
+        *this, {Published("FormActivate", &Tfrm_ssView::FormActivate),
+                Published("FormCloseQuery", &Tfrm_ssView::FormCloseQuery),
+                Published("FormCreate", &Tfrm_ssView::FormCreate), Published("FormDestroy", &Tfrm_ssView::FormDestroy),
+                Published("FormKeyPress", &Tfrm_ssView::FormKeyPress),
+                Published("FormMouseDown", &Tfrm_ssView::FormMouseDown),
+                Published("FormMouseMove", &Tfrm_ssView::FormMouseMove),
+                Published("FormPaint", &Tfrm_ssView::FormPaint),
+                Published("tmrEsperaTimer", &Tfrm_ssView::tmrEsperaTimer)});
+    const TResourceStream stream(module, kFormResource);
+    LoadForm(stream.Memory(), stream.Size(), kFormClass, *this, *this, methods);
+    if (!tmrEspera) throw EReadError(std::string(kFormClass) + ": the stored form lacks tmrEspera");
+    Loaded();
+    DoCreate();
 }
 
-Tfrm_ssView::~Tfrm_ssView() { Destroying(); }
+Tfrm_ssView::~Tfrm_ssView() { DoDestroy(); }
 
 TComponent* Tfrm_ssView::CreateComponent(const std::string& className, const std::string& name, TComponent&) {
     if (className != "TTimer" || name != "tmrEspera" || tmrEspera) return nullptr;
-    tmrEspera = std::make_unique<TTimer>(Owner());
+    tmrEspera = std::make_unique<TTimer>(*this);
     return tmrEspera.get();
 }
 
+WindowHandle Tfrm_ssView::Handle() const { return Window() ? Window()->SystemWindow() : 0; }
+
 void Tfrm_ssView::FormCreate(TComponent&) {
-    ShowCursor(FALSE);
+    ShowCursor(false);
     FEngine = std::make_unique<T_SSZovFree>();
     SetTop(0);
     SetLeft(0);
@@ -43,16 +48,16 @@ void Tfrm_ssView::FormCreate(TComponent&) {
     SetHeight(TScreen::Height());
     FFirstActivate = true;
     FFirstPaint = true;
-    FStartX = TMouse::CursorPos().x;
-    FStartY = TMouse::CursorPos().y;
+    FStartX = TMouse::CursorPos().X;
+    FStartY = TMouse::CursorPos().Y;
     tmrEspera->SetEnabled(false);
 }
 
 void Tfrm_ssView::FormActivate(TComponent&) {
     if (!FFirstActivate || !FEngine) return;
     FFirstActivate = false;
-    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    FEngine->SetWindow(ToWindowHandle(Handle()));
+    if (Window()) Window()->StayOnTop();
+    FEngine->SetWindow(Handle());
     FEngine->LoadImagePair(1, 2);
     tmrEspera->SetInterval(DisplayTimeMs(FEngine->Settings().ImageTime));
     tmrEspera->SetEnabled(true);
@@ -85,19 +90,19 @@ void Tfrm_ssView::FormMouseMove(TComponent&, TShiftState, int X, int Y) {
 void Tfrm_ssView::RequestClose() {
     if (!PasswordAllowsEnd()) return;
     if (FEngine) FEngine->StopTransition();
-    Application->Terminate();
+    TerminateApplication();
 }
 
 // The check needs none of the settings: a window whose saver object could not
 // be built asks it all the same, so the saver never ends around it.
 bool Tfrm_ssView::PasswordAllowsEnd() const {
-    const WindowHandle owner = ToWindowHandle(Handle());
+    const WindowHandle owner = Handle();
     return FEngine ? FEngine->VerifyPassword(owner) : T_BaseScreenSaver().VerifyPassword(owner);
 }
 
-void Tfrm_ssView::FormCloseQuery(TComponent&, bool&) { ShowCursor(TRUE); }
+void Tfrm_ssView::FormCloseQuery(TComponent&, bool&) { ShowCursor(true); }
 
 void Tfrm_ssView::FormDestroy(TComponent&) {
     FEngine.reset();
-    ShowCursor(TRUE);
+    ShowCursor(true);
 }

@@ -7,13 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/win32/StoredForm.h"
-#include "platform/win32/Timer.h"
+#include "forms/controls/Form.h"
+#include "forms/controls/Timer.h"
+#include "platform/ResourceStream.h"
+#include "platform/forms/FormLoader.h"
 #include "saver/uSSZovFree.h"
 
-class Tfrm_ssView : public TStoredForm, private TComponentFactory {
+class Tfrm_ssView : public TForm, private TComponentFactory {
 public:
-    explicit Tfrm_ssView(TFormOwner& owner);
+    // Reads the stored form from the module, then runs FormCreate.
+    explicit Tfrm_ssView(const ResourceModule& module = MainResourceModule());
     ~Tfrm_ssView() override;
 
     // Published: the stream creates the timer and binds the handlers by name.
@@ -31,6 +34,7 @@ public:
 private:
     void RequestClose();
     bool PasswordAllowsEnd() const;
+    WindowHandle Handle() const;
     TComponent* CreateComponent(const std::string& className, const std::string& name,
                                 TComponent& parent) override;
 

@@ -22,6 +22,10 @@ void ShellOpen(const std::string& target);
 // The application's standard report of an error inside an event handler.
 void ShowErrorReport(const std::exception& error);
 
+// Ends the application's message loop once the messages posted before it
+// are handled (TApplication.Terminate).
+void TerminateApplication();
+
 // Handles every message waiting in the queue, so that a changed control
 // repaints before a long task.
 void ProcessMessages();

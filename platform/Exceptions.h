@@ -16,6 +16,9 @@ class EListError : public Exception { using Exception::Exception; };
 class EDKLangError : public Exception { using Exception::Exception; };
 class EStreamError : public Exception { using Exception::Exception; };
 
+// The report's text for a thrown object that is no std::exception.
+constexpr const char* kUnknownError = "Unknown error";
+
 // Thrown by Halt: unwinds to the entry routine, which ends the process with
 // the code after every owner on the way has released what it holds.
 struct EHalt {

@@ -262,8 +262,9 @@ void TWinControl::WindowMouseUp(TMouseButton button, TShiftState shift, int x, i
     target->MouseUp(button, shift, p.X, p.Y);
 }
 
-void TWinControl::WindowMouseMove(int x, int y) {
+void TWinControl::WindowMouseMove(TShiftState shift, int x, int y) {
     TControl* control = ControlAtPos(x, y);
+    if (!control) MouseMove(shift, x, y);
     TControl* hover = control ? control : this;
     if (hover == FHover) return;
     if (FHover) FHover->MouseLeave();

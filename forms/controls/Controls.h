@@ -12,6 +12,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Geometry.h"
+#include "platform/Window.h"
 #include "platform/forms/Component.h"
 #include "platform/forms/Events.h"
 #include "platform/lang/LanguageController.h"
@@ -47,11 +48,17 @@ public:
     virtual void TextChanged() = 0;
     virtual void SetFocus() = 0;
     virtual void CaptureMouse(bool capture) = 0;
-    // A timer of the window that calls TWinControl::Timer(id) after ms.
-    virtual void StartTimer(unsigned id, unsigned ms) = 0;
+    // A timer of the window that calls TWinControl::Timer(id) every ms;
+    // false when the system has no timer left.
+    virtual bool StartTimer(unsigned id, unsigned ms) = 0;
     virtual void StopTimer(unsigned id) = 0;
     // Asks the window to close (forms).
     virtual void Close() = 0;
+    // Places the window above every window that is not topmost, without
+    // moving or sizing it (forms).
+    virtual void StayOnTop() = 0;
+    // The window as the saver object draws into it.
+    virtual WindowHandle SystemWindow() const = 0;
 };
 
 class TControl : public TComponent, public TLangComponent {
@@ -73,6 +80,8 @@ public:
     void SetBounds(int left, int top, int width, int height);
     void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
     void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
 
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible);
@@ -118,6 +127,7 @@ public:
     // Mouse input in the control's own coordinates.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y) { (void)shift, (void)x, (void)y; }
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}
     // Raises OnClick.
@@ -199,7 +209,7 @@ public:
     // graphic child under the pointer, else to the control itself.
     void WindowMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void WindowMouseUp(TMouseButton button, TShiftState shift, int x, int y);
-    void WindowMouseMove(int x, int y);
+    void WindowMouseMove(TShiftState shift, int x, int y);
     void WindowMouseLeave();
     TCursor CursorAt(int x, int y);
     // The topmost enabled, visible graphic child at the point, or null.

@@ -3,9 +3,29 @@
 #include <algorithm>
 #include <cctype>
 
+#include "forms/controls/Timer.h"
 #include "platform/Desktop.h"
+#include "platform/Exceptions.h"
 
 namespace {
+
+// OnCreate and OnDestroy run outside any window message: what they throw goes
+// to the standard error report as every other handler's does. A Halt passes on.
+void CallReported(const TNotifyEvent& handler, TComponent& sender) {
+    if (!handler) return;
+    try {
+        handler(sender);
+    } catch (const EHalt&) {
+        throw;
+    } catch (const std::exception& error) {
+        ShowErrorReport(error);
+    } catch (...) {
+        ShowErrorReport(Exception(kUnknownError));
+    }
+}
+
+// The stored BorderStyle values, in the order of TFormBorderStyle.
+constexpr const char* kBorderStyles[] = {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"};
 
 template <class Visit>
 void ForEachControl(const TWinControl& parent, Visit visit) {
@@ -36,18 +56,63 @@ TControl* TForm::FindControl(const std::string& name) {
 
 TLangComponent* TForm::FindComponent(const std::string& name) { return FindControl(name); }
 
-void TForm::DoCreate() {
-    try {
-        if (OnCreate) OnCreate(*this);
-    } catch (const std::exception& error) {
-        ShowErrorReport(error);
-    }
-}
+void TForm::DoCreate() { CallReported(OnCreate, *this); }
 
 void TForm::DoDestroy() {
     if (FDestroyed) return;
     FDestroyed = true;
-    if (OnDestroy) OnDestroy(*this);
+    CallReported(OnDestroy, *this);
+}
+
+void TForm::Activate() {
+    if (OnActivate) OnActivate(*this);
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(*this, canClose);
+    return canClose;
+}
+
+void TForm::PaintItself() {
+    if (OnPaint) OnPaint(*this);
+}
+
+void TForm::CharacterTyped(TWinControl& target, char16_t key) {
+    if (std::exchange(FKeyTaken, false)) return;
+    if (&target == this && OnKeyPress) OnKeyPress(*this, key);
+    if (key != 0 && !target.WantsCharacters()) DialogChar(char(key));
+}
+
+void TForm::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TWinControl::MouseDown(button, shift, x, y);
+    if (OnMouseDown) OnMouseDown(*this, button, shift, x, y);
+}
+
+void TForm::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(*this, shift, x, y);
+}
+
+void TForm::SetFormWindow(TControlWindow* window) {
+    if (Window())
+        for (const auto& timer : FTimers) Window()->StopTimer(timer.first);
+    AttachWindow(window);
+    for (const auto& timer : FTimers) timer.second->Restart();
+}
+
+unsigned TForm::AddTimer(TTimer& timer) {
+    FTimers.emplace_back(++FLastTimerId, &timer);
+    return FLastTimerId;
+}
+
+void TForm::RemoveTimer(TTimer& timer) {
+    FTimers.erase(std::remove_if(FTimers.begin(), FTimers.end(), [&](const auto& t) { return t.second == &timer; }),
+                  FTimers.end());
+}
+
+void TForm::Timer(unsigned id) {
+    for (const auto& timer : FTimers)
+        if (timer.first == id) return timer.second->Tick();
 }
 
 void TForm::FocusControl(TWinControl* control) {
@@ -87,6 +152,11 @@ void TForm::SelectFirst() {
 }
 
 bool TForm::DialogKey(int key, TShiftState shift) {
+    FKeyTaken = TakeDialogKey(key, shift);
+    return FKeyTaken;
+}
+
+bool TForm::TakeDialogKey(int key, TShiftState shift) {
     if (key == vkTab && !(shift & (ssAlt | ssCtrl))) {
         SelectNext(!(shift & ssShift));
         return true;
@@ -125,7 +195,6 @@ void TForm::Close() {
         FCloseRequested = true;
 }
 
-// A fixed dialog frame is what the window binding gives every form of ours.
 bool TForm::SetStoredProperty(const std::string& name, const TFormValue& value) {
     if (name == "ClientWidth")
         SetBounds(Left(), Top(), int(value.AsInteger()), Height());
@@ -135,19 +204,27 @@ bool TForm::SetStoredProperty(const std::string& name, const TFormValue& value) 
         FCentred = value.AsIdent() == "poScreenCenter" || value.AsIdent() == "poDesktopCenter";
     else if (name == "Icon.Data")
         FIconData = value.Bytes;
-    else if (name != "BorderStyle")
+    else if (name == "BorderStyle") {
+        const auto* found = std::find(std::begin(kBorderStyles), std::end(kBorderStyles), value.AsIdent());
+        if (found == std::end(kBorderStyles)) return false;
+        FBorderStyle = TFormBorderStyle(found - std::begin(kBorderStyles));
+    } else if (name != "OldCreateOrder")  // forms are created whole before OnCreate
         return TWinControl::SetStoredProperty(name, value);
     return true;
 }
 
 bool TForm::SetStoredEvent(const std::string& name, const TEventHandler& handler) {
-    if (name == "OnCreate")
-        OnCreate = std::get<TNotifyEvent>(handler);
-    else if (name == "OnDestroy")
-        OnDestroy = std::get<TNotifyEvent>(handler);
-    else
-        return TWinControl::SetStoredEvent(name, handler);
-    return true;
+    static const TStoredSetters<TForm, TEventHandler> setters{
+        {"OnActivate", [](TForm& f, const TEventHandler& h) { f.OnActivate = std::get<TNotifyEvent>(h); }},
+        {"OnCreate", [](TForm& f, const TEventHandler& h) { f.OnCreate = std::get<TNotifyEvent>(h); }},
+        {"OnDestroy", [](TForm& f, const TEventHandler& h) { f.OnDestroy = std::get<TNotifyEvent>(h); }},
+        {"OnPaint", [](TForm& f, const TEventHandler& h) { f.OnPaint = std::get<TNotifyEvent>(h); }},
+        {"OnKeyPress", [](TForm& f, const TEventHandler& h) { f.OnKeyPress = std::get<TKeyPressEvent>(h); }},
+        {"OnMouseDown", [](TForm& f, const TEventHandler& h) { f.OnMouseDown = std::get<TMouseEvent>(h); }},
+        {"OnMouseMove", [](TForm& f, const TEventHandler& h) { f.OnMouseMove = std::get<TMouseMoveEvent>(h); }},
+        {"OnCloseQuery", [](TForm& f, const TEventHandler& h) { f.OnCloseQuery = std::get<TCloseQueryEvent>(h); }},
+    };
+    return setters.Apply(*this, name, handler) || TWinControl::SetStoredEvent(name, handler);
 }
 
 void TForm::Loaded() {

@@ -1,10 +1,12 @@
 #pragma once
 // A form: the root of its controls, keeper of the keyboard focus and the tab
 // order, and of the keys that belong to the form as a whole (Tab, Esc,
-// accelerators).
+// accelerators). Its window hands it activation, characters, the pointer,
+// paints and close requests as the calls below; natively tests make them.
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/controls/Controls.h"
@@ -18,6 +20,11 @@ public:
     // Clicks as the keyboard does, showing the pressed look meanwhile.
     virtual void KeyboardClick() = 0;
 };
+
+class TTimer;
+
+// The frame of a form's window.
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
 class TForm : public TWinControl, public TLangForm {
 public:
@@ -40,16 +47,43 @@ public:
     const std::vector<std::uint8_t>& IconData() const { return FIconData; }
     // Centred on the screen when shown.
     bool Centred() const { return FCentred; }
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     // Once everything has been read: each control's Loaded.
     void Loaded() override;
 
-    TNotifyEvent OnCreate;
-    TNotifyEvent OnDestroy;
+    TNotifyEvent OnActivate, OnCreate, OnDestroy, OnPaint;
+    TKeyPressEvent OnKeyPress;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TCloseQueryEvent OnCloseQuery;
     // OnCreate; an error it raises goes to the standard error report and
     // ends only the handler.
     void DoCreate();
-    // OnDestroy, once, before the form is taken apart.
+    // OnDestroy, once, before the form is taken apart; reported the same way.
     void DoDestroy();
+
+    // The window became the active window.
+    void Activate();
+    // Whether the window may close (a close command, the session ending).
+    bool CloseQuery();
+    // A form with OnPaint draws into its window itself, over the window's
+    // erase in the form's colour; the others are painted as controls.
+    bool PaintsItself() const { return bool(OnPaint); }
+    void PaintItself();
+    // A character typed while `target` has the focus (the form itself when
+    // no control has it): OnKeyPress when the form is the target, then an
+    // accelerator unless the target takes characters. The character of a key
+    // that the form took as a dialog key (Tab, Esc) never arrives.
+    void CharacterTyped(TWinControl& target, char16_t key);
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+
+    // The form's window from now on, or none: its timers move with it.
+    void SetFormWindow(TControlWindow* window);
+    // The form's timers, numbered for the window's timer calls.
+    unsigned AddTimer(TTimer& timer);
+    void RemoveTimer(TTimer& timer);
+    void Timer(unsigned id) override;
 
     TWinControl* ActiveControl() const { return FActiveControl; }
     // Moves the focus: the old control's DoExit, then the new one's DoEnter.
@@ -60,7 +94,8 @@ public:
     void SelectFirst();
     std::vector<TWinControl*> TabOrder();
 
-    // Keys for the form as a whole: Tab, Esc. True when handled.
+    // Keys for the form as a whole: Tab, Esc. True when handled. Each key
+    // that goes down passes here first.
     bool DialogKey(int key, TShiftState shift);
     // An accelerator character (with Alt, or typed outside a text field).
     bool DialogChar(char key);
@@ -72,9 +107,15 @@ public:
     void Paint(TBitmap&) override {}
 
 private:
+    bool TakeDialogKey(int key, TShiftState shift);
+
     std::vector<std::uint8_t> FIconData;
     bool FCentred = false;
+    TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TWinControl* FActiveControl = nullptr;
+    bool FKeyTaken = false;
+    std::vector<std::pair<unsigned, TTimer*>> FTimers;
+    unsigned FLastTimerId = 0;
     bool FCloseRequested = false;
     bool FDestroyed = false;
 };

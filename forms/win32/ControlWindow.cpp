@@ -22,13 +22,53 @@ TShiftState KeyShift() {
     return shift;
 }
 
-TShiftState MouseShift(WPARAM wParam) {
+// The keys and buttons that a mouse message says were down.
+TShiftState ShiftOf(WPARAM keys) {
     TShiftState shift = 0;
-    if (wParam & MK_SHIFT) shift |= ssShift;
-    if (wParam & MK_CONTROL) shift |= ssCtrl;
+    if (keys & MK_SHIFT) shift |= ssShift;
+    if (keys & MK_CONTROL) shift |= ssCtrl;
+    if (keys & MK_LBUTTON) shift |= ssLeft;
+    if (keys & MK_RBUTTON) shift |= ssRight;
+    if (keys & MK_MBUTTON) shift |= ssMiddle;
     if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
     return shift;
 }
+
+struct MouseButtonMessage {
+    UINT Message;
+    TMouseButton Button;
+    bool Down;
+    bool DoubleClick;
+};
+
+constexpr MouseButtonMessage kMouseButtonMessages[] = {
+    {WM_LBUTTONDOWN, TMouseButton::mbLeft, true, false},   {WM_LBUTTONDBLCLK, TMouseButton::mbLeft, true, true},
+    {WM_LBUTTONUP, TMouseButton::mbLeft, false, false},    {WM_RBUTTONDOWN, TMouseButton::mbRight, true, false},
+    {WM_RBUTTONDBLCLK, TMouseButton::mbRight, true, true}, {WM_RBUTTONUP, TMouseButton::mbRight, false, false},
+    {WM_MBUTTONDOWN, TMouseButton::mbMiddle, true, false}, {WM_MBUTTONDBLCLK, TMouseButton::mbMiddle, true, true},
+    {WM_MBUTTONUP, TMouseButton::mbMiddle, false, false},
+};
+
+const MouseButtonMessage* MouseButtonOf(UINT message) {
+    for (const MouseButtonMessage& button : kMouseButtonMessages)
+        if (button.Message == message) return &button;
+    return nullptr;
+}
+
+// The window styles of each TFormBorderStyle, in its order.
+struct FrameStyle {
+    DWORD Style;
+    DWORD ExStyle;
+};
+
+constexpr FrameStyle kFrameStyles[] = {
+    {WS_POPUP, 0},                                                                          // bsNone
+    {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER, 0},             // bsSingle
+    {WS_OVERLAPPEDWINDOW, 0},                                                               // bsSizeable
+    {WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME},                                         // bsDialog
+    {WS_CAPTION | WS_SYSMENU | WS_BORDER, WS_EX_TOOLWINDOW},                                // bsToolWindow
+    {WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW},                            // bsSizeToolWin
+};
 
 // A control's own window: a child of its parent's window.
 class TChildWindow : public TControlWindowBase {
@@ -97,15 +137,10 @@ private:
 class TSpinEditWindow : public TChildWindow {
 public:
     TSpinEditWindow(TFormOwner& owner, TSpinEdit& spin, HWND parent)
-        : TChildWindow(owner, spin, parent, 0), FSpin(spin), FFont(spin.Font()) {
-        const TRect r = spin.EditRect();
-        FEdit = CreateWindowExA(0, "EDIT", spin.Text().c_str(), WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.Left + 1,
-                                r.Top + 2, r.Width() - 1, r.Height() - 2, Handle(), nullptr, GetModuleHandleA(nullptr),
-                                nullptr);
+        : TChildWindow(owner, spin, parent, 0), FSpin(spin), FFont(spin.Font()), FEdit(CreateEdit()),
+          FEditSubclass(FEdit, &TSpinEditWindow::EditProcedure, this) {
         SendMessageA(FEdit, WM_SETFONT, WPARAM(FFont.Handle()), FALSE);
         SendMessageA(FEdit, EM_LIMITTEXT, WPARAM(spin.MaxLength()), 0);
-        SetWindowLongPtrA(FEdit, GWLP_USERDATA, LONG_PTR(this));
-        FEditProcedure = WNDPROC(SetWindowLongPtrA(FEdit, GWLP_WNDPROC, LONG_PTR(&TSpinEditWindow::EditProcedure)));
     }
 
     void SetFocus() override { ::SetFocus(FEdit); }
@@ -132,6 +167,14 @@ protected:
     }
 
 private:
+    // The edit field, a child of this window: it goes when this window's handle does.
+    HWND CreateEdit() const {
+        const TRect r = FSpin.EditRect();
+        return CreateWindowExA(0, "EDIT", FSpin.Text().c_str(), WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.Left + 1,
+                               r.Top + 2, r.Width() - 1, r.Height() - 2, Handle(), nullptr, GetModuleHandleA(nullptr),
+                               nullptr);
+    }
+
     std::string GetText() const {
         char text[64] = {};
         GetWindowTextA(FEdit, text, sizeof text);
@@ -160,7 +203,7 @@ private:
             if (form && form->DialogChar(char(wParam))) return 0;
             break;
         }
-        return CallWindowProcA(FEditProcedure, FEdit, message, wParam, lParam);
+        return FEditSubclass.CallOwn(message, wParam, lParam);
     }
 
     static LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -170,8 +213,9 @@ private:
 
     TSpinEdit& FSpin;
     GdiFont FFont;
-    HWND FEdit = nullptr;
-    WNDPROC FEditProcedure = nullptr;
+    HWND FEdit;
+    // Undone before this window's handle, and the edit field with it, is destroyed.
+    win32::Subclass FEditSubclass;
 };
 
 std::unique_ptr<TControlWindowBase> CreateWindowFor(TFormOwner& owner, TWinControl& control, HWND parent) {
@@ -223,11 +267,15 @@ void TControlWindowBase::CaptureMouse(bool capture) {
         ReleaseCapture();
 }
 
-void TControlWindowBase::StartTimer(unsigned id, unsigned ms) { SetTimer(Handle(), id, ms, nullptr); }
+bool TControlWindowBase::StartTimer(unsigned id, unsigned ms) { return SetTimer(Handle(), id, ms, nullptr) != 0; }
 
 void TControlWindowBase::StopTimer(unsigned id) { KillTimer(Handle(), id); }
 
 void TControlWindowBase::Close() { PostMessageA(Handle(), WM_CLOSE, 0, 0); }
+
+void TControlWindowBase::StayOnTop() { SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+
+WindowHandle TControlWindowBase::SystemWindow() const { return WindowHandle(reinterpret_cast<INT_PTR>(Handle())); }
 
 void TControlWindowBase::PaintTo(HDC dc) {
     RECT client;
@@ -244,6 +292,14 @@ void TControlWindowBase::PaintTo(HDC dc) {
 LRESULT TControlWindowBase::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
+    if (const MouseButtonMessage* button = MouseButtonOf(message)) {
+        const TShiftState shift = ShiftOf(wParam) | (button->DoubleClick ? ssDouble : 0);
+        if (button->Down)
+            FControl.WindowMouseDown(button->Button, shift, x, y);
+        else
+            FControl.WindowMouseUp(button->Button, shift, x, y);
+        return 0;
+    }
     switch (message) {
     case WM_PAINT: {
         const win32::PaintDC dc(Handle());
@@ -255,19 +311,12 @@ LRESULT TControlWindowBase::WndProc(UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        FControl.WindowMouseDown(TMouseButton::mbLeft, MouseShift(wParam), x, y);
-        return 0;
-    case WM_LBUTTONUP:
-        FControl.WindowMouseUp(TMouseButton::mbLeft, MouseShift(wParam), x, y);
-        return 0;
     case WM_MOUSEMOVE:
         if (!FTrackingMouse) {
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
             FTrackingMouse = TrackMouseEvent(&track);
         }
-        FControl.WindowMouseMove(x, y);
+        FControl.WindowMouseMove(ShiftOf(wParam), x, y);
         return 0;
     case WM_MOUSELEAVE:
         FTrackingMouse = false;
@@ -296,7 +345,7 @@ LRESULT TControlWindowBase::WndProc(UINT message, WPARAM wParam, LPARAM lParam) 
         FControl.KeyUp(int(wParam), KeyShift());
         return 0;
     case WM_CHAR:
-        if (TForm* form = Form(); form && !FControl.WantsCharacters()) form->DialogChar(char(wParam));
+        if (TForm* form = Form()) form->CharacterTyped(FControl, char16_t(static_cast<unsigned char>(wParam)));
         return 0;
     case WM_SYSCHAR:
         if (TForm* form = Form(); form && form->DialogChar(char(wParam))) return 0;
@@ -308,19 +357,22 @@ LRESULT TControlWindowBase::WndProc(UINT message, WPARAM wParam, LPARAM lParam) 
     return TCustomForm::WndProc(message, wParam, lParam);
 }
 
+// The form takes this window last, when nothing can fail any more: a window
+// that fails to come up leaves the form without one, its timers unstarted.
 TFormWindow::TFormWindow(TFormOwner& owner, std::unique_ptr<TForm> form, HWND ownerWindow)
     : TControlWindowBase(owner, *form), FForm(std::move(form)) {
-    const DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    CreateHandle(FForm->Caption(), style, WS_EX_DLGMODALFRAME, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, ownerWindow);
-    FForm->AttachWindow(this);
+    const FrameStyle& frame = kFrameStyles[int(FForm->BorderStyle())];
+    CreateHandle(FForm->Caption(), frame.Style | WS_CLIPCHILDREN, frame.ExStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                 ownerWindow);
     BoundsChanged();
     SetIcons();
     CreateChildWindows();
+    FForm->SetFormWindow(this);
 }
 
 TFormWindow::~TFormWindow() {
     // The controls and their windows go first, the form's own window last.
-    FForm->AttachWindow(nullptr);
+    FForm->SetFormWindow(nullptr);
     FForm.reset();
 }
 
@@ -369,18 +421,49 @@ void TFormWindow::Show() {
     UpdateWindow(Handle());
 }
 
+void TFormWindow::EraseInFormColour(HDC dc) {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const win32::GdiObject<HBRUSH> brush(CreateSolidBrush(COLORREF(FForm->Color())));
+    FillRect(dc, &client, brush.Handle());
+}
+
 LRESULT TFormWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
-        // Back to the control that had the focus.
-        if (TWinControl* active = FForm->ActiveControl(); active && active->Window()) active->Window()->SetFocus();
+    switch (message) {
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) break;
+        // The focus back to the control that had it, else to the form itself,
+        // before the form hears of its activation.
+        if (TWinControl* active = FForm->ActiveControl(); active && active->Window())
+            active->Window()->SetFocus();
+        else
+            ::SetFocus(Handle());
+        FForm->Activate();
         return 0;
-    }
-    if (message == WM_SETFOCUS) {
+    case WM_SETFOCUS:
         if (TWinControl* active = FForm->ActiveControl(); active && active->Window())
             active->Window()->SetFocus();
         else
             FForm->SelectFirst();
         return 0;
+    case WM_ERASEBKGND:
+        if (!FForm->PaintsItself()) break;
+        EraseInFormColour(HDC(wParam));
+        return 1;
+    case WM_PAINT:
+        if (!FForm->PaintsItself()) break;
+        {
+            // Straight into the window: the update region is validated
+            // whether or not the form's painting fails.
+            const win32::PaintDC paint(Handle());
+            FForm->PaintItself();
+        }
+        return 0;
+    case WM_CLOSE:
+        if (!FForm->CloseQuery()) return 0;
+        break;
+    case WM_QUERYENDSESSION:
+        return FForm->CloseQuery();
     }
     return TControlWindowBase::WndProc(message, wParam, lParam);
 }

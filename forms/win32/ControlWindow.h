@@ -1,7 +1,9 @@
 #pragma once
-// The system windows of our controls: one per windowed control, all of the
-// one window class and procedure of TCustomForm. Each turns its messages
-// into the control's calls and paints it through a memory DC.
+// The system windows of our forms and controls: one per form and windowed
+// control, all of the one window class and procedure of TCustomForm. Each
+// turns its messages into the form's or control's calls; a control is
+// painted through a memory DC, a form that paints itself straight into its
+// window.
 #include <memory>
 
 #include "forms/controls/Form.h"
@@ -22,9 +24,11 @@ public:
     void TextChanged() override;
     void SetFocus() override;
     void CaptureMouse(bool capture) override;
-    void StartTimer(unsigned id, unsigned ms) override;
+    bool StartTimer(unsigned id, unsigned ms) override;
     void StopTimer(unsigned id) override;
     void Close() override;
+    void StayOnTop() override;
+    WindowHandle SystemWindow() const override;
 
     // The control drawn into the DC, the size of the client area.
     void PaintTo(HDC dc);
@@ -41,8 +45,9 @@ private:
     bool FTrackingMouse = false;
 };
 
-// The top-level window of a form; it owns the form. An owner window keeps it
-// in front of that window and takes it along when minimised or closed.
+// The top-level window of a form, framed as its BorderStyle says; it owns
+// the form. An owner window keeps it in front of that window and takes it
+// along when minimised or closed.
 class TFormWindow : public TControlWindowBase {
 public:
     TFormWindow(TFormOwner& owner, std::unique_ptr<TForm> form, HWND ownerWindow = nullptr);
@@ -59,6 +64,7 @@ protected:
 
 private:
     void SetIcons();
+    void EraseInFormColour(HDC dc);
 
     std::unique_ptr<TForm> FForm;
     win32::Icon FIcons[2];

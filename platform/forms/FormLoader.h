@@ -3,7 +3,7 @@
 // event to the form's published handler of that name.
 //
 // A form class plugs in with three things:
-//   - it derives from TComponent (through its window class) and keeps the
+//   - it derives from TComponent (through TForm) and keeps the
 //     stored properties of its own class in SetStoredProperty/SetStoredEvent;
 //   - a TComponentFactory that makes its components by class name, owns them
 //     (typically as the published fields the stream names) and returns them;

@@ -14,8 +14,9 @@ TPropertySchema Event(std::string name, TEventKind kind) { return {std::move(nam
 TClassSchema Class(std::string name, std::string parent, std::vector<TPropertySchema> properties) {
     return {std::move(name), std::move(parent), std::move(properties), false, {}};
 }
-TClassSchema FormClass(std::string name, std::string parent, std::vector<THandlerSchema> handlers) {
-    return {std::move(name), std::move(parent), {}, true, std::move(handlers)};
+TClassSchema FormClass(std::string name, std::string parent, std::vector<TPropertySchema> properties,
+                       std::vector<THandlerSchema> handlers) {
+    return {std::move(name), std::move(parent), std::move(properties), true, std::move(handlers)};
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -66,18 +67,19 @@ TFormSchema MakeProgramSchema() {
                Property("Font.Style", K::Set, {"fsBold", "fsItalic", "fsUnderline"}),
                Property("ParentColor", K::Boolean), Property("ParentFont", K::Boolean),
                Event("OnClick", TEventKind::Notify)}),
-        Class("TForm", "TControl",
-              {Property("BorderStyle", K::Enumeration,
+        // What every form class keeps; each adds its own below, and a stream
+        // may store only what its form's class has.
+        Class("TForm", "TComponent",
+              {Property("Left", K::Integer), Property("Top", K::Integer), Property("Width", K::Integer),
+               Property("Height", K::Integer), Property("Visible", K::Boolean),
+               Property("BorderStyle", K::Enumeration,
                         {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}),
                Property("Caption", K::Text), Property("ClientHeight", K::Integer), Property("ClientWidth", K::Integer),
-               Property("Icon.Data", K::Binary), Property("OldCreateOrder", K::Boolean),
+               Property("Color", K::Color), Property("OldCreateOrder", K::Boolean),
                Property("Position", K::Enumeration,
                         {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                          "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}),
-               Event("OnActivate", TEventKind::Notify), Event("OnCloseQuery", TEventKind::CloseQuery),
-               Event("OnCreate", TEventKind::Notify), Event("OnDestroy", TEventKind::Notify),
-               Event("OnKeyPress", TEventKind::KeyPress), Event("OnMouseDown", TEventKind::Mouse),
-               Event("OnMouseMove", TEventKind::MouseMove), Event("OnPaint", TEventKind::Notify)}),
+               Event("OnCreate", TEventKind::Notify), Event("OnDestroy", TEventKind::Notify)}),
         Class("TTimer", "TComponent",
               {Property("Enabled", K::Boolean), Property("Interval", K::Integer), Event("OnTimer", TEventKind::Notify)}),
         // The configuration dialog's controls.
@@ -103,6 +105,9 @@ TFormSchema MakeProgramSchema() {
                Property("Value", K::Integer)}),
         Class("TDKLanguageController", "TComponent", {Property("LangData", K::Binary)}),
         FormClass("TfrmConfig", "TForm",
+                  {Property("Font.Color", K::Color), Property("Font.Height", K::Integer),
+                   Property("Font.Name", K::Text), Property("Font.Style", K::Set, {"fsBold", "fsItalic", "fsUnderline"}),
+                   Property("Icon.Data", K::Binary)},
                   {{"FormCreate", TEventKind::Notify}, {"FormDestroy", TEventKind::Notify},
                    {"prSelectImage", TEventKind::Notify}, {"btnSetWallpaperClick", TEventKind::Notify},
                    {"radEnlishClick", TEventKind::Notify}, {"radSpanishClick", TEventKind::Notify},
@@ -110,6 +115,9 @@ TFormSchema MakeProgramSchema() {
                    {"lblWebLinkClick", TEventKind::Notify}, {"btnSetWallpaperPaint", TEventKind::AlPaint},
                    {"prButtonsPainting", TEventKind::AlPaint}}),
         FormClass("Tfrm_ssView", "TForm",
+                  {Event("OnActivate", TEventKind::Notify), Event("OnCloseQuery", TEventKind::CloseQuery),
+                   Event("OnKeyPress", TEventKind::KeyPress), Event("OnMouseDown", TEventKind::Mouse),
+                   Event("OnMouseMove", TEventKind::MouseMove), Event("OnPaint", TEventKind::Notify)},
                   {{"FormActivate", TEventKind::Notify}, {"FormCloseQuery", TEventKind::CloseQuery},
                    {"FormCreate", TEventKind::Notify}, {"FormDestroy", TEventKind::Notify},
                    {"FormKeyPress", TEventKind::KeyPress}, {"FormMouseDown", TEventKind::Mouse},

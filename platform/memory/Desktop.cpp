@@ -37,6 +37,11 @@ void ShowErrorReport(const std::exception& error) {
     gRecord.ErrorReports.push_back(error.what());
 }
 
+void TerminateApplication() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    ++gRecord.Terminations;
+}
+
 void ProcessMessages() {
     std::lock_guard<std::mutex> lock(gMutex);
     ++gRecord.MessagePumps;

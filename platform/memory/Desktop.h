@@ -8,6 +8,7 @@ namespace memory_desktop {
 struct TRecord {
     int Beeps = 0;
     int MessagePumps = 0;
+    int Terminations = 0;
     std::vector<std::string> Opened;
     std::vector<std::string> ErrorReports;
 };

@@ -20,6 +20,10 @@ void ShowErrorReport(const std::exception& error) {
     if (Application) Application->HandleException(error);
 }
 
+void TerminateApplication() {
+    if (Application) Application->Terminate();
+}
+
 void ProcessMessages() {
     if (Application) Application->ProcessMessages();
 }

@@ -1,11 +1,9 @@
-#include "platform/win32/Win32.h"
-
 #include "platform/Display.h"
 
+#include "platform/win32/Handles.h"
+
 int DisplayBitsPerPixel() {
-    HDC screen = GetDC(nullptr);
+    const win32::WindowDC screen(nullptr);
     if (!screen) return 32;
-    const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-    ReleaseDC(nullptr, screen);
-    return bits;
+    return GetDeviceCaps(screen.Handle(), BITSPIXEL) * GetDeviceCaps(screen.Handle(), PLANES);
 }

@@ -5,8 +5,6 @@
 namespace {
 
 constexpr const char* kFormClass = "TVeridaneForm";
-// The report's text for a thrown object that is no std::exception.
-constexpr const char* kUnknownError = "Unknown error";
 
 void RegisterFormClass(WNDPROC procedure) {
     static const bool registered = [procedure] {

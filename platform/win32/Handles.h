@@ -181,6 +181,31 @@ private:
     HDC FDC;
 };
 
+// A window's procedure replaced by ours, with data for it (subclassing); the
+// window's own procedure and data are back at the end, so that no message the
+// window gets afterwards (its WM_DESTROY among them) reaches ours.
+class Subclass {
+public:
+    Subclass(HWND window, WNDPROC procedure, void* data)
+        : FWindow(window), FData(SetWindowLongPtrA(window, GWLP_USERDATA, LONG_PTR(data))),
+          FProcedure(WNDPROC(SetWindowLongPtrA(window, GWLP_WNDPROC, LONG_PTR(procedure)))) {}
+    ~Subclass() {
+        SetWindowLongPtrA(FWindow, GWLP_WNDPROC, LONG_PTR(FProcedure));
+        SetWindowLongPtrA(FWindow, GWLP_USERDATA, FData);
+    }
+    Subclass(const Subclass&) = delete;
+    Subclass& operator=(const Subclass&) = delete;
+    // The window's own handling of a message.
+    LRESULT CallOwn(UINT message, WPARAM wParam, LPARAM lParam) const {
+        return CallWindowProcA(FProcedure, FWindow, message, wParam, lParam);
+    }
+
+private:
+    HWND FWindow;
+    LONG_PTR FData;
+    WNDPROC FProcedure;
+};
+
 // An object selected into a DC; the previous one is selected back at the end.
 class Selection {
 public:

@@ -13,7 +13,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Stand-ins for the Win32 timer and window: they keep what the stream gives
+// Stand-ins for the timer and the form: they keep what the stream gives
 // them, so that the tests can see what the loader applied and bound.
 class FakeTimer : public TComponent {
 public:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # formc stops at an unknown class, property or handler with "file:line: ..."
 # on stderr and a failing exit code, and leaves no stream behind (not even an
-# earlier one); a sound
-# description compiles.
+# earlier one), also at a property or event that another form class has but
+# the form's own class does not; a sound description compiles.
 # Usage: refuses_unknown_names.sh <formc> <scratch folder>
 set -euo pipefail
 formc=$1
@@ -28,6 +28,13 @@ describe property.txt "  Colour = clBlack" "    Interval = 100"
 expect_error property.txt "$dir/property.txt:3: frm_ssView.Colour: Tfrm_ssView has no property Colour"
 describe handler.txt "  OnPaint = FormRepaint" "    Interval = 100"
 expect_error handler.txt "$dir/handler.txt:3: frm_ssView.OnPaint: Tfrm_ssView publishes no handler FormRepaint"
+
+# The dialog's font on the full-screen window, the full-screen window's
+# activation event on the dialog.
+describe font.txt "  Font.Name = 'Arial'" "    Interval = 100"
+expect_error font.txt "$dir/font.txt:3: frm_ssView.Font.Name: Tfrm_ssView has no property Font.Name"
+printf '%s\n' "object frmConfig: TfrmConfig" "  Caption = 'x'" "  OnActivate = FormCreate" "end" > "$dir/activate.txt"
+expect_error activate.txt "$dir/activate.txt:3: frmConfig.OnActivate: TfrmConfig has no property OnActivate"
 
 describe sound.txt "  OnPaint = FormPaint" "    OnTimer = tmrEsperaTimer"
 "$formc" "$dir/sound.txt" "$dir/sound.bin"

@@ -1,7 +1,9 @@
 // libFuzzer target: the form-stream reader over arbitrary bytes, and the
 // loader behind it. A stream that reads must survive being written and read
-// again unchanged; loading it into either form class (the full-screen window,
-// the dialog) either fills the form or raises EReadError, and nothing else.
+// again unchanged; loading it into either form class either fills the form
+// or raises EReadError, and nothing else: the full-screen window's real
+// class, created from it as its stored form, and the dialog's published
+// handlers on a component that takes every property.
 // A language controller's LangData, read from the stream as the dialog reads
 // it, either reads or raises EStreamError, and what reads survives being
 // written and read again.
@@ -11,9 +13,11 @@
 #include <memory>
 #include <vector>
 
+#include "forms/uPrin.h"
 #include "platform/forms/FormLoader.h"
 #include "platform/forms/FormStream.h"
 #include "platform/lang/LangData.h"
+#include "platform/memory/ResourceStream.h"
 
 namespace {
 
@@ -43,20 +47,8 @@ public:
 class FuzzForm : public FuzzComponent, public TComponentFactory {
 public:
     void Notify(TComponent&) {}
-    void CloseQuery(TComponent&, bool&) {}
-    void KeyPress(TComponent&, char16_t&) {}
-    void Mouse(TComponent&, TMouseButton, TShiftState, int, int) {}
-    void MouseMove(TComponent&, TShiftState, int, int) {}
     void Paint(TComponent&, bool&) {}
 
-    TPublishedMethods ViewMethods() {
-        return TPublishedMethods(*this, std::vector<TPublishedMethod<FuzzForm>>{
-            Published("FormActivate", &FuzzForm::Notify), Published("FormCloseQuery", &FuzzForm::CloseQuery),
-            Published("FormCreate", &FuzzForm::Notify), Published("FormDestroy", &FuzzForm::Notify),
-            Published("FormKeyPress", &FuzzForm::KeyPress), Published("FormMouseDown", &FuzzForm::Mouse),
-            Published("FormMouseMove", &FuzzForm::MouseMove), Published("FormPaint", &FuzzForm::Notify),
-            Published("tmrEsperaTimer", &FuzzForm::Notify)});
-    }
     TPublishedMethods ConfigMethods() {
         return TPublishedMethods(*this, std::vector<TPublishedMethod<FuzzForm>>{
             Published("FormCreate", &FuzzForm::Notify), Published("FormDestroy", &FuzzForm::Notify),
@@ -91,10 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A fresh form for each class: the loader fills what it is given.
     {
-        FuzzForm view;
-        const TPublishedMethods methods = view.ViewMethods();
+        MemoryResourceModule module;
+        module.Add("TFRM_SSVIEW", RT_RCDATA_ID, std::vector<std::uint8_t>(data, data + size));
         try {
-            LoadForm(data, size, "Tfrm_ssView", view, view, methods);
+            const Tfrm_ssView view(module);
         } catch (const EReadError&) {
         }
     }

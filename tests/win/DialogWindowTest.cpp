@@ -322,6 +322,30 @@ bool ShowsChecked(TALRadioButton& radio) {
 
 // The dialog's windows, created but never shown: nothing is activated, so
 // each case's dialog comes and goes quickly.
+// Whether the display-time field's edit field answered to its own window
+// procedure when its parent, and it with it, was destroyed.
+HWND gEditField = nullptr;
+bool gEditFieldWasItsOwn = false;
+
+LRESULT CALLBACK NoteTheEditFieldsProcedure(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_DESTROYWND && HWND(wParam) == GetParent(gEditField))
+        gEditFieldWasItsOwn = GetWindowLongPtrA(gEditField, GWLP_WNDPROC) == LONG_PTR(GetClassLongPtrA(gEditField, GCLP_WNDPROC));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The dialog's end destroys the edit field's messages with it: by then none
+// of them reaches the dialog's objects, which are going.
+TEST_F(DialogWindow, TheEditFieldIsItsOwnAgainBeforeItIsDestroyed) {
+    gEditField = EditOf(*config->txtImgWait);
+    ASSERT_NE(gEditField, nullptr);
+    ASSERT_NE(GetWindowLongPtrA(gEditField, GWLP_WNDPROC), LONG_PTR(GetClassLongPtrA(gEditField, GCLP_WNDPROC)));
+    const HHOOK hook = SetWindowsHookExA(WH_CBT, NoteTheEditFieldsProcedure, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    shown.reset();
+    UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(gEditFieldWasItsOwn);
+}
+
 TEST(DialogSettingsShown, TheRealControlsShowTheStoredSettingsLimited) {
     const struct {
         bool KeyExists;

@@ -2,7 +2,7 @@
 // A saver object as the full-screen window leaves it after its first
 // activation: run mode 3 with the default view type, measured on a window
 // that covers the primary display, photographs 1 and 2 composed.
-#include "platform/win32/Screen.h"
+#include "platform/Screen.h"
 #include "saver/uSSZovFree.h"
 #include "TestWindow.h"
 

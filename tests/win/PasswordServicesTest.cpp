@@ -11,6 +11,7 @@
 #include "ChildProcess.h"
 #include "FakeLibraries.h"
 #include "forms/uPrin.h"
+#include "forms/win32/ControlWindow.h"
 #include "platform/win32/Application.h"
 #include "saver/uSSZovFree.h"
 
@@ -155,12 +156,10 @@ TEST_F(PasswordSetting, TextSettingAsksTheCheckAndItsAnswerDecides) {
     }
 }
 
-// Takes the errors of a form's handlers instead of showing them.
-class CollectingOwner : public TFormOwner {
+// Takes the errors of the forms' handlers instead of showing them.
+class CollectingOwner : public TApplication {
 public:
     void HandleException(const std::exception& error) const override { errors.push_back(error.what()); }
-    void HaltFromHandler(int) override {}
-    void FormDestroyed(const TCustomForm&) override {}
     mutable std::vector<std::string> errors;
 };
 
@@ -183,12 +182,12 @@ TEST_F(PasswordSetting, FullScreenWindowWithoutItsSaverObjectStillAsksBeforeEndi
     UsePassword(1);
     InstalledFile cpl(FakeLibraryPath("FakePasswordComponents.dll"), SystemFile("PASSWORD.CPL"));
     ASSERT_TRUE(cpl.Installed());
-    TApplication application;
     CollectingOwner owner;
-    std::unique_ptr<Tfrm_ssView> window;
+    TApplication& application = owner;
+    std::unique_ptr<TFormWindow> window;
     {
         const UnreadableSettings settings;
-        window = std::make_unique<Tfrm_ssView>(owner);
+        window = std::make_unique<TFormWindow>(owner, std::make_unique<Tfrm_ssView>());
     }
     ASSERT_EQ(owner.errors, std::vector<std::string>{"Invalid data type for 'Language'"});
 

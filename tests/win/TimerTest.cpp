@@ -1,13 +1,15 @@
-// The timer component: period, switching off, merged ticks, errors of its
-// handler, and its stored properties.
+// The timer component on a form's real window: period, switching off, merged
+// ticks, errors of its handler, and its stored properties.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "RecordingOwner.h"
-#include "platform/win32/Timer.h"
+#include "forms/controls/Timer.h"
+#include "forms/win32/ControlWindow.h"
 
 namespace {
 
@@ -24,7 +26,8 @@ void PumpFor(DWORD ms) {
 class TimerTest : public ::testing::Test {
 protected:
     RecordingOwner owner;
-    TTimer timer{owner};
+    TFormWindow window{owner, std::make_unique<TForm>()};
+    TTimer timer{window.Form()};
     int ticks = 0;
     void SetUp() override {
         timer.SetEnabled(false);

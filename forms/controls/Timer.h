@@ -1,18 +1,17 @@
 #pragma once
-// A periodic timer on the creating thread: a message-only window of its own
-// receives WM_TIMER, so ticks that fall due while the thread is busy merge
-// into one instead of piling up.
-#include "platform/win32/Win32.h"
-
+// A periodic timer of a form, over its window's timers: ticks come on the
+// window's thread, and those that fall due while the thread is busy merge
+// into one. Without a window (natively) it keeps its settings, and a tick is
+// the form's Timer call.
 #include <cstdint>
 
 #include "platform/forms/Component.h"
-#include "platform/win32/Form.h"
+
+class TForm;
 
 class TTimer : public TComponent {
 public:
-    // Errors of OnTimer go to the owner.
-    explicit TTimer(TFormOwner& owner);
+    explicit TTimer(TForm& form);
     ~TTimer() override;
     TTimer(const TTimer&) = delete;
     TTimer& operator=(const TTimer&) = delete;
@@ -24,20 +23,22 @@ public:
     bool Enabled() const { return FEnabled; }
     // Enabling starts a whole period.
     void SetEnabled(bool enabled);
+    // The number that the form's window timer carries.
+    unsigned Id() const { return FId; }
 
-    // Runs on the timer's thread at each tick; an error escaping it goes to
-    // the owner's standard error report and the timer goes on.
+    // At each tick; an error escaping it goes to the standard error report
+    // of the window's message and the timer goes on.
     TNotifyEvent OnTimer;
+    void Tick();
+    // Starts the window's timer anew as the settings say, or stops it.
+    void Restart();
 
     bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
     bool SetStoredEvent(const std::string& name, const TEventHandler& handler) override;
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void UpdateTimer();
-
-    TFormOwner& FOwner;
-    HWND FWindow = nullptr;
+    TForm& FForm;
+    const unsigned FId;
     std::uint32_t FInterval = 1000;
     bool FEnabled = true;
 };

@@ -1,0 +1,352 @@
+// The full-screen window's handlers on its real stored form, natively, over
+// an in-memory window: creation, the first activation and paint, the timer,
+// the input rules, the password check and the pointer's display count.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "forms/uPrin.h"
+#include "platform/Registry.h"
+#include "platform/memory/Desktop.h"
+#include "platform/memory/Library.h"
+#include "platform/memory/Registry.h"
+#include "platform/memory/Screen.h"
+#include "platform/memory/System.h"
+#include "tests/core/LangTestSupport.h"
+#include "tests/core/MemoryFormWindow.h"
+#include "tests/core/SaverTestSupport.h"
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr TPoint kStart{400, 300};
+const std::string kSystemDir = "C:\\windows\\system32";
+
+std::vector<std::uint8_t> Dword(std::int32_t value) {
+    std::vector<std::uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+class FullScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        memory_system::SetCommandLine("Veridane01.scr /s");
+        memory_system::SetSystemDirectory(kSystemDir);
+        memory_screen::SetSize(kWidth, kHeight);
+        memory_screen::SetCursorPos(kStart);
+        photos.AddNumberedGreys(64, 48);
+        photos.Add("TFRM_SSVIEW", ReadGenerated("TFRM_SSVIEW.bin"));
+    }
+    void TearDown() override {
+        window.reset();
+        form.reset();
+        Reset();
+    }
+    static void Reset() {
+        memory_registry::Clear();
+        memory_library::Clear();
+        memory_desktop::Reset();
+        memory_screen::Reset();
+    }
+
+    // The system's screen-saver password, checked by a library that answers
+    // `answer` and notes the owner window of each check.
+    void UsePassword(std::int32_t answer) {
+        memory_registry::SetValue("Control Panel\\Desktop", "ScreenSaveUsePassword", kRegDword, Dword(1));
+        memory_library::Library library;
+        library.windowEntries["VerifyScreenSavePwd"] = [this, answer](WindowHandle owner) {
+            checks.push_back(owner);
+            return answer;
+        };
+        memory_library::InstallFile(kSystemDir + "\\PASSWORD.CPL", library);
+    }
+
+    Tfrm_ssView& Create() {
+        form = std::make_unique<Tfrm_ssView>();
+        return *form;
+    }
+    MemoryFormWindow& Attach() {
+        window = std::make_unique<MemoryFormWindow>(*form);
+        return *window;
+    }
+    // As the system shows it: created, given its window, activated, painted.
+    Tfrm_ssView& Shown() {
+        Create();
+        Attach();
+        form->Activate();
+        form->PaintItself();
+        return *form;
+    }
+    int Terminations() const { return memory_desktop::Recorded().Terminations; }
+
+    saver_test::PhotoModule photos;
+    std::vector<WindowHandle> checks;
+    std::unique_ptr<Tfrm_ssView> form;
+    std::unique_ptr<MemoryFormWindow> window;
+};
+
+TEST_F(FullScreen, CreationHidesThePointerCoversTheScreenAndLeavesTheTimerOff) {
+    Tfrm_ssView& f = Create();
+    EXPECT_EQ(memory_screen::CursorCount(), -1);
+    EXPECT_EQ(f.BoundsRect(), Rect(0, 0, kWidth, kHeight));
+    EXPECT_EQ(f.BorderStyle(), TFormBorderStyle::bsNone);
+    EXPECT_EQ(f.Color(), clBlack);
+    EXPECT_TRUE(f.PaintsItself());
+    EXPECT_FALSE(f.tmrEspera->Enabled());
+    EXPECT_EQ(f.tmrEspera->Interval(), 100u);
+    EXPECT_EQ(Attach().Timers.size(), 0u);
+    EXPECT_TRUE(memory_desktop::Recorded().ErrorReports.empty());
+}
+
+TEST_F(FullScreen, FirstActivationComposesAndStartsTheTimerFirstPaintShowsPhotographOne) {
+    Create();
+    MemoryFormWindow& w = Attach();
+    form->Activate();
+    EXPECT_EQ(w.TopmostRequests, 1);
+    EXPECT_EQ(w.Timers, (std::map<unsigned, unsigned>{{form->tmrEspera->Id(), 10000u}}));
+    EXPECT_TRUE(w.Memory().Copies().empty()) << "the activation drew";
+
+    form->PaintItself();
+    std::vector<WindowCopy> copies = w.Memory().Copies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].Width, kWidth);
+    EXPECT_EQ(copies[0].Height, kHeight);
+    EXPECT_NEAR(copies[0].Pixel(kWidth / 2, kHeight / 2)[1], saver_test::PhotoGrey(1), 3);
+
+    // Later activations (after the password dialog) and paints do nothing.
+    form->Activate();
+    form->PaintItself();
+    EXPECT_EQ(w.TopmostRequests, 1);
+    EXPECT_EQ(w.Timers.size(), 1u);
+    EXPECT_EQ(w.Memory().Copies().size(), 1u);
+}
+
+TEST_F(FullScreen, TheTimersIntervalIsTheDisplayTimeInMillisecondsReadUnsigned) {
+    const struct {
+        std::int32_t Seconds;
+        std::map<unsigned, unsigned> Running;  // by interval; none for 0
+    } cases[] = {{10, {{1, 10000u}}}, {999, {{1, 999000u}}}, {0, {}}, {-1, {{1, 0xFFFFFC18u}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Seconds);
+        memory_registry::SetValue(T_SSZovFree::kSettingsKey, "Image time view", kRegDword, Dword(c.Seconds));
+        Create();
+        MemoryFormWindow& w = Attach();
+        form->Activate();
+        std::map<unsigned, unsigned> running;
+        for (const auto& timer : w.Timers) running[timer.first == form->tmrEspera->Id() ? 1 : 0] = timer.second;
+        EXPECT_EQ(running, c.Running);
+        EXPECT_EQ(form->tmrEspera->Enabled(), true);
+        window.reset();
+        form.reset();
+    }
+}
+
+TEST_F(FullScreen, ATickStartsACrossFadeFromTheWorker) {
+    Shown();
+    form->Timer(form->tmrEspera->Id());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool fromWorker = false;
+    while (!fromWorker && std::chrono::steady_clock::now() < deadline) {
+        for (const WindowCopy& copy : window->Memory().Copies())
+            fromWorker = fromWorker || copy.Thread != std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(fromWorker) << "no cross-fade frame arrived";
+}
+
+// Each input on a fresh, shown window whose password check refuses: whether
+// it asked the check.
+struct InputCase {
+    const char* What;
+    std::function<void(Tfrm_ssView&)> Give;
+    bool Asks;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.What; }
+
+// As the window hands a key on: to the form's dialog keys first, then the form.
+void Key(Tfrm_ssView& f, int key, TShiftState shift = 0) {
+    if (!f.DialogKey(key, shift)) f.KeyDown(key, shift);
+}
+void Type(Tfrm_ssView& f, char16_t character) { f.CharacterTyped(f, character); }
+void Press(Tfrm_ssView& f, int key, char16_t character, TShiftState shift = 0) {
+    Key(f, key, shift);
+    Type(f, character);
+}
+void MoveTo(Tfrm_ssView& f, int x, int y) { f.WindowMouseMove(0, x, y); }
+
+const InputCase kInputs[] = {
+    {"30 right and 30 down", [](Tfrm_ssView& f) { MoveTo(f, 430, 330); }, false},
+    {"30 left and 30 up", [](Tfrm_ssView& f) { MoveTo(f, 370, 270); }, false},
+    {"20 away and back, many times",
+     [](Tfrm_ssView& f) {
+         for (int i = 0; i < 50; ++i) MoveTo(f, i % 2 ? 400 : 420, i % 2 ? 300 : 320);
+     },
+     false},
+    {"31 right", [](Tfrm_ssView& f) { MoveTo(f, 431, 300); }, true},
+    {"31 down", [](Tfrm_ssView& f) { MoveTo(f, 400, 331); }, true},
+    {"31 left", [](Tfrm_ssView& f) { MoveTo(f, 369, 300); }, true},
+    {"31 up", [](Tfrm_ssView& f) { MoveTo(f, 400, 269); }, true},
+    {"slow drift: 31 right in steps of one", [](Tfrm_ssView& f) {
+         for (int x = 401; x <= 431; ++x) MoveTo(f, x, 300);
+     }, true},
+    {"a letter", [](Tfrm_ssView& f) { Press(f, 'A', u'a'); }, true},
+    {"Escape", [](Tfrm_ssView& f) { Press(f, vkEscape, 27); }, true},
+    {"Enter", [](Tfrm_ssView& f) { Press(f, vkReturn, 13); }, true},
+    {"space", [](Tfrm_ssView& f) { Press(f, vkSpace, u' '); }, true},
+    {"Backspace", [](Tfrm_ssView& f) { Press(f, vkBack, 8); }, true},
+    {"Tab", [](Tfrm_ssView& f) { Press(f, vkTab, u'\t'); }, false},
+    {"Shift+Tab", [](Tfrm_ssView& f) { Press(f, vkTab, u'\t', ssShift); }, false},
+    {"Ctrl+I, a Tab character of another key", [](Tfrm_ssView& f) { Press(f, 'I', u'\t', ssCtrl); }, true},
+    {"a function key", [](Tfrm_ssView& f) { Key(f, 116); }, false},
+    {"a cursor key", [](Tfrm_ssView& f) { Key(f, 37); }, false},
+    {"Shift alone", [](Tfrm_ssView& f) { Key(f, 16, ssShift); }, false},
+    {"the left button", [](Tfrm_ssView& f) { f.WindowMouseDown(TMouseButton::mbLeft, ssLeft, 5, 5); }, true},
+    {"the right button", [](Tfrm_ssView& f) { f.WindowMouseDown(TMouseButton::mbRight, ssRight, 5, 5); }, true},
+    {"the middle button", [](Tfrm_ssView& f) { f.WindowMouseDown(TMouseButton::mbMiddle, ssMiddle, 5, 5); }, true},
+    {"a double click", [](Tfrm_ssView& f) { f.WindowMouseDown(TMouseButton::mbLeft, ssLeft | ssDouble, 5, 5); }, true},
+};
+
+class FullScreenInput : public FullScreen, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(FullScreenInput, AsksThePasswordCheckOnlyForQualifyingInput) {
+    UsePassword(0);
+    GetParam().Give(Shown());
+    EXPECT_EQ(checks.size(), GetParam().Asks ? 1u : 0u);
+    EXPECT_EQ(Terminations(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FullScreenInput, ::testing::ValuesIn(kInputs));
+
+TEST_F(FullScreen, ARefusedCheckLeavesTheShowRunningAndTheNextInputAsksAgain) {
+    UsePassword(0);
+    Tfrm_ssView& f = Shown();
+    Press(f, 'A', u'a');
+    f.WindowMouseDown(TMouseButton::mbLeft, ssLeft, 1, 1);
+    EXPECT_EQ(checks, (std::vector<WindowHandle>{window->SystemWindow(), window->SystemWindow()}));
+    EXPECT_EQ(Terminations(), 0);
+    EXPECT_EQ(window->Timers.size(), 1u);
+}
+
+TEST_F(FullScreen, AnAgreeingCheckOrNoPasswordEndsTheApplication) {
+    UsePassword(1);
+    Press(Shown(), 'A', u'a');
+    EXPECT_EQ(checks.size(), 1u);
+    EXPECT_EQ(Terminations(), 1);
+    window.reset();
+    form.reset();
+
+    memory_registry::Clear();  // no password
+    memory_desktop::Reset();
+    MoveTo(Shown(), 0, 0);
+    EXPECT_EQ(checks.size(), 1u);
+    EXPECT_EQ(Terminations(), 1);
+}
+
+// Lowered once at creation, raised once by the close query and once at the end.
+TEST_F(FullScreen, ThePointersDisplayCount) {
+    Shown();
+    EXPECT_EQ(memory_screen::CursorCount(), -1);
+    EXPECT_TRUE(form->CloseQuery());
+    EXPECT_EQ(memory_screen::CursorCount(), 0);
+    window.reset();
+    form.reset();
+    EXPECT_EQ(memory_screen::CursorCount(), 1);
+
+    memory_screen::Reset();
+    Shown();
+    window.reset();
+    form.reset();
+    EXPECT_EQ(memory_screen::CursorCount(), 0);
+}
+
+// A saver object that cannot be built: reported, and input still asks the
+// check before the saver ends.
+TEST_F(FullScreen, WithoutItsSaverObjectTheWindowStillAsksBeforeEnding) {
+    memory_registry::SetValue(T_SSZovFree::kSettingsKey, "Language", kRegSz, {'1', 0});
+    UsePassword(0);
+    Tfrm_ssView& f = Shown();
+    EXPECT_EQ(memory_desktop::Recorded().ErrorReports, std::vector<std::string>{"Invalid data type for 'Language'"});
+    EXPECT_EQ(window->Timers.size(), 0u);
+    Press(f, 'A', u'a');
+    EXPECT_EQ(checks, std::vector<WindowHandle>{window->SystemWindow()});
+    EXPECT_EQ(Terminations(), 0);
+}
+
+// What OnCreate throws is reported, whatever it is; a Halt ends the start.
+TEST(FormCreation, ErrorsOfOnCreateGoToTheStandardReportAndAHaltPassesOn) {
+    memory_desktop::Reset();
+    TForm form;
+    form.OnCreate = [](TComponent&) { throw std::runtime_error("List index out of bounds (5)"); };
+    form.DoCreate();
+    form.OnCreate = [](TComponent&) { throw 42; };
+    form.DoCreate();
+    EXPECT_EQ(memory_desktop::Recorded().ErrorReports,
+              (std::vector<std::string>{"List index out of bounds (5)", "Unknown error"}));
+    form.OnCreate = [](TComponent&) { Halt(3); };
+    try {
+        form.DoCreate();
+        ADD_FAILURE() << "the Halt was taken";
+    } catch (const EHalt& halt) {
+        EXPECT_EQ(halt.exitCode, 3);
+    }
+    EXPECT_EQ(memory_desktop::Recorded().ErrorReports.size(), 2u);
+    memory_desktop::Reset();
+}
+
+// The form's timers run on its window while it has one.
+TEST(FormTimers, StartWithTheWindowAndStopWithoutIt) {
+    TForm form;
+    TTimer timer(form);
+    timer.SetInterval(50);
+    {
+        MemoryFormWindow window(form);
+        EXPECT_EQ(window.Timers, (std::map<unsigned, unsigned>{{timer.Id(), 50u}}));
+        timer.SetEnabled(false);
+        EXPECT_TRUE(window.Timers.empty());
+        timer.SetEnabled(true);
+        timer.SetInterval(0);
+        EXPECT_TRUE(window.Timers.empty());
+        timer.SetInterval(70);
+        int ticks = 0;
+        timer.OnTimer = [&](TComponent& sender) {
+            EXPECT_EQ(&sender, &timer);
+            ++ticks;
+        };
+        form.Timer(timer.Id());
+        form.Timer(timer.Id() + 1);
+        EXPECT_EQ(ticks, 1);
+        MemoryFormWindow next(form);
+        EXPECT_TRUE(window.Timers.empty());
+        EXPECT_EQ(next.Timers, (std::map<unsigned, unsigned>{{timer.Id(), 70u}}));
+    }
+    EXPECT_EQ(form.Window(), nullptr);
+}
+
+// A timer that the system cannot give raises, and is no timer of the form's
+// afterwards: the form never reaches it again.
+TEST(FormTimers, ATimerTheWindowRefusesRaisesAndLeavesNothingBehind) {
+    TForm form;
+    MemoryFormWindow window(form);
+    window.TimersAvailable = false;
+    EXPECT_EQ(MessageOf<Exception>([&] { auto refused = std::make_unique<TTimer>(form); }),
+              "Not enough timers available");
+    EXPECT_TRUE(window.Timers.empty());
+    window.TimersAvailable = true;
+    TTimer kept(form);
+    form.SetFormWindow(nullptr);
+    form.SetFormWindow(&window);
+    EXPECT_EQ(window.Timers, (std::map<unsigned, unsigned>{{kept.Id(), 1000u}}));
+}
+
+}  // namespace

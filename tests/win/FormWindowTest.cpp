@@ -1,0 +1,174 @@
+// A form's real window under Wine: the messages it turns into the form's
+// events, and the painting of a form that paints itself.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RecordingOwner.h"
+#include "forms/controls/StdControls.h"
+#include "forms/controls/Timer.h"
+#include "forms/win32/ControlWindow.h"
+#include "platform/Bitmap.h"
+#include "platform/win32/Bitmap.h"
+#include "platform/win32/Handles.h"
+#include "tests/support/SurfaceFixtures.h"
+
+namespace {
+
+void Pump(DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    MSG msg;
+    do {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    } while (GetTickCount() < end);
+}
+
+// A borderless form that notes its events in order.
+std::unique_ptr<TForm> RecordingForm(std::vector<std::string>& events, int width, int height) {
+    auto form = std::make_unique<TForm>();
+    form->SetStoredProperty("BorderStyle", TFormValue::Ident("bsNone"));
+    form->SetBounds(0, 0, width, height);
+    form->OnActivate = [&events](TComponent&) { events.push_back("activate"); };
+    form->OnPaint = [&events](TComponent&) { events.push_back("paint"); };
+    form->OnKeyPress = [&events](TComponent&, char16_t& key) { events.push_back("key " + std::to_string(int(key))); };
+    form->OnMouseDown = [&events](TComponent&, TMouseButton button, TShiftState shift, int x, int y) {
+        events.push_back("down " + std::to_string(int(button)) + " " + std::to_string(shift) + " " +
+                         std::to_string(x) + "," + std::to_string(y));
+    };
+    form->OnMouseMove = [&events](TComponent&, TShiftState shift, int x, int y) {
+        events.push_back("move " + std::to_string(shift) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    return form;
+}
+
+std::string Shifted(TShiftState shift) { return std::to_string(int(shift)); }
+
+TEST(FormWindow, TurnsKeysCharactersAndThePointerIntoTheFormsEvents) {
+    RecordingOwner owner;
+    std::vector<std::string> events;
+    TFormWindow window(owner, RecordingForm(events, 200, 100));
+    const HWND hwnd = window.Handle();
+    EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU), 0);
+
+    // The Tab key's character belongs to the focus movement; a Tab of another key is a character.
+    SendMessageA(hwnd, WM_KEYDOWN, VK_TAB, 1);
+    SendMessageA(hwnd, WM_CHAR, '\t', 1);
+    SendMessageA(hwnd, WM_KEYDOWN, VK_F5, 1);
+    SendMessageA(hwnd, WM_KEYDOWN, 'I', 1);
+    SendMessageA(hwnd, WM_CHAR, '\t', 1);
+    SendMessageA(hwnd, WM_CHAR, 0xE9, 1);  // an 8-bit character
+    SendMessageA(hwnd, WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, MAKELPARAM(7, 8));
+    SendMessageA(hwnd, WM_MBUTTONDBLCLK, MK_MBUTTON, MAKELPARAM(1, 2));
+    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
+    SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(-5, 40));
+    EXPECT_EQ(events, (std::vector<std::string>{"key 9", "key 233",
+                                                "down 1 " + Shifted(ssRight | ssShift) + " 7,8",
+                                                "down 2 " + Shifted(ssMiddle | ssDouble) + " 1,2",
+                                                "down 0 " + Shifted(ssLeft) + " 3,4", "move 0 -5,40"}));
+    EXPECT_TRUE(owner.errors.empty());
+}
+
+TEST(FormWindow, ACloseThatTheFormRefusesLeavesTheWindow) {
+    RecordingOwner owner;
+    std::vector<std::string> events;
+    TFormWindow window(owner, RecordingForm(events, 50, 50));
+    bool allow = false;
+    int asked = 0;
+    window.Form().OnCloseQuery = [&](TComponent&, bool& canClose) {
+        ++asked;
+        canClose = allow;
+    };
+    EXPECT_EQ(SendMessageA(window.Handle(), WM_QUERYENDSESSION, 0, 0), FALSE);
+    SendMessageA(window.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(window.Handle()));
+    allow = true;
+    EXPECT_EQ(SendMessageA(window.Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_EQ(asked, 3);
+}
+
+// Shown, the window is activated before it is first painted.
+TEST(FormWindow, TheFirstActivationComesBeforeTheFirstPaint) {
+    RecordingOwner owner;
+    std::vector<std::string> events;
+    TFormWindow window(owner, RecordingForm(events, 120, 80));
+    window.Show();
+    Pump(200);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], "activate");
+    EXPECT_EQ(events[1], "paint");
+    EXPECT_EQ(GetFocus(), window.Handle());
+}
+
+// A form that paints itself gets the window's erase in its colour and then
+// its OnPaint, and no surface of its client's size: its window here is one
+// that no surface of this process could cover.
+TEST(FormWindow, AFormThatPaintsItselfPaintsWithoutASurfaceOfItsSize) {
+    constexpr int kSide = 30000;
+    TBitmap probe;
+    ASSERT_THROW(probe.SetSize(kSide, kSide), Exception);
+    RecordingOwner owner;
+    std::vector<std::string> events;
+    TFormWindow window(owner, RecordingForm(events, kSide, kSide));
+    window.Form().SetColor(RgbColor(10, 20, 30));
+    RECT client;
+    GetClientRect(window.Handle(), &client);
+    ASSERT_EQ(client.right, kSide);
+    ASSERT_EQ(client.bottom, kSide);
+
+    TBitmap target;
+    target.SetSize(4, 4);
+    target.Canvas().Brush.SetColor(clWhite);
+    target.Canvas().FillRect(Rect(0, 0, 4, 4));
+    {
+        const win32::MemoryDC dc;
+        const win32::Selection selected(dc.Handle(), DibHandle(target));
+        EXPECT_EQ(SendMessageA(window.Handle(), WM_ERASEBKGND, WPARAM(dc.Handle()), 0), 1);
+        GdiFlush();
+    }
+    EXPECT_EQ(surface_test::PixelAt(target, 3, 3), RgbColor(10, 20, 30));
+    SendMessageA(window.Handle(), WM_PAINT, 0, 0);
+    EXPECT_EQ(events, std::vector<std::string>{"paint"});
+    EXPECT_TRUE(owner.errors.empty()) << owner.errors.front();
+}
+
+// A form whose window cannot place its control.
+class UnplaceableForm : public TForm {
+public:
+    explicit UnplaceableForm(int& ticks) : timer(std::make_unique<TTimer>(*this)) {
+        timer->SetInterval(10);
+        timer->OnTimer = [&ticks](TComponent&) { ++ticks; };
+        InsertControl(std::make_unique<TGroupBox>());
+    }
+    TRect ClientRect() const override { throw std::runtime_error("no room"); }
+    std::unique_ptr<TTimer> timer;
+};
+
+BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
+    ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+int ThreadWindows() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, LPARAM(&count));
+    return count;
+}
+
+TEST(FormWindow, AWindowThatFailsToComeUpLeavesNoWindowAndNoTimerBehind) {
+    RecordingOwner owner;
+    int ticks = 0;
+    const int before = ThreadWindows();
+    EXPECT_THROW(TFormWindow(owner, std::make_unique<UnplaceableForm>(ticks)), std::runtime_error);
+    EXPECT_EQ(ThreadWindows(), before);
+    Pump(100);
+    EXPECT_EQ(ticks, 0);
+}
+
+}  // namespace
