@@ -3,8 +3,9 @@
 # longer makes them queue: vd_wine_tests_side_by_side() drops the lock and
 # names the test in VD_WINE_TEST, so that scripts/env.sh runs the test's script
 # in a display and a Wine prefix of its own (scripts/wine-sandbox.sh), copied
-# from the build's prefix that the wine_prefix fixture makes once. Call it
-# after the directory's last Wine test.
+# from the build's prefix that the wine_prefix fixture makes once. Including
+# this file runs it when the including directory's CMakeLists.txt ends, so
+# that it sees every Wine test declared there, before or after the include.
 function(vd_wine_tests_side_by_side)
   add_test(NAME wine_prefix COMMAND ${PROJECT_SOURCE_DIR}/scripts/wineprefix.sh)
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 120)
@@ -31,3 +32,4 @@ function(vd_wine_tests_side_by_side)
       LABELS "${value_LABELS}")
   endforeach()
 endfunction()
+cmake_language(DEFER CALL vd_wine_tests_side_by_side)
