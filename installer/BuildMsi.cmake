@@ -2,8 +2,9 @@
 # same inputs: the product code follows the version, the package code the
 # version and the packed file, the packed file's date and the package's dates
 # are SOURCE_DATE_EPOCH (else the last commit's time).
-# cmake -DSCR= -DICON= -DVERSION_HEADER= -DVERSION= (empty: the header's)
-#   -DTEMPLATE= -DOUTPUT= -DWIXL= -DMSIBUILD= -DSOURCE_DIR= -P BuildMsi.cmake
+# The name, maker and version come from VERSION_HEADER (resources/Version.h).
+# cmake -DSCR= -DICON= -DVERSION_HEADER= -DTEMPLATE= -DOUTPUT= -DWIXL=
+#   -DMSIBUILD= -DSOURCE_DIR= -P BuildMsi.cmake
 cmake_minimum_required(VERSION 3.20)
 set(upgrade_code "1537C354-0E0C-4DF1-BFDC-B64744EE4911")
 
@@ -17,11 +18,7 @@ endfunction()
 header_value(VD_COMPANY_NAME VD_COMPANY_NAME)
 header_value(VD_PRODUCT_NAME VD_PRODUCT_NAME)
 header_value(VD_MAKER_WEB_ADDRESS VD_MAKER_WEB_ADDRESS)
-if(VERSION)
-  set(VD_VERSION ${VERSION})
-else()
-  header_value(VD_VERSION_TEXT VD_VERSION)
-endif()
+header_value(VD_VERSION_TEXT VD_VERSION)
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(epoch $ENV{SOURCE_DATE_EPOCH})

@@ -2,7 +2,8 @@
 # Veridane01.msi under Wine: a quiet install puts Veridane01.scr into the
 # system folder and one entry into Programs and Features (name, maker,
 # version, icon); the installed copy runs full screen and opens its dialog;
-# the next version's package replaces it and leaves one entry; a quiet
+# the next version's package replaces it (its own Veridane01.scr, one build
+# number later) and leaves one entry; a quiet
 # uninstall leaves no file or key of ours but the user's settings;
 # SETASSAVER=1 hands the installed file to desk.cpl,InstallScreenSaver.
 set -euo pipefail
@@ -10,6 +11,7 @@ source "$VD_SOURCE_DIR/tests/e2e/lib.sh"
 
 msi=$VD_BIN/Veridane01.msi
 next_msi=$VD_BIN/next/Veridane01.msi
+next_scr=$VD_BIN/next/Veridane01.scr
 installed=$VD_SYSTEM32/Veridane01.scr
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
@@ -40,6 +42,7 @@ snapshot() {
 product_code=$(property "$msi" ProductCode)
 next_code=$(property "$next_msi" ProductCode)
 [ -n "$product_code" ] && [ "$product_code" != "$next_code" ] || vd_fail "product codes $product_code, $next_code"
+! cmp -s "$VD_SCR" "$next_scr" || vd_fail "the next version's Veridane01.scr is this one's"
 
 vd_install_system_dll "$VD_BIN/doubles/FakeDesk.dll" desk.cpl
 vd_fake_record
@@ -82,7 +85,7 @@ msiexec_quiet /i "$(vd_winpath "$next_msi")"
 [ "$(entries)" = "$next_code" ] || vd_fail "after the upgrade, Uninstall entries: $(entries)"
 [ "$(entry_value "$uninstall\\$next_code" DisplayVersion)" = "$(property "$next_msi" ProductVersion)" ] ||
   vd_fail "after the upgrade, version $(entry_value "$uninstall\\$next_code" DisplayVersion)"
-cmp -s "$installed" "$VD_SCR" || vd_fail "after the upgrade, no Veridane01.scr in system32"
+cmp -s "$installed" "$next_scr" || vd_fail "after the upgrade, system32 does not hold the next version's Veridane01.scr"
 [ ! -e "$WINEPREFIX/drive_c/windows/Installer/$product_code" ] || vd_fail "the old version's icon folder is left"
 echo "upgrade: one entry, $next_code ($(property "$next_msi" ProductVersion))"
 
