@@ -17,8 +17,8 @@
 # use), held under a lock for the whole run: Wine reads the
 # monitors when the prefix's wineserver starts, so it is restarted before the
 # command and stopped after it, and no other program may share it meanwhile.
-# The X server is stopped when the command ends; the command's exit code is
-# passed on.
+# The X server (started as root, which Xorg needs) is stopped when the
+# command ends; the command's exit code is passed on.
 set -uo pipefail
 source "$(dirname "$0")/env.sh"
 [ $# -ge 1 ] || { echo "usage: $0 COMMAND..." >&2; exit 2; }
