@@ -99,7 +99,7 @@ config="$work/xorg.conf"
 
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 8>"$WINEPREFIX.lock"
-flock 8
+flock -n 8 || { echo "with-two-monitors: waiting for another run in $WINEPREFIX" >&2; flock 8; }
 "$VD_ROOT/scripts/wineprefix.sh" 8>&- || fail "no Wine prefix at $WINEPREFIX"
 
 # The display number is taken under the same lock as the Xvfb displays', so
