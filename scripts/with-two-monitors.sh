@@ -28,13 +28,17 @@ monitors=$VD_MONITORS
 export WINEPREFIX=${VD_MONITORS_PREFIX:-$VD_BUILD/wineprefix-monitors}
 
 work=$(mktemp -d)
-xorg=""
+xorg="" command="" watchdog=""
 cleanup() {
+  [ -n "$watchdog" ] && kill "$watchdog" 2>/dev/null
+  [ -n "$command" ] && kill "$command" 2>/dev/null
   wineserver -k >/dev/null 2>&1 || true
   [ -n "$xorg" ] && kill "$xorg" 2>/dev/null && wait "$xorg" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 fail() { echo "with-two-monitors: $*" >&2; exit 1; }
 
 # The heads in X's coordinates: X has no negative positions, so the whole
@@ -128,4 +132,23 @@ listed=$(xrandr --listmonitors | sed -n 's/^Monitors: //p')
 
 wineserver -k >/dev/null 2>&1
 wineserver -w
-"$@" 8>&-
+# In the background, so that a signal to this script ends it and cleans up.
+"$@" <&0 8>&- &
+command=$!
+# Should this script be killed outright (no trap, no cleanup runs), the
+# command and the X server end with it, and so do the prefix's programs unless another run
+# has taken the prefix meanwhile (it restarts the wineserver itself).
+script=$$
+(
+  while kill -0 "$script" 2>/dev/null; do sleep 1; done
+  kill "$command"
+  grep -q Xorg "/proc/$xorg/cmdline" && kill "$xorg"
+  rm -rf "$work"
+  exec 8>"$WINEPREFIX.lock"
+  flock -n 8 && wineserver -k
+) >/dev/null 2>&1 <&- 8>&- &
+watchdog=$!
+wait "$command"
+status=$?
+command=""
+exit "$status"
