@@ -28,11 +28,22 @@ monitors=$VD_MONITORS
 export WINEPREFIX=${VD_MONITORS_PREFIX:-$VD_BUILD/wineprefix-monitors}
 
 work=$(mktemp -d)
-xorg="" command="" watchdog=""
+xorg="" command="" watchdog="" holding=""
+# Ends the prefix's programs: those of its wineserver, and the Windows
+# programs that a crashed wineserver leaves behind (Wine 8 crashes when a
+# head is switched off while it runs). Only while this run holds the prefix.
+end_prefix_programs() {
+  wineserver -k >/dev/null 2>&1
+  local p
+  for p in /proc/[0-9]*; do
+    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    tr '\0' '\n' <"$p/cmdline" 2>/dev/null | head -n 1 | grep -qE '^[A-Za-z]:\\|/wine' && kill -9 "${p#/proc/}"
+  done 2>/dev/null
+}
 cleanup() {
   [ -n "$watchdog" ] && kill "$watchdog" 2>/dev/null
   [ -n "$command" ] && kill "$command" 2>/dev/null
-  wineserver -k >/dev/null 2>&1 || true
+  [ -n "$holding" ] && end_prefix_programs
   [ -n "$xorg" ] && kill "$xorg" 2>/dev/null && wait "$xorg" 2>/dev/null
   rm -rf "$work"
 }
@@ -104,6 +115,7 @@ config="$work/xorg.conf"
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 8>"$WINEPREFIX.lock"
 flock -n 8 || { echo "with-two-monitors: waiting for another run in $WINEPREFIX" >&2; flock 8; }
+holding=1
 "$VD_ROOT/scripts/wineprefix.sh" 8>&- || fail "no Wine prefix at $WINEPREFIX"
 
 # The display number is taken under the same lock as the Xvfb displays', so
@@ -130,14 +142,14 @@ xdpyinfo >/dev/null 2>&1 || { cat "$work/xorg.log" >&2; fail "Xorg did not start
 listed=$(xrandr --listmonitors | sed -n 's/^Monitors: //p')
 [ "$listed" = "${#heads[@]}" ] || { xrandr --listmonitors >&2; fail "Xorg shows $listed heads, not ${#heads[@]}"; }
 
-wineserver -k >/dev/null 2>&1
+end_prefix_programs
 wineserver -w
 # In the background, so that a signal to this script ends it and cleans up.
 "$@" <&0 8>&- &
 command=$!
 # Should this script be killed outright (no trap, no cleanup runs), the
-# command and the X server end with it, and so do the prefix's programs unless another run
-# has taken the prefix meanwhile (it restarts the wineserver itself).
+# command and the X server end with it, and so do the prefix's programs
+# unless another run has taken the prefix meanwhile.
 script=$$
 (
   while kill -0 "$script" 2>/dev/null; do sleep 1; done
@@ -145,7 +157,7 @@ script=$$
   grep -q Xorg "/proc/$xorg/cmdline" && kill "$xorg"
   rm -rf "$work"
   exec 8>"$WINEPREFIX.lock"
-  flock -n 8 && wineserver -k
+  flock -n 8 && end_prefix_programs
 ) >/dev/null 2>&1 <&- 8>&- &
 watchdog=$!
 wait "$command"
