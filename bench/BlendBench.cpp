@@ -1,8 +1,9 @@
 // The cross-fade's frame blend at full HD and 4K on frames too large for the
 // caches: every kernel this CPU runs, memcpy as the floor and libyuv's
 // InterpolatePlane as a speed peer (it rounds to nearest, so its bytes
-// differ). After Google Benchmark's own output it prints the medians as
-// multiples of memcpy's and the fused frame against libyuv.
+// differ); and one step of the cross-fade on three 4K monitors against memcpy
+// of the same bytes. After Google Benchmark's own output it prints the
+// medians as multiples of memcpy's and the fused frame against libyuv.
 #include <benchmark/benchmark.h>
 #include <libyuv/planar_functions.h>
 
@@ -16,18 +17,20 @@ namespace {
 
 using namespace blend_bench;
 
-// One ring at a time: the benchmarks of one size run one after another.
-FrameRing& RingFor(const FrameSize& size) {
+// One ring at a time: the benchmarks of one size (or step) run one after another.
+FrameRing& RingFor(std::size_t pixels, std::size_t leastBytes = std::size_t(160) << 20) {
     static std::unique_ptr<FrameRing> ring;
-    if (!ring || ring->Pixels() != size.Pixels()) {
+    static std::size_t ringBytes = 0;
+    if (!ring || ring->Pixels() != pixels || ringBytes != leastBytes) {
         ring.reset();
-        ring = std::make_unique<FrameRing>(size.Pixels());
+        ring = std::make_unique<FrameRing>(pixels, leastBytes);
+        ringBytes = leastBytes;
     }
     return *ring;
 }
 
 void TimeKernel(benchmark::State& state, FrameSize size, Kernel kernel) {
-    FrameRing& ring = RingFor(size);
+    FrameRing& ring = RingFor(size.Pixels());
     for (auto _ : state) {
         const Frames f = ring.Step();
         kernel.Run(f, ring.Pixels());
@@ -36,8 +39,16 @@ void TimeKernel(benchmark::State& state, FrameSize size, Kernel kernel) {
     }
 }
 
+void TimeStep(benchmark::State& state, FadeStep step, Kernel kernel) {
+    FrameRing& ring = RingFor(step.Monitor.Pixels(), step.RingBytes());
+    for (auto _ : state) {
+        step.Run(kernel, ring);
+        benchmark::ClobberMemory();
+    }
+}
+
 void TimeLibyuv(benchmark::State& state, FrameSize size) {
-    FrameRing& ring = RingFor(size);
+    FrameRing& ring = RingFor(size.Pixels());
     const int rowBytes = size.Width * 4;
     for (auto _ : state) {
         const Frames f = ring.Step();
@@ -97,6 +108,10 @@ int main(int argc, char** argv) {
         Configure(benchmark::RegisterBenchmark((std::string(size.Name) + "/" + kLibyuv).c_str(),
                                                TimeLibyuv, size));
     }
+    for (const FadeStep& step : kFadeSteps)
+        for (const Kernel& k : StepKernels(kernels))
+            Configure(benchmark::RegisterBenchmark((std::string(step.Name) + "/" + k.Name).c_str(),
+                                                   TimeStep, step, k));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     MedianReporter reporter;
@@ -104,12 +119,19 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     std::printf("\nEvery kernel is exact (equal to the plain blend's bytes).\n");
-    for (const auto& [size, medians] : reporter.Medians()) {
-        PrintTable(size.c_str(), medians);
+    for (const FrameSize& size : kSizes) {
+        const auto found = reporter.Medians().find(size.Name);
+        if (found == reporter.Medians().end()) continue;
+        const std::vector<Median>& medians = found->second;
+        PrintTable(size.Name, medians);
         const double libyuv = MillisecondsOf(medians, kLibyuv);
-        const double fused = MillisecondsOf(medians, "BlendPixelsInto");
+        const double fused = MillisecondsOf(medians, kWorkerKernel);
         if (libyuv > 0 && fused > 0)
-            std::printf("  BlendPixelsInto / libyuv: %.2f\n", fused / libyuv);
+            std::printf("  %s / libyuv: %.2f\n", kWorkerKernel, fused / libyuv);
+    }
+    for (const FadeStep& step : kFadeSteps) {
+        const auto found = reporter.Medians().find(step.Name);
+        if (found != reporter.Medians().end()) PrintStepTable(step, found->second);
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the blend benchmarks time, shared by the native benchmark and the
-// Windows timing tool: frames too large for the caches, the kernels, a check
-// that every path is exact, and the table of medians against memcpy.
+// Windows timing tool: frames too large for the caches, the kernels, a step
+// of the cross-fade on several monitors, a check that every path is exact,
+// and the table of medians against memcpy.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -62,6 +63,9 @@ private:
     std::uint8_t* FBase = nullptr;
 };
 
+// The name of the dispatched fused frame, the worker's one call per frame.
+constexpr const char* kWorkerKernel = "BlendPixelsInto";
+
 // One frame operation of the cross-fade, with memcpy as its floor.
 struct Kernel {
     enum Mode { Memcpy, InPlace, Fused, CopyThenInPlace };
@@ -93,9 +97,34 @@ inline std::vector<Kernel> Kernels() {
         kernels.push_back({std::string(path.Name) + " fused", Kernel::Fused, path.Row});
     }
     const pixel::BlendRow picked = pixel::Rows().Blend;
-    kernels.push_back({"BlendPixelsInto", Kernel::Fused, picked});
+    kernels.push_back({kWorkerKernel, Kernel::Fused, picked});
     kernels.push_back({"copy + BlendPixels", Kernel::CopyThenInPlace, picked});
     return kernels;
+}
+
+// One step of the cross-fade on several monitors of one size: every
+// monitor's work frame from its own current and next frames, one after
+// another, as the worker makes them before it shows them and pauses.
+struct FadeStep {
+    const char* Name;
+    FrameSize Monitor;
+    int Monitors;
+    // A triple of frames per monitor (the ring adds one more).
+    std::size_t RingBytes() const { return std::size_t(Monitors) * 3 * Monitor.Pixels() * 4; }
+    void Run(const Kernel& kernel, FrameRing& ring) const {
+        for (int m = 0; m < Monitors; ++m) kernel.Run(ring.Step(), ring.Pixels());
+    }
+};
+constexpr FadeStep kFadeSteps[] = {{"3 x 3840x2160", {"3840x2160", 3840, 2160}, 3}};
+// The pause between two frames of the cross-fade, which a step must fit in.
+constexpr double kStepBudgetMs = 50;
+
+// A step's floor (memcpy of the same bytes) and the worker's fused frame.
+inline std::vector<Kernel> StepKernels(const std::vector<Kernel>& kernels) {
+    std::vector<Kernel> step;
+    for (const Kernel& k : kernels)
+        if (k.How == Kernel::Memcpy || k.Name == kWorkerKernel) step.push_back(k);
+    return step;
 }
 
 // Every kernel's work frame against copy-then-blend through the plain row;
@@ -120,13 +149,24 @@ struct Median {
     double Milliseconds;
 };
 
-// The medians of one frame size, each also as a multiple of memcpy's (the first).
-inline void PrintTable(const char* size, const std::vector<Median>& medians) {
-    std::printf("\n%s, median of one frame, factor %d\n", size, kFactor);
+// The medians of one frame size (or of one fade step: `of`), each also as a
+// multiple of memcpy's (the first).
+inline void PrintTable(const char* size, const std::vector<Median>& medians, const char* of = "one frame") {
+    std::printf("\n%s, median of %s, factor %d\n", size, of, kFactor);
     std::printf("  %-28s %9s %9s\n", "kernel", "ms", "x memcpy");
     for (const Median& m : medians)
         std::printf("  %-28s %9.3f %9.2f\n", m.Kernel.c_str(), m.Milliseconds,
                     m.Milliseconds / medians.front().Milliseconds);
+    std::fflush(stdout);
+}
+
+// A fade step's table, and the worker's share of the pause between frames.
+inline void PrintStepTable(const FadeStep& step, const std::vector<Median>& medians) {
+    PrintTable(step.Name, medians, "one fade step on every monitor");
+    for (const Median& m : medians)
+        if (m.Kernel == kWorkerKernel)
+            std::printf("  %s step: %.1f ms, %.0f%% of the %.0f ms between frames\n", m.Kernel.c_str(),
+                        m.Milliseconds, 100 * m.Milliseconds / kStepBudgetMs, kStepBudgetMs);
     std::fflush(stdout);
 }
 

@@ -1,8 +1,8 @@
 // The blend kernels of the 32-bit Windows build, timed under Wine (or on
 // Windows) without Google Benchmark: the medians of each kernel at full HD
-// and 4K on frames too large for the caches, as multiples of memcpy measured
-// in the same run. "--smoke" times one small frame once, to check that the
-// tool still runs.
+// and 4K on frames too large for the caches, and of one cross-fade step on
+// three 4K monitors, as multiples of memcpy measured in the same run.
+// "--smoke" times small frames once, to check that the tool still runs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,22 +14,24 @@ namespace {
 
 using namespace blend_bench;
 
-// One pass over the ring, per frame.
-double PassMilliseconds(const Kernel& kernel, FrameRing& ring) {
+// One pass over the ring, per step (one frame on each of the step's monitors).
+double PassMilliseconds(const Kernel& kernel, const FadeStep& step, FrameRing& ring) {
+    const std::size_t steps = std::max<std::size_t>(1, ring.Triples() / std::size_t(step.Monitors));
     const auto start = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < ring.Triples(); ++i) kernel.Run(ring.Step(), ring.Pixels());
+    for (std::size_t i = 0; i < steps; ++i) step.Run(kernel, ring);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    return took.count() / double(ring.Triples());
+    return took.count() / double(steps);
 }
 
 // Each kernel's median; the kernels take turns, so that a change in the
 // machine's load falls on all of them alike.
-std::vector<Median> Medians(const std::vector<Kernel>& kernels, FrameRing& ring, int samples) {
+std::vector<Median> Medians(const std::vector<Kernel>& kernels, const FadeStep& step, FrameRing& ring,
+                            int samples) {
     std::vector<std::vector<double>> times(kernels.size());
-    for (const Kernel& k : kernels) k.Run(ring.Step(), ring.Pixels());  // warm-up
+    for (const Kernel& k : kernels) step.Run(k, ring);  // warm-up
     for (int s = 0; s < samples; ++s)
         for (std::size_t k = 0; k < kernels.size(); ++k)
-            times[k].push_back(PassMilliseconds(kernels[k], ring));
+            times[k].push_back(PassMilliseconds(kernels[k], step, ring));
     std::vector<Median> medians;
     for (std::size_t k = 0; k < kernels.size(); ++k) {
         std::sort(times[k].begin(), times[k].end());
@@ -52,9 +54,17 @@ int main(int argc, char** argv) {
     const std::vector<FrameSize> sizes =
         smoke ? std::vector<FrameSize>{{"64x36 (smoke)", 64, 36}}
               : std::vector<FrameSize>(std::begin(kSizes), std::end(kSizes));
+    const int samples = smoke ? 1 : 15;
     for (const FrameSize& size : sizes) {
         FrameRing ring(size.Pixels(), smoke ? 0 : std::size_t(160) << 20);
-        PrintTable(size.Name, Medians(kernels, ring, smoke ? 1 : 15));
+        PrintTable(size.Name, Medians(kernels, FadeStep{size.Name, size, 1}, ring, samples));
+    }
+    const std::vector<FadeStep> steps =
+        smoke ? std::vector<FadeStep>{{"3 x 64x36 (smoke)", {"64x36", 64, 36}, 3}}
+              : std::vector<FadeStep>(std::begin(kFadeSteps), std::end(kFadeSteps));
+    for (const FadeStep& step : steps) {
+        FrameRing ring(step.Monitor.Pixels(), step.RingBytes());
+        PrintStepTable(step, Medians(StepKernels(kernels), step, ring, samples));
     }
     return 0;
 }

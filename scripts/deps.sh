@@ -10,6 +10,10 @@ PACKAGES=(
   wine wine32:i386 wine64
   xvfb x11-utils xdotool imagemagick fonts-wine msitools wixl
   icoutils libxml2-utils
+  # Two monitors: Xorg's dummy driver, xrandr, and the 32-bit X libraries
+  # that Wine's display driver loads to see more than one head.
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+  libxrandr2:i386 libxinerama1:i386 libxrender1:i386
 )
 
 sudo_() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -25,5 +29,5 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   sudo_ dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive
-sudo_ apt-get update -qq
-sudo_ apt-get install -y -qq --no-install-recommends "${missing[@]}"
+sudo_ apt-get -o DPkg::Lock::Timeout=600 update -qq
+sudo_ apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,6 +1,7 @@
 #include "platform/memory/Display.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/Display.h"
 
@@ -8,12 +9,36 @@ namespace {
 
 std::atomic<int> bitsPerPixel{32};
 
+std::mutex settingsMutex;
+std::vector<TRect> monitors{Rect(0, 0, 1024, 768)};
+std::optional<TPoint> pointer{TPoint{}};
+
 }  // namespace
 
 namespace memory_display {
 
 void SetBitsPerPixel(int bits) { bitsPerPixel.store(bits); }
 
+void SetMonitors(std::vector<TRect> list) {
+    const std::lock_guard<std::mutex> lock(settingsMutex);
+    monitors = std::move(list);
+}
+
+void SetPointerPosition(std::optional<TPoint> position) {
+    const std::lock_guard<std::mutex> lock(settingsMutex);
+    pointer = position;
+}
+
 }  // namespace memory_display
 
 int DisplayBitsPerPixel() { return bitsPerPixel.load(); }
+
+std::vector<TRect> DisplayMonitors() {
+    const std::lock_guard<std::mutex> lock(settingsMutex);
+    return monitors;
+}
+
+std::optional<TPoint> PointerPosition() {
+    const std::lock_guard<std::mutex> lock(settingsMutex);
+    return pointer;
+}
