@@ -15,7 +15,7 @@ void TScrollBox::ChangeScale(const TScaleChange& change) {
     const int position = FPosition;
     ScrollTo(0);
     TWinControl::ChangeScale(change);
-    ScrollTo(vd::MulDiv(position, change.To, change.From));
+    ScrollTo(FDesignPosition.Rescale(position, change));
 }
 
 int TScrollBox::Range() const {

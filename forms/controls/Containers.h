@@ -31,6 +31,7 @@ public:
 
 private:
     int FPosition = 0;
+    TDesignLength FDesignPosition;
 };
 
 // The look of the tabs in one state.

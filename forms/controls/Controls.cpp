@@ -1,6 +1,7 @@
 #include "forms/controls/Controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/controls/Form.h"
 #include "forms/controls/StoredValues.h"
@@ -11,23 +12,21 @@ int TDesignLength::Rescale(int current, const TScaleChange& change) {
     return FScaled;
 }
 
-TForm* TControl::ParentForm() {
-    TControl* control = this;
-    while (control->FParent) control = control->FParent;
-    return dynamic_cast<TForm*>(control);
-}
-
-int TControl::PixelsPerInch() const {
+const TForm* TControl::ParentForm() const {
     const TControl* control = this;
     while (control->FParent) control = control->FParent;
-    const auto* form = dynamic_cast<const TForm*>(control);
+    return dynamic_cast<const TForm*>(control);
+}
+
+TForm* TControl::ParentForm() { return const_cast<TForm*>(std::as_const(*this).ParentForm()); }
+
+int TControl::PixelsPerInch() const {
+    const TForm* form = ParentForm();
     return form ? form->PixelsPerInch() : kDefaultPixelsPerInch;
 }
 
 int TControl::Scaled(int designLength) const {
-    const TControl* control = this;
-    while (control->FParent) control = control->FParent;
-    const auto* form = dynamic_cast<const TForm*>(control);
+    const TForm* form = ParentForm();
     if (!form || form->DesignPixelsPerInch() == 0 || form->DesignPixelsPerInch() == form->PixelsPerInch())
         return designLength;
     return vd::MulDiv(designLength, form->PixelsPerInch(), form->DesignPixelsPerInch());

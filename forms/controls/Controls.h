@@ -96,6 +96,7 @@ public:
     TWinControl* Parent() const { return FParent; }
     // The form that holds this control (itself for a form), or null.
     TForm* ParentForm();
+    const TForm* ParentForm() const;
 
     int Left() const { return FBounds.Left; }
     int Top() const { return FBounds.Top; }

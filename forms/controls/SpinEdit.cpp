@@ -123,7 +123,7 @@ void TSpinEdit::Paint(TBitmap& surface) {
 void TSpinEdit::MouseDown(TMouseButton button, TShiftState, int x, int y) {
     if (!Enabled() || button != TMouseButton::mbLeft) return;
     SetFocus();
-    if (x < Width() - kButtonWidth) return;
+    if (x < Width() - Scaled(kButtonWidth)) return;
     FRepeatDelta = y < Height() / 2 ? +1 : -1;
     StepBy(FRepeatDelta);
     const std::uint32_t now = FClock();

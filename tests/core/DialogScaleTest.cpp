@@ -137,6 +137,25 @@ TEST_F(Dialog, WhatCodeMovedAtOneScaleFollowsToTheNext) {
     EXPECT_EQ(d.shpSel->Left(), 893);
 }
 
+// The spin buttons take their scaled width, also for the pointer: at 144
+// they are 23 pixels wide, not 15.
+TEST_F(Dialog, TheSpinButtonsTakeClicksOverTheirScaledWidth) {
+    TfrmConfig& d = Open();
+    d.ScaleTo(144);
+    TSpinEdit& spin = *d.txtImgWait;
+    ASSERT_EQ(spin.Width(), 69);
+    const struct {
+        int X;
+        const char* Text;
+    } clicks[] = {{45, "10"}, {46, "11"}, {68, "12"}};
+    for (const auto& click : clicks) {
+        spin.MouseDown(TMouseButton::mbLeft, 0, click.X, 5);
+        spin.MouseUp(TMouseButton::mbLeft, 0, click.X, 5);
+        EXPECT_EQ(spin.Text(), click.Text) << click.X;
+    }
+    EXPECT_EQ(spin.EditRect(), Rect(2, 2, 44, 31));
+}
+
 // The full-screen form has no design DPI: it keeps its pixels everywhere.
 TEST(FormScale, AFormWithoutDesignDpiKeepsItsPixels) {
     TForm form;

@@ -10,33 +10,24 @@ set -euo pipefail
 source "$VD_SOURCE_DIR/tests/e2e/lib.sh"
 settings='Software\Zentrova\VQ_Veridane01'
 prefix_144="$VD_BUILD/wineprefix-144dpi"
-pid=""
 
 # English in both: the caption is the same text.
 vd_reg_delete "$settings" Language
 WINEPREFIX="$prefix_144" VD_LOGPIXELS=144 "$VD_SOURCE_DIR/scripts/wineprefix.sh"
 vd_on_exit env WINEPREFIX="$prefix_144" wineserver -k
 WINEPREFIX="$prefix_144" wine reg delete "HKCU\\$settings" /f >/dev/null 2>&1 || true
-vd_on_exit stop_dialog
-
-stop_dialog() { [ -z "$pid" ] || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; pid=""; }; }
 
 # shoot PREFIX PNG: the dialog's client area from that prefix; sets WIDTH and HEIGHT.
 shoot() {
-  WINEPREFIX="$1" wine "$VD_SCR" /c >/dev/null 2>&1 &
-  pid=$!
-  local window=""
-  for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name "^Veridane 01$" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || vd_fail "the dialog did not open in $1"
+  WINEPREFIX="$1" vd_start "$VD_SCR" /c
+  local window
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Veridane 01$' | head -n 1) || true
+  [ -n "$window" ] || vd_fail "the dialog did not open in $1 within 30 s"
   xdotool mousemove 0 0
   sleep 1.5
   eval "$(xdotool getwindowgeometry --shell "$window")"
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
-  stop_dialog
+  vd_stop "$VD_PID"
 }
 
 # figures PNG: "ink text columns repeated top bottom" of a caption in the
