@@ -8,7 +8,7 @@ PACKAGES=(
   libjpeg62-turbo-dev clang libclang-rt-14-dev
   g++-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
-  xvfb x11-utils xdotool imagemagick fonts-wine
+  xvfb x11-utils xdotool imagemagick fonts-wine msitools wixl
   icoutils libxml2-utils
 )
 

@@ -9,3 +9,9 @@ export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko install prompts on the prefix's first start.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# A Wine test under CTest (VD_WINE_TEST names it) runs in a display and a Wine
+# prefix of its own: the script that sources this file starts again inside
+# wine-sandbox.sh.
+if [ -n "${VD_WINE_TEST:-}" ] && [ -z "${VD_WINE_SANDBOX:-}" ]; then
+  exec "$VD_ROOT/scripts/wine-sandbox.sh" "$0" "$@"
+fi

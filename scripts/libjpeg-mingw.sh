@@ -28,6 +28,6 @@ cmake -S src -B build -G "Unix Makefiles" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_TURBOJPEG=0 \
   -DWITH_SIMD=1 -DREQUIRE_SIMD=1 >/dev/null
-cmake --build build -j"$(nproc)" >/dev/null
+cmake --build build -j"${VD_JOBS:-$(nproc)}" >/dev/null
 cmake --install build >/dev/null
 echo "libjpeg-mingw: installed in $prefix"
