@@ -7,7 +7,6 @@
 #include "forms/win32/ControlWindow.h"
 #include "platform/Exceptions.h"
 #include "platform/win32/Application.h"
-#include "platform/win32/Dpi.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Window.h"
 #include "resources/Version.h"
@@ -30,9 +29,6 @@ int Veridane01() {
                 saver->RunPreview();
                 break;
             case rmConfigure:
-                // The manifest makes every mode per-monitor aware; the dialog
-                // is laid out at 96 DPI only, so the system scales it.
-                LetSystemScaleThreadWindows();
                 // Owned by the settings window that started it, when the handle names one.
                 application.CreateForm<TFormWindow>(std::make_unique<TfrmConfig>(), ExistingWindow(saver->FWnd));
                 break;

@@ -42,7 +42,7 @@ private:
 
 }  // namespace
 
-void HalftoneStretch(TBitmap& target, const TRect& rect, const TBitmap& source) {
+void HalftoneStretch(TBitmap& target, const TRect& rect, const TBitmap& source, THalftoneAlpha alpha) {
     const std::int64_t width = std::int64_t(rect.Right) - rect.Left;
     const std::int64_t height = std::int64_t(rect.Bottom) - rect.Top;
     if (source.Empty() || target.Empty() || width <= 0 || height <= 0) return;
@@ -58,7 +58,9 @@ void HalftoneStretch(TBitmap& target, const TRect& rect, const TBitmap& source) 
     const int sourceBytes = BytesPerPixel(source.PixelFormat());
     const int targetBytes = BytesPerPixel(target.PixelFormat());
     const std::size_t count = std::size_t(columnTo - columnFrom);
-    std::vector<std::uint64_t> sums(count * 3);
+    const bool weigh = alpha == THalftoneAlpha::Weigh && sourceBytes == 4 && targetBytes == 4;
+    // Three colour sums, then the opacity's.
+    std::vector<std::uint64_t> sums(count * 4);
 
     for (std::int64_t y = rowFrom; y < rowTo; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
@@ -69,13 +71,18 @@ void HalftoneStretch(TBitmap& target, const TRect& rect, const TBitmap& source) 
                 for (const Tap* h = columns.Begin(x); h != columns.End(x); ++h) {
                     const std::uint8_t* pixel = line + h->Source * sourceBytes;
                     const std::uint64_t weight = h->Weight * v->Weight;
-                    for (int c = 0; c < 3; ++c) sums[x * 3 + std::size_t(c)] += pixel[c] * weight;
+                    const std::uint64_t share = weigh ? weight * pixel[3] : weight;
+                    for (int c = 0; c < 3; ++c) sums[x * 4 + std::size_t(c)] += pixel[c] * share;
+                    sums[x * 4 + 3] += share;
                 }
         }
         std::uint8_t* out = target.ScanLine(int(y)) + columnFrom * targetBytes;
         for (std::size_t x = 0; x < count; ++x, out += targetBytes) {
-            for (int c = 0; c < 3; ++c) out[c] = std::uint8_t((sums[x * 3 + std::size_t(c)] + area / 2) / area);
-            if (targetBytes == 4) out[3] = 0;
+            const std::uint64_t* sum = &sums[x * 4];
+            // Without weighing, the shares sum to the area.
+            const std::uint64_t total = sum[3];
+            for (int c = 0; c < 3; ++c) out[c] = std::uint8_t(total == 0 ? 0 : (sum[c] + total / 2) / total);
+            if (targetBytes == 4) out[3] = std::uint8_t(weigh ? (total + area / 2) / area : 0);
         }
     }
 }

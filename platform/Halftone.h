@@ -6,6 +6,13 @@
 
 class TBitmap;
 
-// The whole source into rect, clipped to the target; the fourth byte of a
-// 32-bit target is 0. An empty or inverted rectangle draws nothing.
-void HalftoneStretch(TBitmap& target, const TRect& rect, const TBitmap& source);
+// What becomes of the fourth byte of 32-bit pixels: cleared to 0, or taken
+// as the opacity, so that each colour is averaged weighed by its opacity
+// (a transparent pixel lends no colour to its neighbours) and the opacity
+// itself is averaged.
+enum class THalftoneAlpha { Clear, Weigh };
+
+// The whole source into rect, clipped to the target. An empty or inverted
+// rectangle draws nothing. Weigh wants 32-bit source and target.
+void HalftoneStretch(TBitmap& target, const TRect& rect, const TBitmap& source,
+                     THalftoneAlpha alpha = THalftoneAlpha::Clear);

@@ -14,3 +14,11 @@ fonts="$WINEPREFIX/drive_c/windows/Fonts"
 for f in /usr/share/wine/fonts/tahoma*.ttf; do
   [ -f "$fonts/$(basename "$f")" ] || cp "$f" "$fonts/"
 done
+# A display of other pixels per inch (VD_LOGPIXELS): Wine takes the system's
+# DPI from these two values when its server starts.
+if [ -n "${VD_LOGPIXELS:-}" ]; then
+  for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+    DISPLAY= wine reg add "$key" /v LogPixels /t REG_DWORD /d "$VD_LOGPIXELS" /f >/dev/null 2>&1
+  done
+  wineserver -w
+fi

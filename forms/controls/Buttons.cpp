@@ -16,12 +16,11 @@ void TALButton::PaintWindow(TBitmap& surface) {
 
 void TALButton::Paint(TBitmap& surface) {
     TCanvas& canvas = surface.Canvas();
-    const TRect face = Rect(0, 0, Width(), Height());
+    const int line = Scaled(1);
     canvas.Brush.SetColor(FBorderColor);
-    canvas.FrameRect(face);
-    if (Focused()) canvas.FrameRect(Rect(1, 1, Width() - 1, Height() - 1));
+    FrameRect(canvas, Rect(0, 0, Width(), Height()), Focused() ? 2 * line : line);
     UseFont(surface);
-    canvas.TextRect(Rect(1, 1, Width() - 1, Height() - 1), Caption(), tfCenter | tfVCenter | tfPrefix);
+    canvas.TextRect(Rect(line, line, Width() - line, Height() - line), Caption(), tfCenter | tfVCenter | tfPrefix);
 }
 
 void TALButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -113,18 +112,19 @@ void TALRadioButton::AdjustSize() {
     TBitmap measure;
     measure.Canvas().Font = Font();
     const TSize text = measure.Canvas().TextExtent(Caption(), tfPrefix);
-    SetBounds(Left(), Top(), kRadioMarkSize + kCaptionGap + text.cx + 2, Height());
+    SetBounds(Left(), Top(), Scaled(kRadioMarkSize) + Scaled(kCaptionGap) + text.cx + Scaled(2), Height());
 }
 
 void TALRadioButton::Paint(TBitmap& surface) {
-    DrawRadioMark(surface, 0, (Height() - kRadioMarkSize) / 2, FChecked, FMarkColor);
+    const int mark = Scaled(kRadioMarkSize);
+    DrawRadioMark(surface, 0, (Height() - mark) / 2, mark, FChecked, FMarkColor);
     TCanvas& canvas = surface.Canvas();
     UseFont(surface);
-    const TRect captionRect = Rect(kRadioMarkSize + kCaptionGap, 0, Width(), Height());
+    const TRect captionRect = Rect(mark + Scaled(kCaptionGap), 0, Width(), Height());
     canvas.TextRect(captionRect, Caption(), tfVCenter | tfPrefix);
     if (!Focused()) return;
     canvas.Brush.SetColor(Font().Color);
-    canvas.FrameRect(Rect(captionRect.Left - 2, 0, Width(), Height()));
+    FrameRect(canvas, Rect(captionRect.Left - Scaled(2), 0, Width(), Height()), Scaled(1));
 }
 
 void TALRadioButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

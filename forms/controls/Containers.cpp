@@ -7,7 +7,15 @@
 #include "platform/Desktop.h"
 
 TRect TScrollBox::ClientRect() const {
-    return Rect(0, 0, std::max(Width() - 2 * kBorder, 0), std::max(Height() - 2 * kBorder - kScrollBarHeight, 0));
+    return Rect(0, 0, std::max(Width() - 2 * kBorder, 0),
+                std::max(Height() - 2 * kBorder - Scaled(kScrollBarHeight), 0));
+}
+
+void TScrollBox::ChangeScale(const TScaleChange& change) {
+    const int position = FPosition;
+    ScrollTo(0);
+    TWinControl::ChangeScale(change);
+    ScrollTo(FDesignPosition.Rescale(position, change));
 }
 
 int TScrollBox::Range() const {
@@ -40,19 +48,22 @@ std::vector<TTabSheet*> TJvgPageControl::Pages() const {
 }
 
 TRect TJvgPageControl::PageRect() const {
-    return Rect(kMargin, kMargin, Width() - kMargin, Height() - kMargin - kTabHeight);
+    const int margin = Scaled(kMargin);
+    return Rect(margin, margin, Width() - margin, Height() - margin - Scaled(kTabHeight));
 }
 
 std::vector<TRect> TJvgPageControl::TabRects() const {
     std::vector<TRect> rects;
-    const int top = PageRect().Bottom + 1;
-    int left = kMargin / 2;
+    const int top = PageRect().Bottom + Scaled(1);
+    const int height = Scaled(kTabHeight);
+    const int padding = Scaled(kTabPadding);
+    int left = Scaled(kMargin / 2);
     // Measured in the selected style (bold), so tabs keep their places.
     TBitmap measure;
     measure.Canvas().Font = TabSelectedStyle.Font;
     for (const TTabSheet* page : Pages()) {
-        const int width = measure.Canvas().TextExtent(page->Caption(), tfPrefix).cx + 2 * kTabPadding;
-        rects.push_back(Rect(left, top, left + width, top + kTabHeight));
+        const int width = measure.Canvas().TextExtent(page->Caption(), tfPrefix).cx + 2 * padding;
+        rects.push_back(Rect(left, top, left + width, top + height));
         left += width;
     }
     return rects;
@@ -65,13 +76,25 @@ void TJvgPageControl::SetActivePage(TTabSheet* page) {
     Invalidate();
 }
 
-void TJvgPageControl::ArrangePages() {
+void TJvgPageControl::PlacePages() {
     const TRect area = PageRect();
+    for (TTabSheet* page : Pages()) page->SetBounds(area.Left, area.Top, area.Width(), area.Height());
+}
+
+void TJvgPageControl::ArrangePages() {
+    PlacePages();
     const std::vector<TTabSheet*> pages = Pages();
-    for (TTabSheet* page : pages) page->SetBounds(area.Left, area.Top, area.Width(), area.Height());
     TTabSheet* active = FActivePage ? FActivePage : pages.empty() ? nullptr : pages.front();
     FActivePage = nullptr;
     SetActivePage(active);
+}
+
+void TJvgPageControl::ChangeScale(const TScaleChange& change) {
+    TWinControl::ChangeScale(change);
+    TabStyle.Font.Height = FDesignTabFontHeight.Rescale(TabStyle.Font.Height, change);
+    TabSelectedStyle.Font.Height = FDesignSelectedTabFontHeight.Rescale(TabSelectedStyle.Font.Height, change);
+    PlacePages();
+    Invalidate();
 }
 
 void TJvgPageControl::PaintTab(TBitmap& surface, const TRect& rect, const std::string& caption,
@@ -82,14 +105,16 @@ void TJvgPageControl::PaintTab(TBitmap& surface, const TRect& rect, const std::s
     if (style.Gradient) HorizontalGradient(surface, rect, style.GradientFrom, style.GradientTo);
     if (style.Borders) {
         canvas.Brush.SetColor(style.Font.Color);
-        canvas.FrameRect(rect);
+        FrameRect(canvas, rect, Scaled(1));
     }
     canvas.Font = style.Font;
     canvas.Brush.SetStyle(bsClear);
     const TTextFormat format = tfCenter | tfVCenter | tfPrefix;
     if (style.Shadow) {
+        const int shift = Scaled(1);
         canvas.Font.Color = clBlack;
-        canvas.TextRect(Rect(rect.Left + 1, rect.Top + 1, rect.Right + 1, rect.Bottom + 1), caption, format);
+        canvas.TextRect(Rect(rect.Left + shift, rect.Top + shift, rect.Right + shift, rect.Bottom + shift), caption,
+                        format);
         canvas.Font.Color = style.Font.Color;
     }
     canvas.TextRect(rect, caption, format);
@@ -98,8 +123,9 @@ void TJvgPageControl::PaintTab(TBitmap& surface, const TRect& rect, const std::s
 void TJvgPageControl::Paint(TBitmap& surface) {
     TCanvas& canvas = surface.Canvas();
     const TRect area = PageRect();
+    const int line = Scaled(1);
     canvas.Brush.SetColor(SystemColour(kColorBtnShadow));
-    canvas.FrameRect(Rect(area.Left - 1, area.Top - 1, area.Right + 1, area.Bottom + 1));
+    FrameRect(canvas, Rect(area.Left - line, area.Top - line, area.Right + line, area.Bottom + line), line);
     const std::vector<TTabSheet*> pages = Pages();
     const std::vector<TRect> rects = TabRects();
     for (std::size_t i = 0; i < pages.size(); ++i) {

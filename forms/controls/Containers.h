@@ -9,10 +9,14 @@
 // distances. A single-line border and the scroll bar take from the client.
 class TScrollBox : public TWinControl {
 public:
+    // The system's window border, one pixel at every scale.
     static constexpr int kBorder = 1;
+    // At the design's scale.
     static constexpr int kScrollBarHeight = 17;
 
     TRect ClientRect() const override;
+    // The row rescaled from its unscrolled place; the position follows.
+    void ChangeScale(const TScaleChange& change) override;
     // A single-line border is the only style the schema admits.
     bool SetStoredProperty(const std::string& name, const TFormValue& value) override;
     // The width of the scrolled row: the right edge of its rightmost child
@@ -27,6 +31,7 @@ public:
 
 private:
     int FPosition = 0;
+    TDesignLength FDesignPosition;
 };
 
 // The look of the tabs in one state.
@@ -49,6 +54,7 @@ protected:
 };
 
 // Pages with their tabs along the bottom edge; a click on a tab shows its page.
+// Its lengths are the design's, scaled with the form.
 class TJvgPageControl : public TWinControl {
 public:
     static constexpr int kMargin = 4;
@@ -70,12 +76,17 @@ public:
 
     // Lays the pages out and shows the active one (after loading).
     void ArrangePages();
+    // With the tab fonts, and the pages placed anew.
+    void ChangeScale(const TScaleChange& change) override;
 
     void Paint(TBitmap& surface) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
     void PaintTab(TBitmap& surface, const TRect& rect, const std::string& caption, const TTabStyle& style);
+    void PlacePages();
 
     TTabSheet* FActivePage = nullptr;
+    TDesignLength FDesignTabFontHeight;
+    TDesignLength FDesignSelectedTabFontHeight;
 };

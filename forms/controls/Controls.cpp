@@ -1,14 +1,44 @@
 #include "forms/controls/Controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/controls/Form.h"
 #include "forms/controls/StoredValues.h"
 
-TForm* TControl::ParentForm() {
-    TControl* control = this;
+int TDesignLength::Rescale(int current, const TScaleChange& change) {
+    if (current != FScaled) FDesign = vd::MulDiv(current, change.Design, change.From);
+    FScaled = vd::MulDiv(FDesign, change.To, change.Design);
+    return FScaled;
+}
+
+const TForm* TControl::ParentForm() const {
+    const TControl* control = this;
     while (control->FParent) control = control->FParent;
-    return dynamic_cast<TForm*>(control);
+    return dynamic_cast<const TForm*>(control);
+}
+
+TForm* TControl::ParentForm() { return const_cast<TForm*>(std::as_const(*this).ParentForm()); }
+
+int TControl::PixelsPerInch() const {
+    const TForm* form = ParentForm();
+    return form ? form->PixelsPerInch() : kDefaultPixelsPerInch;
+}
+
+int TControl::Scaled(int designLength) const {
+    const TForm* form = ParentForm();
+    if (!form || form->DesignPixelsPerInch() == 0 || form->DesignPixelsPerInch() == form->PixelsPerInch())
+        return designLength;
+    return vd::MulDiv(designLength, form->PixelsPerInch(), form->DesignPixelsPerInch());
+}
+
+void TControl::ChangeScale(const TScaleChange& change) {
+    const int bounds[4] = {Left(), Top(), Width(), Height()};
+    int scaled[4];
+    for (int i = 0; i < 4; ++i) scaled[i] = FDesignBounds[i].Rescale(bounds[i], change);
+    SetBounds(scaled[0], scaled[1], scaled[2], scaled[3]);
+    if (!FParentFont) FFont.Height = FDesignFontHeight.Rescale(FFont.Height, change);
+    FontChanged();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -197,6 +227,11 @@ void TWinControl::PaintWindow(TBitmap& surface) {
         child->Paint(part);
         canvas.Draw(x, y, part);
     }
+}
+
+void TWinControl::ChangeScale(const TScaleChange& change) {
+    TControl::ChangeScale(change);
+    for (const auto& child : FControls) child->ChangeScale(change);
 }
 
 void TWinControl::Invalidate() {

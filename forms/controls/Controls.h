@@ -32,6 +32,9 @@ constexpr int vkSpace = 32;
 constexpr int vkUp = 38;
 constexpr int vkDown = 40;
 
+// The pixels per inch of a display at 100 %.
+constexpr int kDefaultPixelsPerInch = 96;
+
 // The system window of a windowed control, as the control asks things of it.
 class TControlWindow {
 public:
@@ -61,6 +64,28 @@ public:
     virtual WindowHandle SystemWindow() const = 0;
 };
 
+// One step of a form's rescaling: lengths of a design laid out at Design
+// pixels per inch, shown at From, go to To.
+struct TScaleChange {
+    int Design;
+    int From;
+    int To;
+};
+
+// A length of the design that follows every rescaling without drift: while
+// it holds the value its last rescaling gave, the next one starts again from
+// the design value; a length that code changed meanwhile is taken back to
+// design units first.
+class TDesignLength {
+public:
+    // The length for change.To, given the one it has now at change.From.
+    int Rescale(int current, const TScaleChange& change);
+
+private:
+    int FDesign = 0;
+    int FScaled = 0;
+};
+
 class TControl : public TComponent, public TLangComponent {
 public:
     TControl() = default;
@@ -71,6 +96,7 @@ public:
     TWinControl* Parent() const { return FParent; }
     // The form that holds this control (itself for a form), or null.
     TForm* ParentForm();
+    const TForm* ParentForm() const;
 
     int Left() const { return FBounds.Left; }
     int Top() const { return FBounds.Top; }
@@ -106,6 +132,15 @@ public:
     void SetCursor(TCursor cursor) { FCursor = cursor; }
 
     TNotifyEvent OnClick;
+
+    // The pixels per inch the control is laid out for: its form's.
+    int PixelsPerInch() const;
+    // A length of the design (a frame, a margin, a mark) in the control's
+    // pixels: MulDiv(length, PixelsPerInch, the form's design pixels per inch).
+    int Scaled(int designLength) const;
+    // Lays the control out again for change.To: its bounds and its own font
+    // from their design values, then whatever follows from the font.
+    virtual void ChangeScale(const TScaleChange& change);
 
     // The stored properties every control keeps: bounds, Caption, Color,
     // Font, Enabled, Visible, Cursor, OnClick.
@@ -159,6 +194,9 @@ private:
     bool FParentFont = true;
     TCursor FCursor = TCursor::Default;
     bool FClicking = false;
+    // Left, top, width and height; the own font's height.
+    TDesignLength FDesignBounds[4];
+    TDesignLength FDesignFontHeight;
 };
 
 // A control without a window: its parent paints it and hands it its input.
@@ -196,6 +234,8 @@ public:
 
     // The area children are placed in, in the control's own coordinates.
     virtual TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
+    // The control, then its children.
+    void ChangeScale(const TScaleChange& change) override;
 
     // Fills the surface with the colour, paints the control, then its
     // graphic children in their order.

@@ -1,6 +1,7 @@
 #include "forms/controls/Drawing.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -17,21 +18,6 @@ TColor Mix(TColor from, TColor to, int step, int steps) {
     }
     return result;
 }
-
-// Rows of the mark: 'o' outline, 'w' inside, 'd' inside or dot, '.' untouched.
-constexpr const char* kRadioMark[kRadioMarkSize] = {
-    "...ooooo...",
-    ".oowwwwwoo.",
-    ".owwwwwwwo.",
-    "owwwwwwwwwo",
-    "owwwdddwwwo",
-    "owwwdddwwwo",
-    "owwwdddwwwo",
-    "owwwwwwwwwo",
-    ".owwwwwwwo.",
-    ".oowwwwwoo.",
-    "...ooooo...",
-};
 
 bool Inside(const TBitmap& bitmap, int x, int y) {
     return x >= 0 && y >= 0 && x < bitmap.Width() && y < bitmap.Height();
@@ -73,12 +59,26 @@ void MixSelectionFrame(TBitmap& surface, int outline) {
     }
 }
 
-void DrawRadioMark(TBitmap& surface, int x, int y, bool checked, TColor markColor) {
-    for (int row = 0; row < kRadioMarkSize; ++row)
-        for (int column = 0; column < kRadioMarkSize; ++column) {
-            const char kind = kRadioMark[row][column];
-            if (kind == '.' || !Inside(surface, x + column, y + row)) continue;
-            const TColor color = kind == 'o' ? clBlack : kind == 'd' && checked ? markColor : clWhite;
+void FrameRect(TCanvas& canvas, const TRect& rect, int width) {
+    for (int i = 0; i < width; ++i) canvas.FrameRect(Rect(rect.Left + i, rect.Top + i, rect.Right - i, rect.Bottom - i));
+}
+
+void DrawRadioMark(TBitmap& surface, int x, int y, int size, bool checked, TColor markColor) {
+    // In half pixels from the centre, so that every comparison is exact: a
+    // pixel centre is on the circle within 5.75 / 11 of the size from the
+    // centre, inside the outline within 4.75 / 11.
+    const std::int64_t outer = std::int64_t(23) * size;
+    const std::int64_t inner = std::int64_t(19) * size;
+    const int dot = vd::MulDiv(3, size, kRadioMarkSize);
+    const int dotFrom = (size - dot) / 2;
+    for (int row = 0; row < size; ++row)
+        for (int column = 0; column < size; ++column) {
+            const std::int64_t dx = 2 * column - (size - 1);
+            const std::int64_t dy = 2 * row - (size - 1);
+            const std::int64_t distance = 484 * (dx * dx + dy * dy);  // (22 x half pixels) squared
+            if (distance > outer * outer || !Inside(surface, x + column, y + row)) continue;
+            const bool inDot = row >= dotFrom && row < dotFrom + dot && column >= dotFrom && column < dotFrom + dot;
+            const TColor color = distance > inner * inner ? clBlack : inDot && checked ? markColor : clWhite;
             SetPixelColor(surface, x + column, y + row, color);
         }
 }

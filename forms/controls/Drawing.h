@@ -12,10 +12,15 @@ void HorizontalGradient(TBitmap& surface, const TRect& rect, TColor from, TColor
 // rounded down.
 void MixSelectionFrame(TBitmap& surface, int outline);
 
-// The radio mark, 11 x 11 pixels with its top-left at (x, y): a white
-// circle in a black outline, with a 3 x 3 dot in markColor when checked.
+// A frame of `width` pixels along the inside of rect in the canvas's brush.
+void FrameRect(TCanvas& canvas, const TRect& rect, int width);
+
+// The radio mark, size x size pixels with its top-left at (x, y): a white
+// circle in a black outline, with a dot in markColor when checked. At the
+// design's 11 pixels the outline is one pixel and the dot 3 x 3; every size
+// is the same circle, drawn at that size rather than stretched.
 constexpr int kRadioMarkSize = 11;
-void DrawRadioMark(TBitmap& surface, int x, int y, bool checked, TColor markColor);
+void DrawRadioMark(TBitmap& surface, int x, int y, int size, bool checked, TColor markColor);
 
 // A 32-bit source whose fourth byte is its opacity, composed over the
 // surface with its top-left at (x, y).

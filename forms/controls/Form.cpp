@@ -202,7 +202,10 @@ bool TForm::SetStoredProperty(const std::string& name, const TFormValue& value) 
         SetBounds(Left(), Top(), Width(), int(value.AsInteger()));
     else if (name == "Position")
         FCentred = value.AsIdent() == "poScreenCenter" || value.AsIdent() == "poDesktopCenter";
-    else if (name == "Icon.Data")
+    else if (name == "PixelsPerInch") {
+        if (value.AsInteger() <= 0) return false;
+        FDesignPixelsPerInch = FPixelsPerInch = int(value.AsInteger());
+    } else if (name == "Icon.Data")
         FIconData = value.Bytes;
     else if (name == "BorderStyle") {
         const auto* found = std::find(std::begin(kBorderStyles), std::end(kBorderStyles), value.AsIdent());
@@ -225,6 +228,15 @@ bool TForm::SetStoredEvent(const std::string& name, const TEventHandler& handler
         {"OnCloseQuery", [](TForm& f, const TEventHandler& h) { f.OnCloseQuery = std::get<TCloseQueryEvent>(h); }},
     };
     return setters.Apply(*this, name, handler) || TWinControl::SetStoredEvent(name, handler);
+}
+
+void TForm::ScaleTo(int ppi) {
+    if (FDesignPixelsPerInch == 0 || ppi <= 0 || ppi == FPixelsPerInch) return;
+    const TScaleChange change{FDesignPixelsPerInch, FPixelsPerInch, ppi};
+    // The lengths of the design (Scaled) already give the new pixels while
+    // the controls rescale.
+    FPixelsPerInch = ppi;
+    ChangeScale(change);
 }
 
 void TForm::Loaded() {

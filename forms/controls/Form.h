@@ -48,6 +48,14 @@ public:
     // Centred on the screen when shown.
     bool Centred() const { return FCentred; }
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    // The pixels per inch the form's stored design was made at, 0 for a form
+    // that keeps its pixels on every display; those it is laid out for now.
+    int DesignPixelsPerInch() const { return FDesignPixelsPerInch; }
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    // Lays the whole form out for a display of `ppi` pixels per inch, every
+    // length from its design value, so that going back gives back the same
+    // pixels. A form without design pixels per inch stays as it is.
+    void ScaleTo(int ppi);
     // Once everything has been read: each control's Loaded.
     void Loaded() override;
 
@@ -112,6 +120,8 @@ private:
     std::vector<std::uint8_t> FIconData;
     bool FCentred = false;
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
+    int FDesignPixelsPerInch = 0;
+    int FPixelsPerInch = kDefaultPixelsPerInch;
     TWinControl* FActiveControl = nullptr;
     bool FKeyTaken = false;
     std::vector<std::pair<unsigned, TTimer*>> FTimers;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/controls/Drawing.h"
+#include "platform/Halftone.h"
 #include "platform/Jpeg.h"
 #include "platform/ResourceStream.h"
 
@@ -91,27 +92,41 @@ void DecodeIcon(const std::uint8_t* file, std::size_t fileSize, int preferredSiz
     }
 }
 
+void TPicture::Changed() { FResampled.Allocate(0, 0, pf24bit); }
+
 void TPicture::Assign(const TBitmap& source) {
     FBitmap.Assign(source);
     FHasAlpha = false;
+    Changed();
 }
 
 void TPicture::LoadJpeg(const std::uint8_t* data, std::size_t size) {
     DecodeJpeg(data, size, FBitmap);
     FHasAlpha = false;
+    Changed();
 }
 
 void TPicture::LoadIcon(const std::uint8_t* data, std::size_t size, int preferredSize) {
     DecodeIcon(data, size, preferredSize, FBitmap);
     FHasAlpha = true;
+    Changed();
 }
 
-void TPicture::Draw(TBitmap& surface, int x, int y) const {
-    if (FBitmap.Empty()) return;
+void TPicture::Draw(TBitmap& surface, int x, int y, int width, int height) const {
+    if (FBitmap.Empty() || width <= 0 || height <= 0) return;
+    const TBitmap* shown = &FBitmap;
+    if (width != FBitmap.Width() || height != FBitmap.Height()) {
+        if (FResampled.Width() != width || FResampled.Height() != height) {
+            FResampled.Allocate(width, height, FBitmap.PixelFormat());
+            HalftoneStretch(FResampled, Rect(0, 0, width, height), FBitmap,
+                            FHasAlpha ? THalftoneAlpha::Weigh : THalftoneAlpha::Clear);
+        }
+        shown = &FResampled;
+    }
     if (FHasAlpha)
-        AlphaDraw(surface, x, y, FBitmap);
+        AlphaDraw(surface, x, y, *shown);
     else
-        surface.Canvas().Draw(x, y, FBitmap);
+        surface.Canvas().Draw(x, y, *shown);
 }
 
 namespace {
@@ -146,6 +161,7 @@ void TPicture::LoadFromData(const std::vector<std::uint8_t>& data) {
         TResourceStream stream(module, "picture");
         FBitmap.LoadFromStream(stream);
         FHasAlpha = false;
+        Changed();
     } else {
         throw EInvalidGraphic("Unknown picture file format");
     }

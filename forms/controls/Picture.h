@@ -1,6 +1,6 @@
 #pragma once
-// The picture of an image control: a bitmap drawn unscaled at the control's
-// top-left, or an icon image composed over what lies beneath.
+// The picture of an image control: a bitmap drawn at the control's top-left,
+// or an icon image composed over what lies beneath.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,11 +26,17 @@ public:
     // Stored picture data: a JPEG, icon or BMP file, told apart by its signature.
     void LoadFromData(const std::vector<std::uint8_t>& data);
 
-    void Draw(TBitmap& surface, int x, int y) const;
+    // At width x height pixels: its own size as it is, any other resampled
+    // smoothly (averaged over the area each pixel covers), kept for the next
+    // drawing at that size.
+    void Draw(TBitmap& surface, int x, int y, int width, int height) const;
 
 private:
+    void Changed();
+
     TBitmap FBitmap;
     bool FHasAlpha = false;
+    mutable TBitmap FResampled;
 };
 
 // Decodes one image of an icon file into a 32-bit bitmap whose fourth byte

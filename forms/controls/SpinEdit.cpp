@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "forms/controls/Drawing.h"
 #include "platform/Desktop.h"
 
 int TSpinEditRules::Limit(std::int64_t value) const {
@@ -89,23 +90,27 @@ void TSpinEdit::DownClick() { StepBy(-1); }
 
 void TSpinEdit::Paint(TBitmap& surface) {
     TCanvas& canvas = surface.Canvas();
+    const int line = Scaled(1);
     canvas.Brush.SetColor(clWhite);
     canvas.FillRect(Rect(0, 0, Width(), Height()));
     canvas.Brush.SetColor(SystemColour(kColorBtnShadow));
-    canvas.FrameRect(Rect(0, 0, Width(), Height()));
+    FrameRect(canvas, Rect(0, 0, Width(), Height()), line);
     // Two buttons, each with a small triangle pointing its way.
-    const int left = Width() - kButtonWidth;
+    const int left = Width() - Scaled(kButtonWidth);
     const int middle = Height() / 2;
-    for (const TRect& button : {Rect(left, 1, Width() - 1, middle), Rect(left, middle, Width() - 1, Height() - 1)}) {
+    const int rows = Scaled(3);
+    for (const TRect& button :
+         {Rect(left, line, Width() - line, middle), Rect(left, middle, Width() - line, Height() - line)}) {
         canvas.Brush.SetColor(RgbColor(224, 224, 224));
         canvas.FillRect(button);
         canvas.Brush.SetColor(SystemColour(kColorBtnShadow));
-        canvas.FrameRect(button);
-        const bool up = button.Top == 1;
+        FrameRect(canvas, button, line);
+        const bool up = button.Top == line;
         const int centreX = button.Left + button.Width() / 2;
-        const int apex = up ? button.Top + button.Height() / 2 - 2 : button.Bottom - button.Height() / 2 + 1;
+        const int apex = up ? button.Top + button.Height() / 2 - Scaled(2)
+                            : button.Bottom - button.Height() / 2 + Scaled(1);
         canvas.Brush.SetColor(clBlack);
-        for (int row = 0; row < 3; ++row) {
+        for (int row = 0; row < rows; ++row) {
             const int y = up ? apex + row : apex - row;
             canvas.FillRect(Rect(centreX - row, y, centreX + row + 1, y + 1));
         }
@@ -118,7 +123,7 @@ void TSpinEdit::Paint(TBitmap& surface) {
 void TSpinEdit::MouseDown(TMouseButton button, TShiftState, int x, int y) {
     if (!Enabled() || button != TMouseButton::mbLeft) return;
     SetFocus();
-    if (x < Width() - kButtonWidth) return;
+    if (x < Width() - Scaled(kButtonWidth)) return;
     FRepeatDelta = y < Height() / 2 ? +1 : -1;
     StepBy(FRepeatDelta);
     const std::uint32_t now = FClock();

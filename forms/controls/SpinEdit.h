@@ -87,7 +87,10 @@ public:
     void UpClick();
     void DownClick();
     // The field where text goes: left of the buttons.
-    TRect EditRect() const { return Rect(1, 1, Width() - kButtonWidth - 1, Height() - 1); }
+    TRect EditRect() const {
+        const int line = Scaled(1);
+        return Rect(line, line, Width() - Scaled(kButtonWidth) - line, Height() - line);
+    }
 
     void SetClock(TMillisecondClock clock) { FClock = std::move(clock); }
     void SetDecimalSeparator(char separator) { FDecimalSeparator = separator; }

@@ -4,7 +4,10 @@
 #include "forms/controls/StoredValues.h"
 #include "platform/Desktop.h"
 
-void TImage::Paint(TBitmap& surface) { FPicture.Draw(surface, 0, 0); }
+void TImage::Paint(TBitmap& surface) {
+    const TBitmap& picture = FPicture.Bitmap();
+    FPicture.Draw(surface, 0, 0, Scaled(picture.Width()), Scaled(picture.Height()));
+}
 
 void TLabel::SetTransparent(bool transparent) {
     FTransparent = transparent;
@@ -55,8 +58,9 @@ void TLabel3D::Paint(TBitmap& surface) {
     TCanvas& canvas = surface.Canvas();
     UseFont(surface);
     const TTextFormat format = tfCenter | tfSingleLine | tfPrefix;
+    const int shift = Scaled(FShift);
     canvas.Font.Color = SystemColour(kColorBtnShadow);
-    canvas.TextRect(Rect(FShift, FShift, Width() + FShift, Height() + FShift), Caption(), format);
+    canvas.TextRect(Rect(shift, shift, Width() + shift, Height() + shift), Caption(), format);
     canvas.Font.Color = Font().Color;
     canvas.TextRect(Rect(0, 0, Width(), Height()), Caption(), format);
 }
@@ -71,7 +75,7 @@ void TShape::Paint(TBitmap& surface) {
     surface.Canvas().FillRect(Rect(0, 0, Width(), Height()));
 }
 
-void TTransShape::Paint(TBitmap& surface) { MixSelectionFrame(surface, kOutline); }
+void TTransShape::Paint(TBitmap& surface) { MixSelectionFrame(surface, Scaled(kOutline)); }
 
 void TGroupBox::Paint(TBitmap& surface) {
     TCanvas& canvas = surface.Canvas();
@@ -79,12 +83,14 @@ void TGroupBox::Paint(TBitmap& surface) {
     const TSize text = canvas.TextExtent(Caption(), tfPrefix);
     // An etched frame through the middle of the caption's line.
     const int top = text.cy / 2;
+    const int line = Scaled(1);
     canvas.Brush.SetColor(SystemColour(kColorBtnShadow));
-    canvas.FrameRect(Rect(0, top, Width() - 1, Height() - 1));
+    FrameRect(canvas, Rect(0, top, Width() - line, Height() - line), line);
     canvas.Brush.SetColor(SystemColour(kColorBtnHighlight));
-    canvas.FrameRect(Rect(1, top + 1, Width(), Height()));
+    FrameRect(canvas, Rect(line, top + line, Width(), Height()), line);
     if (Caption().empty()) return;
-    const TRect captionRect = Rect(8, 0, 8 + text.cx, text.cy);
+    const int indent = Scaled(8);
+    const TRect captionRect = Rect(indent, 0, indent + text.cx, text.cy);
     canvas.Brush.SetColor(Color());
     canvas.FillRect(captionRect);
     UseFont(surface);

@@ -11,6 +11,7 @@
 #include "platform/Bitmap.h"
 #include "platform/win32/Bitmap.h"
 #include "platform/win32/Canvas.h"
+#include "platform/win32/Dpi.h"
 
 namespace {
 
@@ -118,6 +119,8 @@ protected:
         return 0;
     }
 
+    void Rescaled() override { SyncScrollBar(); }
+
 private:
     void SyncScrollBar() {
         SCROLLINFO info{};
@@ -137,10 +140,19 @@ private:
 class TSpinEditWindow : public TChildWindow {
 public:
     TSpinEditWindow(TFormOwner& owner, TSpinEdit& spin, HWND parent)
-        : TChildWindow(owner, spin, parent, 0), FSpin(spin), FFont(spin.Font()), FEdit(CreateEdit()),
-          FEditSubclass(FEdit, &TSpinEditWindow::EditProcedure, this) {
-        SendMessageA(FEdit, WM_SETFONT, WPARAM(FFont.Handle()), FALSE);
+        : TChildWindow(owner, spin, parent, 0), FSpin(spin), FFont(std::make_unique<GdiFont>(spin.Font())),
+          FEdit(CreateEdit()), FEditSubclass(FEdit, &TSpinEditWindow::EditProcedure, this) {
+        SendMessageA(FEdit, WM_SETFONT, WPARAM(FFont->Handle()), FALSE);
         SendMessageA(FEdit, EM_LIMITTEXT, WPARAM(spin.MaxLength()), 0);
+    }
+
+    // The edit field in the spin edit's new font and place.
+    void Rescaled() override {
+        auto font = std::make_unique<GdiFont>(FSpin.Font());
+        SendMessageA(FEdit, WM_SETFONT, WPARAM(font->Handle()), TRUE);
+        FFont = std::move(font);
+        const TRect r = EditPlace();
+        SetWindowPos(FEdit, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     void SetFocus() override { ::SetFocus(FEdit); }
@@ -169,10 +181,15 @@ protected:
 private:
     // The edit field, a child of this window: it goes when this window's handle does.
     HWND CreateEdit() const {
+        const TRect r = EditPlace();
+        return CreateWindowExA(0, "EDIT", FSpin.Text().c_str(), WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.Left, r.Top,
+                               r.Width(), r.Height(), Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+
+    // The edit field within the spin edit's field, a little in from its frame.
+    TRect EditPlace() const {
         const TRect r = FSpin.EditRect();
-        return CreateWindowExA(0, "EDIT", FSpin.Text().c_str(), WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.Left + 1,
-                               r.Top + 2, r.Width() - 1, r.Height() - 2, Handle(), nullptr, GetModuleHandleA(nullptr),
-                               nullptr);
+        return Rect(r.Left + FSpin.Scaled(1), r.Top + FSpin.Scaled(2), r.Right, r.Bottom);
     }
 
     std::string GetText() const {
@@ -212,11 +229,21 @@ private:
     }
 
     TSpinEdit& FSpin;
-    GdiFont FFont;
+    // Replaced when the spin edit rescales, after the field has taken the new one.
+    std::unique_ptr<GdiFont> FFont;
     HWND FEdit;
     // Undone before this window's handle, and the edit field with it, is destroyed.
     win32::Subclass FEditSubclass;
 };
+
+// Every window of the control's windowed descendants hears that they were rescaled.
+void RescaleWindows(const TWinControl& control) {
+    for (const auto& child : control.Controls())
+        if (const auto* windowed = dynamic_cast<const TWinControl*>(child.get())) {
+            if (auto* window = dynamic_cast<TControlWindowBase*>(windowed->Window())) window->Rescaled();
+            RescaleWindows(*windowed);
+        }
+}
 
 std::unique_ptr<TControlWindowBase> CreateWindowFor(TFormOwner& owner, TWinControl& control, HWND parent) {
     if (auto* box = dynamic_cast<TScrollBox*>(&control))
@@ -364,6 +391,8 @@ TFormWindow::TFormWindow(TFormOwner& owner, std::unique_ptr<TForm> form, HWND ow
     const FrameStyle& frame = kFrameStyles[int(FForm->BorderStyle())];
     CreateHandle(FForm->Caption(), frame.Style | WS_CLIPCHILDREN, frame.ExStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                  ownerWindow);
+    // Before the child windows, so that they come up in their scaled places.
+    FForm->ScaleTo(WindowPixelsPerInch(Handle()));
     BoundsChanged();
     SetIcons();
     CreateChildWindows();
@@ -398,9 +427,10 @@ void TFormWindow::SetIcons() {
 }
 
 void TFormWindow::BoundsChanged() {
+    if (FRescaling) return;
     RECT frame{0, 0, FForm->Width(), FForm->Height()};
-    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrA(Handle(), GWL_STYLE)), FALSE,
-                       DWORD(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
+    AdjustWindowRectForDpi(frame, DWORD(GetWindowLongPtrA(Handle(), GWL_STYLE)),
+                           DWORD(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)), WindowPixelsPerInch(Handle()));
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
     int left = FForm->Left();
@@ -410,6 +440,21 @@ void TFormWindow::BoundsChanged() {
         top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     }
     SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TFormWindow::DpiChanged(int dpi, const RECT& suggested) {
+    FRescaling = true;
+    try {
+        FForm->ScaleTo(dpi);
+    } catch (...) {
+        FRescaling = false;
+        throw;
+    }
+    FRescaling = false;
+    RescaleWindows(*FForm);
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TFormWindow::TextChanged() { SetWindowTextA(Handle(), FForm->Caption().c_str()); }
@@ -464,6 +509,9 @@ LRESULT TFormWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_QUERYENDSESSION:
         return FForm->CloseQuery();
+    case WM_DPICHANGED:
+        DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     }
     return TControlWindowBase::WndProc(message, wParam, lParam);
 }

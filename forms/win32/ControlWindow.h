@@ -32,6 +32,9 @@ public:
 
     // The control drawn into the DC, the size of the client area.
     void PaintTo(HDC dc);
+    // The control has been laid out for another DPI: what the window keeps
+    // of the control's looks itself follows.
+    virtual void Rescaled() {}
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -47,7 +50,9 @@ private:
 
 // The top-level window of a form, framed as its BorderStyle says; it owns
 // the form. An owner window keeps it in front of that window and takes it
-// along when minimised or closed.
+// along when minimised or closed. A form with a design DPI is laid out for
+// the DPI of the display its window is on, and again when it moves to a
+// display of another DPI.
 class TFormWindow : public TControlWindowBase {
 public:
     TFormWindow(TFormOwner& owner, std::unique_ptr<TForm> form, HWND ownerWindow = nullptr);
@@ -65,7 +70,11 @@ protected:
 private:
     void SetIcons();
     void EraseInFormColour(HDC dc);
+    // WM_DPICHANGED: the form at the new DPI, in the rectangle the system suggests.
+    void DpiChanged(int dpi, const RECT& suggested);
 
     std::unique_ptr<TForm> FForm;
+    // While the form rescales, the system's rectangle places the window.
+    bool FRescaling = false;
     win32::Icon FIcons[2];
 };

@@ -107,7 +107,7 @@ TFormSchema MakeProgramSchema() {
         FormClass("TfrmConfig", "TForm",
                   {Property("Font.Color", K::Color), Property("Font.Height", K::Integer),
                    Property("Font.Name", K::Text), Property("Font.Style", K::Set, {"fsBold", "fsItalic", "fsUnderline"}),
-                   Property("Icon.Data", K::Binary)},
+                   Property("Icon.Data", K::Binary), Property("PixelsPerInch", K::Integer)},
                   {{"FormCreate", TEventKind::Notify}, {"FormDestroy", TEventKind::Notify},
                    {"prSelectImage", TEventKind::Notify}, {"btnSetWallpaperClick", TEventKind::Notify},
                    {"radEnlishClick", TEventKind::Notify}, {"radSpanishClick", TEventKind::Notify},

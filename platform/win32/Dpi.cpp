@@ -1,17 +1,17 @@
 #include "platform/win32/Dpi.h"
 
+#include "platform/win32/Handles.h"
 #include "platform/win32/Win32.h"
 
 namespace {
 
 using SetProcessDpiAwarenessContextFn = BOOL(WINAPI*)(HANDLE context);
 using SetProcessDPIAwareFn = BOOL(WINAPI*)();
-using SetThreadDpiAwarenessContextFn = HANDLE(WINAPI*)(HANDLE context);
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND window);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi);
 
 // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, which older headers lack.
 const HANDLE kPerMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
-// DPI_AWARENESS_CONTEXT_UNAWARE.
-const HANDLE kUnaware = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1));
 
 template <class Function>
 Function User32Export(const char* name) {
@@ -27,7 +27,17 @@ void MakeProcessDpiAware() {
     if (const auto setAware = User32Export<SetProcessDPIAwareFn>("SetProcessDPIAware")) setAware();
 }
 
-void LetSystemScaleThreadWindows() {
-    if (const auto setContext = User32Export<SetThreadDpiAwarenessContextFn>("SetThreadDpiAwarenessContext"))
-        setContext(kUnaware);
+int WindowPixelsPerInch(HWND window) {
+    static const auto getDpi = User32Export<GetDpiForWindowFn>("GetDpiForWindow");
+    if (getDpi)
+        if (const UINT dpi = getDpi(window)) return int(dpi);
+    const win32::WindowDC dc(window);
+    const int dpi = dc ? GetDeviceCaps(dc.Handle(), LOGPIXELSY) : 0;
+    return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi) {
+    static const auto adjustForDpi = User32Export<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+    if (!adjustForDpi || !adjustForDpi(&rect, style, FALSE, exStyle, UINT(dpi)))
+        AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 }

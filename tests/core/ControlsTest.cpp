@@ -152,7 +152,7 @@ TEST(RadioMark, ElevenPixelsWithADotThreeInFromTheOutline) {
     surface.Canvas().Brush.SetColor(clYellow);
     surface.Canvas().FillRect(Rect(0, 0, 11, 11));
     const TColor mark = RgbColor(0, 78, 152);
-    DrawRadioMark(surface, 0, 0, true, mark);
+    DrawRadioMark(surface, 0, 0, kRadioMarkSize, true, mark);
     EXPECT_EQ(PixelColor(surface, 0, 0), clYellow);  // outside the circle
     EXPECT_EQ(PixelColor(surface, 0, 5), clBlack);
     EXPECT_EQ(PixelColor(surface, 5, 10), clBlack);
@@ -160,8 +160,30 @@ TEST(RadioMark, ElevenPixelsWithADotThreeInFromTheOutline) {
     for (int y = 4; y <= 6; ++y)
         for (int x = 4; x <= 6; ++x) EXPECT_EQ(PixelColor(surface, x, y), mark) << x << "," << y;
     EXPECT_EQ(PixelColor(surface, 7, 5), clWhite);
-    DrawRadioMark(surface, 0, 0, false, mark);
+    DrawRadioMark(surface, 0, 0, kRadioMarkSize, false, mark);
     EXPECT_EQ(PixelColor(surface, 5, 5), clWhite);
+}
+
+// The design's mark, pixel for pixel: 'o' outline, 'w' inside, 'd' the dot,
+// '.' untouched. Drawn for any size, at 11 it is exactly this.
+TEST(RadioMark, AtElevenPixelsEveryPixelIsTheDesigns) {
+    constexpr const char* kDesign[kRadioMarkSize] = {
+        "...ooooo...", ".oowwwwwoo.", ".owwwwwwwo.", "owwwwwwwwwo", "owwwdddwwwo", "owwwdddwwwo",
+        "owwwdddwwwo", "owwwwwwwwwo", ".owwwwwwwo.", ".oowwwwwoo.", "...ooooo...",
+    };
+    TBitmap surface;
+    surface.SetSize(13, 13);
+    surface.Canvas().Brush.SetColor(clYellow);
+    surface.Canvas().FillRect(Rect(0, 0, 13, 13));
+    const TColor mark = RgbColor(0, 78, 152);
+    DrawRadioMark(surface, 1, 1, kRadioMarkSize, true, mark);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const bool inside = x >= 1 && y >= 1 && x <= kRadioMarkSize && y <= kRadioMarkSize;
+            const char kind = inside ? kDesign[y - 1][x - 1] : '.';
+            const TColor expected = kind == 'o' ? clBlack : kind == 'w' ? clWhite : kind == 'd' ? mark : clYellow;
+            EXPECT_EQ(PixelColor(surface, x, y), expected) << x << "," << y;
+        }
 }
 
 TEST(Label3D, DrawsTheShadowOnePixelRightAndDownThenItsOwnColour) {

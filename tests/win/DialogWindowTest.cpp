@@ -437,6 +437,68 @@ TEST_F(DialogWindow, Img09ClickedAfterScrollingShowsTheFrameOverItTwoPixelsLower
     EXPECT_TRUE(IsWindowEnabled(HandleOf(*config->btnSetWallpaper)));
 }
 
+// Moved to a display of another DPI, the dialog takes the rectangle the
+// system suggests and lays out its windows again: the child windows, the
+// edit field's font, the scroll bar's range and the pictures; back at 96 DPI
+// every one is where it was.
+TEST_F(DialogWindow, WmDpiChangedRescalesTheWindowsIntoTheSuggestedRectangleAndBack) {
+    RECT window, client;
+    GetWindowRect(Handle(), &window);
+    GetClientRect(Handle(), &client);
+    ASSERT_EQ(client.right, 450);
+    ASSERT_EQ(client.bottom, 354);
+    const int frameWidth = window.right - window.left - client.right;
+    const int frameHeight = window.bottom - window.top - client.bottom;
+    const struct {
+        int Dpi;
+        SIZE Client;
+        TRect Cancel;
+        int EditFontHeight;
+        UINT RowPage;
+        int RowMax;
+        int Thumbnail;
+    } cases[] = {
+        {144, {675, 531}, Rect(563, 492, 676, 530), -17, 652, 1663, 158},
+        {96, {450, 354}, Rect(375, 328, 450, 353), -11, 434, 1108, 105},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Dpi);
+        RECT suggested{window.left + 10, window.top + 20, window.left + 10 + c.Client.cx + frameWidth,
+                       window.top + 20 + c.Client.cy + frameHeight};
+        SendMessageA(Handle(), WM_DPICHANGED, MAKEWPARAM(c.Dpi, c.Dpi), LPARAM(&suggested));
+        EXPECT_EQ(config->PixelsPerInch(), c.Dpi);
+        RECT now;
+        GetWindowRect(Handle(), &now);
+        EXPECT_TRUE(EqualRect(&now, &suggested));
+        GetClientRect(Handle(), &client);
+        EXPECT_EQ(client.right, c.Client.cx);
+        EXPECT_EQ(client.bottom, c.Client.cy);
+
+        RECT cancel;
+        GetWindowRect(HandleOf(*config->btnCancel), &cancel);
+        MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&cancel), 2);
+        EXPECT_EQ(Rect(cancel.left, cancel.top, cancel.right, cancel.bottom), c.Cancel);
+
+        const auto font = HFONT(SendMessageA(EditOf(*config->txtImgWait), WM_GETFONT, 0, 0));
+        LOGFONTA description{};
+        ASSERT_TRUE(GetObjectA(font, sizeof description, &description));
+        EXPECT_EQ(description.lfHeight, c.EditFontHeight);
+
+        SCROLLINFO row{};
+        row.cbSize = sizeof row;
+        row.fMask = SIF_ALL;
+        GetScrollInfo(HandleOf(*config->sclImgs), SB_HORZ, &row);
+        EXPECT_EQ(row.nPage, c.RowPage);
+        EXPECT_EQ(row.nMax, c.RowMax);
+
+        // img01 painted at its scaled size: the box's colour begins after it.
+        const Painted painted = Print(*config->sclImgs);
+        const TColor background = painted.At(2, 50);
+        EXPECT_NE(painted.At(config->img01->Left() + c.Thumbnail - 1, 50), background);
+        EXPECT_EQ(painted.At(config->img01->Left() + c.Thumbnail, 50), background);
+    }
+}
+
 // The wallpaper button on the real windows: the dialog's photograph 8,
 // exported beside this test program, becomes the wallpaper.
 using namespace wallpaper_test;

@@ -156,8 +156,9 @@ TEST(EntryRoutine, ConfigureWithTheHandleOfAWindowIsOwnedByThatWindow) {
         }
         ASSERT_NE(dialog, nullptr) << "no dialog";
         EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner);
-        // Laid out for 96 DPI: the system scales it, whatever the manifest declares.
-        EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(dialog)), DPI_AWARENESS_UNAWARE);
+        // Per-monitor aware, as the manifest declares: it scales itself.
+        EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(dialog)),
+                  DPI_AWARENESS_PER_MONITOR_AWARE);
         EXPECT_EQ(FindMessageBox(child.ProcessId()), nullptr);
         PostMessageA(dialog, WM_CLOSE, 0, 0);
         DWORD exitCode = 1;
