@@ -15,6 +15,7 @@
 #include "forms/uPrin.h"
 #include "platform/Registry.h"
 #include "platform/memory/Desktop.h"
+#include "platform/memory/Display.h"
 #include "platform/memory/Library.h"
 #include "platform/memory/Registry.h"
 #include "platform/memory/Screen.h"
@@ -42,8 +43,8 @@ protected:
         Reset();
         memory_system::SetCommandLine("Veridane01.scr /s");
         memory_system::SetSystemDirectory(kSystemDir);
-        memory_screen::SetSize(kWidth, kHeight);
-        memory_screen::SetCursorPos(kStart);
+        memory_display::SetMonitors({Rect(0, 0, kWidth, kHeight)});
+        memory_display::SetPointerPosition(kStart);
         photos.AddNumberedGreys(64, 48);
         photos.Add("TFRM_SSVIEW", ReadGenerated("TFRM_SSVIEW.bin"));
     }
@@ -57,6 +58,7 @@ protected:
         memory_library::Clear();
         memory_desktop::Reset();
         memory_screen::Reset();
+        memory_display::Reset();
     }
 
     // The system's screen-saver password, checked by a library that answers
@@ -123,12 +125,15 @@ TEST_F(FullScreen, FirstActivationComposesAndStartsTheTimerFirstPaintShowsPhotog
     EXPECT_EQ(copies[0].Height, kHeight);
     EXPECT_NEAR(copies[0].Pixel(kWidth / 2, kHeight / 2)[1], saver_test::PhotoGrey(1), 3);
 
-    // Later activations (after the password dialog) and paints do nothing.
+    // Later activations (after the password dialog) do nothing; a later
+    // paint shows photograph 1 again, over whatever the system erased.
     form->Activate();
     form->PaintItself();
     EXPECT_EQ(w.TopmostRequests, 1);
     EXPECT_EQ(w.Timers.size(), 1u);
-    EXPECT_EQ(w.Memory().Copies().size(), 1u);
+    copies = w.Memory().Copies();
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[1].Pixels, copies[0].Pixels);
 }
 
 TEST_F(FullScreen, TheTimersIntervalIsTheDisplayTimeInMillisecondsReadUnsigned) {
