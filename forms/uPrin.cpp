@@ -72,23 +72,26 @@ void Tfrm_ssView::tmrEsperaTimer(TComponent&) {
     // A tick during a cross-fade is dropped; the next comes one interval later.
     if (!FEngine || FEngine->Transitioning()) return;
     // Not every system says when the monitors change (Wine sends no
-    // WM_DISPLAYCHANGE for a change of the X layout): look at each tick.
-    FollowDisplay();
+    // WM_DISPLAYCHANGE for a change of the X layout): a tick that finds them
+    // changed composes the photograph on show for them, and the show goes on
+    // at the next tick.
+    if (FollowDisplay()) return;
     FEngine->AdvanceImage();
     FEngine->StartTransition();
 }
 
 void Tfrm_ssView::DisplayChanged() { FollowDisplay(); }
 
-void Tfrm_ssView::FollowDisplay() {
+bool Tfrm_ssView::FollowDisplay() {
     std::vector<TRect> monitors = DisplayMonitors();
-    if (monitors == FMonitors) return;
+    if (monitors == FMonitors) return false;
     FMonitors = std::move(monitors);
     // The worker draws at the monitors' old places until it ends.
     if (FEngine) FEngine->WaitForTransitionEnd();
     const TRect all = VirtualScreen(FMonitors);
     SetBounds(all.Left, all.Top, all.Width(), all.Height());
     if (FEngine && !FFirstActivate) FEngine->FollowMonitors(FMonitors);
+    return true;
 }
 
 void Tfrm_ssView::FormKeyPress(TComponent&, char16_t&) { RequestClose(); }

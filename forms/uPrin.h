@@ -40,8 +40,8 @@ public:
 private:
     void RequestClose();
     // When the monitors differ from those the window covers: the window over
-    // the new ones, the frames composed anew at their sizes.
-    void FollowDisplay();
+    // the new ones, the frames composed anew at their sizes; true then.
+    bool FollowDisplay();
     bool PasswordAllowsEnd() const;
     WindowHandle Handle() const;
     TComponent* CreateComponent(const std::string& className, const std::string& name,

@@ -328,7 +328,8 @@ TEST_F(FullScreen, WithoutAStartPositionTheFirstPointerMessageIsTheStart) {
 
 // WM_DISPLAYCHANGE, and a tick for systems that send none: the window
 // covers the monitors as they are now and each shows photograph 1 again at
-// its new size; nothing changes while the monitors stay as they were.
+// its new size; nothing changes while the monitors stay as they were. A tick
+// that follows a change starts no cross-fade; the next one does.
 TEST_F(FullScreen, TheWindowAndTheFramesFollowAChangeOfTheMonitors) {
     Tfrm_ssView& f = Shown();
     std::size_t before = window->Memory().Copies().size();
@@ -347,10 +348,14 @@ TEST_F(FullScreen, TheWindowAndTheFramesFollowAChangeOfTheMonitors) {
     before = window->Memory().Copies().size();
     f.Timer(f.tmrEspera->Id());
     EXPECT_EQ(f.BoundsRect(), Rect(0, 0, kHeight, kWidth));
-    const std::vector<WindowCopy> copies = CopiesSince(*window, before);
-    ASSERT_FALSE(copies.empty());
-    ExpectPhotographOnEveryMonitor({copies.front()}, turned, TPoint{}, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ExpectPhotographOnEveryMonitor(CopiesSince(*window, before), turned, TPoint{}, 1);
     EXPECT_TRUE(f.tmrEspera->Enabled());
+    f.Timer(f.tmrEspera->Id());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (window->Memory().Copies().size() < before + 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(window->Memory().Copies().size(), before + 2) << "no cross-fade after the change";
 }
 
 // A paint after a cross-fade shows the photograph it faded in, not the
