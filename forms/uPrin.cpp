@@ -4,6 +4,7 @@
 #include "platform/Desktop.h"
 #include "platform/Display.h"
 #include "platform/Screen.h"
+#include "platform/Window.h"
 #include "saver/DisplayTime.h"
 
 namespace {
@@ -99,9 +100,11 @@ void Tfrm_ssView::FormKeyPress(TComponent&, char16_t&) { RequestClose(); }
 void Tfrm_ssView::FormMouseDown(TComponent&, TMouseButton, TShiftState, int, int) { RequestClose(); }
 
 // Measured on the screen: the window's top-left corner lies left of or
-// above the origin when a monitor does.
+// above the origin when a monitor does. Where the window really is, should
+// the system have moved it before the display change reaches us.
 void Tfrm_ssView::FormMouseMove(TComponent&, TShiftState, int X, int Y) {
-    if (FStart.Left({X, Y}, {Left(), Top()})) RequestClose();
+    const TRect window = WindowRect(Handle());
+    if (FStart.Left({X, Y}, {window.Left, window.Top})) RequestClose();
 }
 
 // The show goes on behind the password dialog; the next input asks again.
