@@ -47,6 +47,18 @@ void TimeStep(benchmark::State& state, FadeStep step, Kernel kernel) {
     }
 }
 
+void TimeProgramStep(benchmark::State& state, FadeStep step) {
+    static std::unique_ptr<ProgramStep> program;
+    RingFor(1, 0);  // the kernels' ring goes first
+    program.reset();
+    program = std::make_unique<ProgramStep>(step);
+    for (auto _ : state) {
+        program->Run();
+        benchmark::ClobberMemory();
+    }
+    program.reset();
+}
+
 void TimeLibyuv(benchmark::State& state, FrameSize size) {
     FrameRing& ring = RingFor(size.Pixels());
     const int rowBytes = size.Width * 4;
@@ -108,10 +120,13 @@ int main(int argc, char** argv) {
         Configure(benchmark::RegisterBenchmark((std::string(size.Name) + "/" + kLibyuv).c_str(),
                                                TimeLibyuv, size));
     }
-    for (const FadeStep& step : kFadeSteps)
+    for (const FadeStep& step : kFadeSteps) {
         for (const Kernel& k : StepKernels(kernels))
             Configure(benchmark::RegisterBenchmark((std::string(step.Name) + "/" + k.Name).c_str(),
                                                    TimeStep, step, k));
+        Configure(benchmark::RegisterBenchmark((std::string(step.Name) + "/" + kProgramStep).c_str(),
+                                               TimeProgramStep, step));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     MedianReporter reporter;

@@ -2,16 +2,20 @@
 // What the blend benchmarks time, shared by the native benchmark and the
 // Windows timing tool: frames too large for the caches, the kernels, a step
 // of the cross-fade on several monitors, a check that every path is exact,
-// and the table of medians against memcpy.
+// the program's own step over the saver's frames, and the table of medians
+// against memcpy.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Bitmap.h"
 #include "platform/pixel/Blend.h"
 #include "platform/pixel/Dispatch.h"
+#include "saver/CrossFade.h"
 
 namespace blend_bench {
 
@@ -119,6 +123,50 @@ constexpr FadeStep kFadeSteps[] = {{"3 x 3840x2160", {"3840x2160", 3840, 2160}, 
 // The pause between two frames of the cross-fade, which a step must fit in.
 constexpr double kStepBudgetMs = 50;
 
+// The cross-fade worker's own step (ShowFadeFrame): every monitor's work
+// frame blended under the link's lock from that monitor's current and next
+// frames, bitmaps of the program's pixel storage, then handed to a presenter
+// that copies nothing, so that the figure is the step without the system's
+// copy to the screen. The frames of the monitors (three each) together far
+// exceed the caches.
+class ProgramStep {
+public:
+    explicit ProgramStep(const FadeStep& step) {
+        for (int m = 0; m < step.Monitors; ++m) {
+            auto frames = std::make_unique<Triple>();
+            std::uint32_t seed = std::uint32_t(m + 7);
+            for (TBitmap* frame : {&frames->Current, &frames->Next, &frames->Work}) {
+                frame->Allocate(step.Monitor.Width, step.Monitor.Height, pf32bit);
+                std::uint8_t* bits = frame->ScanLine(frame->Height() - 1);
+                for (std::size_t i = 0, n = frame->Stride() * std::size_t(frame->Height()); i < n; ++i) {
+                    seed = seed * 1664525u + 1013904223u;
+                    bits[i] = std::uint8_t(seed >> 24);
+                }
+            }
+            FTriples.push_back(std::move(frames));
+        }
+        for (const auto& t : FTriples)
+            FFrames.Monitors.push_back({t->Current, t->Next, t->Work, Rect(0, 0, step.Monitor.Width, step.Monitor.Height)});
+    }
+    // One step at the kernels' factor (35 percent gives 90).
+    void Run() { ShowFadeFrame(FFrames, FLink, 35); }
+    std::size_t Presented() const { return FPresenter.Count; }
+
+private:
+    struct Triple {
+        TBitmap Current, Next, Work;
+    };
+    struct NoCopy : FramePresenter {
+        void Present(WindowHandle, const TRect&, const TBitmap&) override { ++Count; }
+        std::size_t Count = 0;
+    };
+    std::vector<std::unique_ptr<Triple>> FTriples;
+    NoCopy FPresenter;
+    TFadeLink FLink;
+    TFadeFrames FFrames{{}, FPresenter, 0};
+};
+constexpr const char* kProgramStep = "ShowFadeFrame (the worker's step)";
+
 // A step's floor (memcpy of the same bytes) and the worker's fused frame.
 inline std::vector<Kernel> StepKernels(const std::vector<Kernel>& kernels) {
     std::vector<Kernel> step;
@@ -153,9 +201,9 @@ struct Median {
 // multiple of memcpy's (the first).
 inline void PrintTable(const char* size, const std::vector<Median>& medians, const char* of = "one frame") {
     std::printf("\n%s, median of %s, factor %d\n", size, of, kFactor);
-    std::printf("  %-28s %9s %9s\n", "kernel", "ms", "x memcpy");
+    std::printf("  %-34s %9s %9s\n", "kernel", "ms", "x memcpy");
     for (const Median& m : medians)
-        std::printf("  %-28s %9.3f %9.2f\n", m.Kernel.c_str(), m.Milliseconds,
+        std::printf("  %-34s %9.3f %9.2f\n", m.Kernel.c_str(), m.Milliseconds,
                     m.Milliseconds / medians.front().Milliseconds);
     std::fflush(stdout);
 }
@@ -164,8 +212,8 @@ inline void PrintTable(const char* size, const std::vector<Median>& medians, con
 inline void PrintStepTable(const FadeStep& step, const std::vector<Median>& medians) {
     PrintTable(step.Name, medians, "one fade step on every monitor");
     for (const Median& m : medians)
-        if (m.Kernel == kWorkerKernel)
-            std::printf("  %s step: %.1f ms, %.0f%% of the %.0f ms between frames\n", m.Kernel.c_str(),
+        if (m.Kernel == kProgramStep)
+            std::printf("  %s: %.1f ms, %.0f%% of the %.0f ms between frames\n", m.Kernel.c_str(),
                         m.Milliseconds, 100 * m.Milliseconds / kStepBudgetMs, kStepBudgetMs);
     std::fflush(stdout);
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "bench/BlendFrames.h"
 
@@ -40,6 +41,20 @@ std::vector<Median> Medians(const std::vector<Kernel>& kernels, const FadeStep& 
     return medians;
 }
 
+// The median of the worker's own step, once the kernels' ring is gone.
+double ProgramStepMilliseconds(const FadeStep& step, int samples) {
+    ProgramStep program(step);
+    program.Run();  // warm-up
+    std::vector<double> times;
+    for (int s = 0; s < samples; ++s) {
+        const auto start = std::chrono::steady_clock::now();
+        program.Run();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,8 +78,13 @@ int main(int argc, char** argv) {
         smoke ? std::vector<FadeStep>{{"3 x 64x36 (smoke)", {"64x36", 64, 36}, 3}}
               : std::vector<FadeStep>(std::begin(kFadeSteps), std::end(kFadeSteps));
     for (const FadeStep& step : steps) {
-        FrameRing ring(step.Monitor.Pixels(), step.RingBytes());
-        PrintStepTable(step, Medians(StepKernels(kernels), step, ring, samples));
+        std::vector<Median> medians;
+        {
+            FrameRing ring(step.Monitor.Pixels(), step.RingBytes());
+            medians = Medians(StepKernels(kernels), step, ring, samples);
+        }
+        medians.push_back({kProgramStep, ProgramStepMilliseconds(step, samples)});
+        PrintStepTable(step, medians);
     }
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "forms/uPrin.h"
 #include "forms/win32/ControlWindow.h"
 #include "platform/win32/Application.h"
+#include "platform/Display.h"
 #include "platform/win32/Dpi.h"
 #include "saver/uSSZovFree.h"
 #include "tests/win/FullScreenEngine.h"
@@ -131,10 +132,11 @@ bool TimeFullScreen(const Options& options) {
                      options, [&] { application.Run(); });
 }
 
-// Cross-fades of the engine as the full-screen window drives it, each timed
-// from its start until the pause after its last frame is over.
+// Cross-fades of the engine as the full-screen window drives it, over every
+// monitor, each timed from its start until the pause after its last frame
+// is over.
 bool TimeCrossFades(const Options& options) {
-    FullScreenEngine engine;
+    FullScreenEngine engine(DisplayMonitors());
     T_SSZovFree& saver = engine.saver;
     saver.ShowCurrentBitmap();
     std::vector<double> lengths;
@@ -156,8 +158,10 @@ bool TimeCrossFades(const Options& options) {
         }
         saver.WaitForTransitionEnd();
         lengths.push_back(length);
-        std::printf("cross-fade %d at %dx%d: %5.0f ms (processor time %4.0f ms; its pair composed before in %3.0f ms)\n",
-                    i + 1, saver.ScreenRect().Right, saver.ScreenRect().Bottom, length, ProcessorMs() - cpu, composeMs);
+        std::printf("cross-fade %d on %u monitor(s), the primary %dx%d: %5.0f ms (processor time %4.0f ms; its pair "
+                    "composed before in %3.0f ms)\n",
+                    i + 1, unsigned(saver.MonitorCount()), saver.ScreenRect().Right, saver.ScreenRect().Bottom, length,
+                    ProcessorMs() - cpu, composeMs);
     }
     std::sort(lengths.begin(), lengths.end());
     if (!lengths.empty())

@@ -2,7 +2,9 @@
 
 #include "forms/InputRules.h"
 #include "platform/Desktop.h"
+#include "platform/Display.h"
 #include "platform/Screen.h"
+#include "platform/Window.h"
 #include "saver/DisplayTime.h"
 
 namespace {
@@ -42,14 +44,11 @@ WindowHandle Tfrm_ssView::Handle() const { return Window() ? Window()->SystemWin
 void Tfrm_ssView::FormCreate(TComponent&) {
     ShowCursor(false);
     FEngine = std::make_unique<T_SSZovFree>();
-    SetTop(0);
-    SetLeft(0);
-    SetWidth(TScreen::Width());
-    SetHeight(TScreen::Height());
+    FMonitors = DisplayMonitors();
+    const TRect all = VirtualScreen(FMonitors);
+    SetBounds(all.Left, all.Top, all.Width(), all.Height());
     FFirstActivate = true;
-    FFirstPaint = true;
-    FStartX = TMouse::CursorPos().X;
-    FStartY = TMouse::CursorPos().Y;
+    FStart = TPointerStart(PointerPosition());
     tmrEspera->SetEnabled(false);
 }
 
@@ -57,33 +56,55 @@ void Tfrm_ssView::FormActivate(TComponent&) {
     if (!FFirstActivate || !FEngine) return;
     FFirstActivate = false;
     if (Window()) Window()->StayOnTop();
+    FEngine->SetMonitors(FMonitors);
     FEngine->SetWindow(Handle());
     FEngine->LoadImagePair(1, 2);
     tmrEspera->SetInterval(DisplayTimeMs(FEngine->Settings().ImageTime));
     tmrEspera->SetEnabled(true);
 }
 
+// Every paint, so that what the system erased (where the password dialog
+// stood) shows the show again at once.
 void Tfrm_ssView::FormPaint(TComponent&) {
-    if (!FFirstPaint || !FEngine) return;
-    FEngine->ShowCurrentBitmap();
-    FFirstPaint = false;
+    if (FEngine) FEngine->ShowLatestFrame();
 }
 
 void Tfrm_ssView::tmrEsperaTimer(TComponent&) {
     // A tick during a cross-fade is dropped; the next comes one interval later.
     if (!FEngine || FEngine->Transitioning()) return;
+    // Not every system says when the monitors change (Wine sends no
+    // WM_DISPLAYCHANGE for a change of the X layout): a tick that finds them
+    // changed composes the photograph on show for them, and the show goes on
+    // at the next tick.
+    if (FollowDisplay()) return;
     FEngine->AdvanceImage();
     FEngine->StartTransition();
+}
+
+void Tfrm_ssView::DisplayChanged() { FollowDisplay(); }
+
+bool Tfrm_ssView::FollowDisplay() {
+    std::vector<TRect> monitors = DisplayMonitors();
+    if (monitors == FMonitors) return false;
+    FMonitors = std::move(monitors);
+    // The worker draws at the monitors' old places until it ends.
+    if (FEngine) FEngine->WaitForTransitionEnd();
+    const TRect all = VirtualScreen(FMonitors);
+    SetBounds(all.Left, all.Top, all.Width(), all.Height());
+    if (FEngine && !FFirstActivate) FEngine->FollowMonitors(FMonitors);
+    return true;
 }
 
 void Tfrm_ssView::FormKeyPress(TComponent&, char16_t&) { RequestClose(); }
 
 void Tfrm_ssView::FormMouseDown(TComponent&, TMouseButton, TShiftState, int, int) { RequestClose(); }
 
-// The window's top-left corner is the screen's origin: window and screen
-// coordinates coincide.
+// Measured on the screen: the window's top-left corner lies left of or
+// above the origin when a monitor does. Where the window really is, should
+// the system have moved it before the display change reaches us.
 void Tfrm_ssView::FormMouseMove(TComponent&, TShiftState, int X, int Y) {
-    if (PointerLeftStart(FStartX, FStartY, X, Y)) RequestClose();
+    const TRect window = WindowRect(Handle());
+    if (FStart.Left({X, Y}, {window.Left, window.Top})) RequestClose();
 }
 
 // The show goes on behind the password dialog; the next input asks again.

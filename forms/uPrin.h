@@ -1,12 +1,15 @@
 #pragma once
-// The full-screen saver window: a borderless black pop-up over the primary
-// display that hides the pointer, drives a saver object of its own through
-// the slideshow and ends the application on the first qualifying input that
-// the password check lets through.
+// The full-screen saver window: a borderless black pop-up over every monitor
+// (one window over the virtual screen, so one input path and one focus)
+// that hides the pointer, drives a saver object of its own through the
+// slideshow, each monitor in frames of its own, and ends the application on
+// the first qualifying input that the password check lets through.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "forms/InputRules.h"
 #include "forms/controls/Form.h"
 #include "forms/controls/Timer.h"
 #include "platform/ResourceStream.h"
@@ -31,16 +34,23 @@ public:
     void FormPaint(TComponent& Sender);
     void tmrEsperaTimer(TComponent& Sender);
 
+    // The window covers the monitors as they are now, and the show follows.
+    void DisplayChanged() override;
+
 private:
     void RequestClose();
+    // When the monitors differ from those the window covers: the window over
+    // the new ones, the frames composed anew at their sizes; true then.
+    bool FollowDisplay();
     bool PasswordAllowsEnd() const;
     WindowHandle Handle() const;
     TComponent* CreateComponent(const std::string& className, const std::string& name,
                                 TComponent& parent) override;
 
-    std::int32_t FStartX = 0;
-    std::int32_t FStartY = 0;
+    // Where the pointer stood at the start, in screen coordinates.
+    TPointerStart FStart{std::nullopt};
     bool FFirstActivate = false;
-    bool FFirstPaint = false;
+    // The monitors the window covers, in screen coordinates, the primary first.
+    std::vector<TRect> FMonitors;
     std::unique_ptr<T_SSZovFree> FEngine;
 };

@@ -1,17 +1,12 @@
 #pragma once
-// The primary display and the pointer, as the windows see them. Bound per
-// platform (the system on Windows, settings of platform/memory natively).
+// The primary display and the pointer's display count. Bound per platform
+// (the system on Windows, settings of platform/memory natively).
 #include "platform/Geometry.h"
 
 struct TScreen {
     // Size of the primary display in pixels (in the process's DPI awareness).
     static int Width();
     static int Height();
-};
-
-struct TMouse {
-    // The pointer's position in screen coordinates; (0, 0) when the system gives none.
-    static TPoint CursorPos();
 };
 
 // Lowers (false) or raises (true) the pointer's display count, which hides

@@ -19,7 +19,22 @@ void BlendWorkFrame(TBitmap& work, const TBitmap& current, const TBitmap& next, 
                     std::size_t(current.Width()) * std::size_t(current.Height()), BlendFactor(percent));
 }
 
+// Every work frame blended at percent and made what shows; the caller holds
+// the link's lock.
+void BlendShownFrames(const TFadeFrames& frames, TFadeLink& link, std::int32_t percent) {
+    for (const TFadeMonitor& m : frames.Monitors) BlendWorkFrame(m.Work, m.Current, m.Next, percent);
+    link.FShownPercent = percent;
+}
+
 }  // namespace
+
+void ShowFadeFrame(const TFadeFrames& frames, TFadeLink& link, std::int32_t percent) {
+    {
+        const std::lock_guard<std::mutex> lock(link.FShownLock);
+        BlendShownFrames(frames, link, percent);
+    }
+    for (const TFadeMonitor& m : frames.Monitors) frames.Presenter.Present(frames.Window, m.Place, m.Work);
+}
 
 T_DoTransitionThread::T_DoTransitionThread(const TFadeFrames& frames, TFadeLink& link, std::int32_t step,
                                            std::int32_t delay)
@@ -39,8 +54,7 @@ TThreadLink T_DoTransitionThread::Start(const TFadeFrames& frames, TFadeLink& li
 void T_DoTransitionThread::Execute() {
     while (!Terminated()) {
         const std::int32_t percent = FLink.FFadePercent.load(std::memory_order_relaxed);
-        BlendWorkFrame(FFrames.Work, FFrames.Current, FFrames.Next, percent);
-        ShowWorkBitmap();
+        ShowFadeFrame(FFrames, FLink, percent);
         Sleep(FFadeDelay);
         if (percent >= 100) {
             Terminate();
@@ -53,8 +67,6 @@ void T_DoTransitionThread::Execute() {
         }
     }
 }
-
-void T_DoTransitionThread::ShowWorkBitmap() { FFrames.Presenter.Present(FFrames.Window, FFrames.Area, FFrames.Work); }
 
 void TCrossFade::Start(const TFadeFrames& frames) {
     // The previous worker has cleared the flag; it may still be returning.
@@ -74,6 +86,32 @@ void TCrossFade::Stop() {
 
 void TCrossFade::WaitForEnd() const {
     if (FTransitionThread) FTransitionThread.WaitForEnd();
+}
+
+void TCrossFade::ShowLatest(const TFadeFrames& frames) {
+    // Under the lock: a worker may be about to blend into the work frames.
+    const std::lock_guard<std::mutex> lock(FLink.FShownLock);
+    for (const TFadeMonitor& m : frames.Monitors)
+        frames.Presenter.Present(frames.Window, m.Place, FLink.FShownPercent == 0 ? m.Current : m.Work);
+}
+
+void TCrossFade::FramesComposed() {
+    const std::lock_guard<std::mutex> lock(FLink.FShownLock);
+    FLink.FShownPercent = 0;
+}
+
+std::int32_t TCrossFade::ShownPercent() {
+    const std::lock_guard<std::mutex> lock(FLink.FShownLock);
+    return FLink.FShownPercent;
+}
+
+void TCrossFade::RestoreShownFrame(const TFadeFrames& frames, std::int32_t percent) {
+    WaitForEnd();
+    const std::lock_guard<std::mutex> lock(FLink.FShownLock);
+    if (percent == 0)
+        FLink.FShownPercent = 0;
+    else
+        BlendShownFrames(frames, FLink, percent);
 }
 
 void BlendBitmaps(TBitmap& dest, const TBitmap& source, std::int32_t percent) {

@@ -3,6 +3,8 @@
 // current frame toward the next one, pausing after each.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "platform/Geometry.h"
 #include "platform/Thread.h"
@@ -11,16 +13,22 @@
 
 class TBitmap;
 
-// What a worker is lent for its run: the two composed frames, which it only
-// reads, the work frame, which it alone writes, and where it shows it. The
-// lender touches none of them until the worker has ended.
-struct TFadeFrames {
+// One monitor's frames as a worker is lent them: the two composed frames,
+// which it only reads, the work frame, which it writes under the link's
+// lock, and the frames' place in the window (client coordinates).
+struct TFadeMonitor {
     const TBitmap& Current;
     const TBitmap& Next;
     TBitmap& Work;
+    TRect Place;
+};
+
+// What a worker is lent for its run: every monitor's frames and where it
+// shows them. The lender changes none of them until the worker has ended.
+struct TFadeFrames {
+    std::vector<TFadeMonitor> Monitors;
     FramePresenter& Presenter;
     WindowHandle Window;
-    TRect Area;
 };
 
 // What a worker and the main thread both touch while it runs.
@@ -31,7 +39,19 @@ struct TFadeLink {
     std::atomic<bool> FTransitioning{false};
     // The share, in percent, of the next frame in the frame about to be shown.
     std::atomic<std::int32_t> FFadePercent{0};
+    // Held while the work frames are written, and by a paint while it copies
+    // them: the worker blends under it, a paint shows them under it.
+    std::mutex FShownLock;
+    // What the window shows: 0 the current frames, otherwise the work frames
+    // blended at this percent. Guarded by FShownLock.
+    std::int32_t FShownPercent = 0;
 };
+
+// One frame of the cross-fade on every monitor: each work frame blended from
+// its pair by percent and made the shown frame under the link's lock, then
+// each copied to its place in the window (outside the lock: only this thread
+// writes the work frames).
+void ShowFadeFrame(const TFadeFrames& frames, TFadeLink& link, std::int32_t percent);
 
 // The worker of one cross-fade; it frees itself when it ends.
 class T_DoTransitionThread : public TThread {
@@ -46,7 +66,6 @@ protected:
 private:
     // Suspended, normal priority, freeing itself when it ends.
     T_DoTransitionThread(const TFadeFrames& frames, TFadeLink& link, std::int32_t step, std::int32_t delay);
-    void ShowWorkBitmap();
 
     const TFadeFrames FFrames;
     TFadeLink& FLink;
@@ -76,6 +95,20 @@ public:
     // Returns once the latest worker has ended (at once when there is none).
     void WaitForEnd() const;
 
+    // Shows on every monitor what the window last showed: the current frames,
+    // or the work frames of the latest cross-fade frame, also while a worker
+    // runs (whose next blend waits meanwhile).
+    void ShowLatest(const TFadeFrames& frames);
+    // The frames were composed anew: the current ones are what shows.
+    void FramesComposed();
+    // The percent of the frame shown last, 0 for the current frames; read
+    // once the worker has ended.
+    std::int32_t ShownPercent();
+    // Once the worker has ended: the work frames blended anew at percent (the
+    // frame shown last before the frames were composed at another size) and
+    // made what shows; 0 leaves the current frames. Shows nothing.
+    void RestoreShownFrame(const TFadeFrames& frames, std::int32_t percent);
+
     bool Transitioning() const { return FLink.FTransitioning.load(std::memory_order_acquire); }
     // Read once the worker has ended; while one runs it is the worker's.
     std::int32_t FadePercent() const { return FLink.FFadePercent.load(std::memory_order_relaxed); }
@@ -88,7 +121,7 @@ public:
 private:
     const std::int32_t FFadeStep = kFadeStep;
     std::int32_t FFadeDelay = kFadeDelayMs;
-    TFadeLink FLink{{false}, {kFadeStep}};
+    TFadeLink FLink{{false}, {kFadeStep}, {}, 0};
     TThreadLink FTransitionThread;
 };
 

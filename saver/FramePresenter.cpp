@@ -5,7 +5,7 @@ namespace {
 class WindowCopyPresenter : public FramePresenter {
 public:
     void Present(WindowHandle window, const TRect& area, const TBitmap& frame) override {
-        CopyBitmapToWindow(window, area.Left, area.Top, area.Right, area.Bottom, frame);
+        CopyBitmapToWindow(window, area.Left, area.Top, area.Width(), area.Height(), frame);
     }
 };
 

@@ -10,10 +10,10 @@ class TBitmap;
 class FramePresenter {
 public:
     virtual ~FramePresenter() = default;
-    // Copies area.Right x area.Bottom pixels of the frame 1:1 to (area.Left,
-    // area.Top) of the window, through a drawing context of its own for this
-    // one copy; nothing when the window gives none. Called from the main
-    // thread and from the cross-fade worker.
+    // Copies the frame 1:1 into the area of the window's client area (its
+    // top-left pixels, as many as the area holds), through a drawing context
+    // of its own for this one copy; nothing when the window gives none.
+    // Called from the main thread and from the cross-fade worker.
     virtual void Present(WindowHandle window, const TRect& area, const TBitmap& frame) = 0;
 };
 

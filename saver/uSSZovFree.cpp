@@ -55,7 +55,10 @@ void T_BaseScreenSaver::CheckSingleInstance() const {
     if (CreateInstanceMarker(kInstanceMarker) == MarkerResult::AlreadyExists) Halt(0);
 }
 
-T_SSZovFree::T_SSZovFree() : FSettings(TSettings::Load()) { BuildImageNames(); }
+T_SSZovFree::T_SSZovFree() : FSettings(TSettings::Load()) {
+    FFrames.push_back(std::make_unique<TMonitorFrames>());
+    BuildImageNames();
+}
 
 // The cross-fade, the last member, waits for its worker as it goes.
 T_SSZovFree::~T_SSZovFree() = default;

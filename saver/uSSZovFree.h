@@ -3,7 +3,9 @@
 // settings, photograph names, frames and cross-fade state).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
@@ -22,6 +24,15 @@ struct TFrameSize {
     bool operator==(const TFrameSize& other) const {
         return Width == other.Width && Height == other.Height;
     }
+};
+
+// One monitor's share of the window: where in it (client coordinates) its
+// frames go, and the three frames composed for its size.
+struct TMonitorFrames {
+    TRect Place;
+    TBitmap Current;
+    TBitmap Next;
+    TBitmap Work;
 };
 
 // The job of this process, as the first parameter of the command line names it.
@@ -58,9 +69,10 @@ public:
 };
 
 // The saver object of one presentation: its settings, the photograph
-// sequence, the frames composed for its window and their cross-fade. The
-// frames are the main thread's but while a cross-fade worker runs, which
-// reads them; composing waits for that worker's end.
+// sequence, the frames composed for its window (one set per monitor that the
+// window covers) and their cross-fade. The frames are the main thread's but
+// while a cross-fade worker runs, which reads them; composing waits for that
+// worker's end.
 class T_SSZovFree : public T_BaseScreenSaver {
 public:
     static constexpr int kImageCount = 11;
@@ -86,6 +98,10 @@ public:
 
     // Frame composition.
     void SetWindow(WindowHandle wnd);
+    // The monitors, in screen coordinates and the primary first, that the
+    // window covers: PrepareWindow gives each frames of its own size at its
+    // place in the window. None (as at the start): the whole window is one.
+    void SetMonitors(std::vector<TRect> monitors) { FMonitors = std::move(monitors); }
     void PrepareWindow();
     void LoadImagePair(std::int32_t first, std::int32_t second);
     TRect CenteredRect(std::int32_t width, std::int32_t height) const;
@@ -93,12 +109,23 @@ public:
     TFrameSize TargetSize(std::int32_t width, std::int32_t height) const;
     void DrawWatermark(TBitmap& bitmap) const;
     void ShowCurrentBitmap();
-    // (0, 0, width, height) of the window as PrepareWindow measured it.
+    // What the window showed last, on every monitor: the current frames, or
+    // the cross-fade's latest frame (also while its worker runs).
+    void ShowLatestFrame();
+    // The monitors are now these (see SetMonitors): once the worker, if any,
+    // has ended, the window is measured again, the pair on show is composed
+    // anew at the new sizes, and what showed is shown again.
+    void FollowMonitors(std::vector<TRect> monitors);
+    // (0, 0, width, height) of the first monitor's frames (the window's, when
+    // it is one) as PrepareWindow measured it.
     const TRect& ScreenRect() const { return FScreenRect; }
-    // The frames as the last composition or cross-fade left them.
-    const TBitmap& CurrentBitmap() const { return FCurrentBitmap; }
-    const TBitmap& NextBitmap() const { return FNextBitmap; }
-    const TBitmap& WorkBitmap() const { return FWorkBitmap; }
+    // The first monitor's frames as the last composition or cross-fade left them.
+    const TBitmap& CurrentBitmap() const { return FFrames.front()->Current; }
+    const TBitmap& NextBitmap() const { return FFrames.front()->Next; }
+    const TBitmap& WorkBitmap() const { return FFrames.front()->Work; }
+    // Every monitor's frames, the first monitor's first.
+    std::size_t MonitorCount() const { return FFrames.size(); }
+    const TMonitorFrames& Monitor(std::size_t index) const { return *FFrames.at(index); }
 
     // Cross-fade of the composed pair into the window.
     void StartTransition();
@@ -120,19 +147,21 @@ public:
 
 private:
     void BuildImageNames();
-    // Decodes the photograph and draws it into the frame by the view type.
-    void ComposeFrame(TBitmap& frame, TResourceStream& stream, TJPEGImage& decoder);
-    void FillBlack(TBitmap& frame);
-    // Black over the frame but for covered (clipped to it), which the
-    // photograph then fills; all of it when covered holds no pixel of it.
-    void FillBlackAround(TBitmap& frame, const TRect& covered);
+    // Decodes the photograph and draws it into that frame of every monitor.
+    void ComposePhotograph(TBitmap TMonitorFrames::*frame, TResourceStream& stream, TJPEGImage& decoder);
+    // Draws the decoded photograph into a frame of that size by the view type.
+    void DrawPhotograph(TBitmap& frame, TFrameSize size, TJPEGImage& decoder) const;
+    TFadeFrames FadeFrames();
 
     TSettings FSettings;
     std::array<std::string, kImageCount + 1> FImageNames;  // 1-based: [1] .. [11]
     std::int32_t FCurrentImage = 0;
-    TBitmap FCurrentBitmap;
-    TBitmap FNextBitmap;
-    TBitmap FWorkBitmap;
+    // The pair that the last composition made; 0, 0 before the first.
+    std::int32_t FPairFirst = 0;
+    std::int32_t FPairSecond = 0;
+    std::vector<TRect> FMonitors;
+    // Never empty: one set of frames per monitor, or one for the whole window.
+    std::vector<std::unique_ptr<TMonitorFrames>> FFrames;
     TRect FScreenRect{};
     std::int32_t FScreenWidth = 0;
     std::int32_t FScreenHeight = 0;

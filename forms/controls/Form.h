@@ -72,6 +72,9 @@ public:
 
     // The window became the active window.
     void Activate();
+    // The monitors of the desktop may have changed: their number, sizes or
+    // places. Nothing for a form that does not care.
+    virtual void DisplayChanged() {}
     // Whether the window may close (a close command, the session ending).
     bool CloseQuery();
     // A form with OnPaint draws into its window itself, over the window's

@@ -504,6 +504,12 @@ LRESULT TFormWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             FForm->PaintItself();
         }
         return 0;
+    case WM_DISPLAYCHANGE:
+        FForm->DisplayChanged();
+        break;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA) FForm->DisplayChanged();
+        break;
     case WM_CLOSE:
         if (!FForm->CloseQuery()) return 0;
         break;

@@ -9,8 +9,10 @@ namespace {
 
 std::atomic<int> bitsPerPixel{32};
 
+const TRect kPrimary = Rect(0, 0, 1024, 768);
+
 std::mutex settingsMutex;
-std::vector<TRect> monitors{Rect(0, 0, 1024, 768)};
+std::vector<TRect> monitors{kPrimary};
 std::optional<TPoint> pointer{TPoint{}};
 
 }  // namespace
@@ -27,6 +29,12 @@ void SetMonitors(std::vector<TRect> list) {
 void SetPointerPosition(std::optional<TPoint> position) {
     const std::lock_guard<std::mutex> lock(settingsMutex);
     pointer = position;
+}
+
+void Reset() {
+    const std::lock_guard<std::mutex> lock(settingsMutex);
+    monitors = {kPrimary};
+    pointer = TPoint{};
 }
 
 }  // namespace memory_display

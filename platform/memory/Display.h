@@ -18,4 +18,7 @@ void SetMonitors(std::vector<TRect> monitors);
 // cannot say.
 void SetPointerPosition(std::optional<TPoint> position);
 
+// The monitors and the pointer as they are until set; the depth stays.
+void Reset();
+
 }  // namespace memory_display

@@ -9,7 +9,6 @@ namespace {
 struct Settings {
     int Width = 1920;
     int Height = 1080;
-    TPoint CursorPos;
     int CursorCount = 0;
 };
 
@@ -28,11 +27,6 @@ int TScreen::Height() {
     return gSettings.Height;
 }
 
-TPoint TMouse::CursorPos() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    return gSettings.CursorPos;
-}
-
 int ShowCursor(bool show) {
     std::lock_guard<std::mutex> lock(gMutex);
     return gSettings.CursorCount += show ? 1 : -1;
@@ -49,11 +43,6 @@ void SetSize(int width, int height) {
     std::lock_guard<std::mutex> lock(gMutex);
     gSettings.Width = width;
     gSettings.Height = height;
-}
-
-void SetCursorPos(TPoint position) {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gSettings.CursorPos = position;
 }
 
 int CursorCount() {

@@ -38,6 +38,11 @@ void MemoryWindow::SetVisible(bool visible) {
     FVisible = visible;
 }
 
+void MemoryWindow::SetOuterRect(const TRect& outerRect) {
+    std::lock_guard<std::mutex> lock(windowsMutex);
+    FOuterRect = outerRect;
+}
+
 std::vector<WindowCopy> MemoryWindow::Copies() const {
     std::lock_guard<std::mutex> lock(windowsMutex);
     return FCopies;

@@ -37,6 +37,8 @@ public:
     void SetDrawable(bool drawable);
     // A new window is shown.
     void SetVisible(bool visible);
+    // Moved or sized, as SetWindowPos does.
+    void SetOuterRect(const TRect& outerRect);
     std::vector<WindowCopy> Copies() const;
 
 private:

@@ -6,10 +6,4 @@ int TScreen::Width() { return GetSystemMetrics(SM_CXSCREEN); }
 
 int TScreen::Height() { return GetSystemMetrics(SM_CYSCREEN); }
 
-TPoint TMouse::CursorPos() {
-    POINT position{0, 0};
-    GetCursorPos(&position);
-    return {position.x, position.y};
-}
-
 int ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }

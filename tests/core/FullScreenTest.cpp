@@ -3,7 +3,9 @@
 // the input rules, the password check and the pointer's display count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -14,7 +16,9 @@
 
 #include "forms/uPrin.h"
 #include "platform/Registry.h"
+#include "platform/Window.h"
 #include "platform/memory/Desktop.h"
+#include "platform/memory/Display.h"
 #include "platform/memory/Library.h"
 #include "platform/memory/Registry.h"
 #include "platform/memory/Screen.h"
@@ -42,8 +46,8 @@ protected:
         Reset();
         memory_system::SetCommandLine("Veridane01.scr /s");
         memory_system::SetSystemDirectory(kSystemDir);
-        memory_screen::SetSize(kWidth, kHeight);
-        memory_screen::SetCursorPos(kStart);
+        memory_display::SetMonitors({Rect(0, 0, kWidth, kHeight)});
+        memory_display::SetPointerPosition(kStart);
         photos.AddNumberedGreys(64, 48);
         photos.Add("TFRM_SSVIEW", ReadGenerated("TFRM_SSVIEW.bin"));
     }
@@ -57,6 +61,7 @@ protected:
         memory_library::Clear();
         memory_desktop::Reset();
         memory_screen::Reset();
+        memory_display::Reset();
     }
 
     // The system's screen-saver password, checked by a library that answers
@@ -123,12 +128,15 @@ TEST_F(FullScreen, FirstActivationComposesAndStartsTheTimerFirstPaintShowsPhotog
     EXPECT_EQ(copies[0].Height, kHeight);
     EXPECT_NEAR(copies[0].Pixel(kWidth / 2, kHeight / 2)[1], saver_test::PhotoGrey(1), 3);
 
-    // Later activations (after the password dialog) and paints do nothing.
+    // Later activations (after the password dialog) do nothing; a later
+    // paint shows photograph 1 again, over whatever the system erased.
     form->Activate();
     form->PaintItself();
     EXPECT_EQ(w.TopmostRequests, 1);
     EXPECT_EQ(w.Timers.size(), 1u);
-    EXPECT_EQ(w.Memory().Copies().size(), 1u);
+    copies = w.Memory().Copies();
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[1].Pixels, copies[0].Pixels);
 }
 
 TEST_F(FullScreen, TheTimersIntervalIsTheDisplayTimeInMillisecondsReadUnsigned) {
@@ -251,6 +259,117 @@ TEST_F(FullScreen, AnAgreeingCheckOrNoPasswordEndsTheApplication) {
     MoveTo(Shown(), 0, 0);
     EXPECT_EQ(checks.size(), 1u);
     EXPECT_EQ(Terminations(), 1);
+}
+
+// Several monitors: a primary, a head left of it a little lower, and a
+// portrait head above; the virtual screen begins at (-200, -300).
+const std::vector<TRect> kMonitors = {Rect(0, 0, kWidth, kHeight), Rect(-200, 40, 0, 190), Rect(60, -300, 210, 0)};
+constexpr TPoint kOrigin{-200, -300};
+
+// The copies that arrived since `from`, and where.
+std::vector<WindowCopy> CopiesSince(const MemoryFormWindow& w, std::size_t from) {
+    const std::vector<WindowCopy> all = w.Memory().Copies();
+    return {all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end()};
+}
+
+void ExpectPhotographOnEveryMonitor(const std::vector<WindowCopy>& copies, const std::vector<TRect>& monitors,
+                                    TPoint origin, int photograph) {
+    ASSERT_EQ(copies.size(), monitors.size());
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE("monitor " + std::to_string(i));
+        EXPECT_EQ(copies[i].X, monitors[i].Left - origin.X);
+        EXPECT_EQ(copies[i].Y, monitors[i].Top - origin.Y);
+        EXPECT_EQ(copies[i].Width, monitors[i].Width());
+        EXPECT_EQ(copies[i].Height, monitors[i].Height());
+        EXPECT_NEAR(copies[i].Pixel(copies[i].Width / 2, copies[i].Height / 2)[1], saver_test::PhotoGrey(photograph),
+                    3);
+    }
+}
+
+TEST_F(FullScreen, OneWindowCoversEveryMonitorAndShowsEachItsOwnFrames) {
+    memory_display::SetMonitors(kMonitors);
+    Tfrm_ssView& f = Create();
+    EXPECT_EQ(f.BoundsRect(), Rect(-200, -300, kWidth, kHeight));
+    Attach();
+    f.Activate();
+    f.PaintItself();
+    ExpectPhotographOnEveryMonitor(window->Memory().Copies(), kMonitors, kOrigin, 1);
+}
+
+// Pointer messages come in the window's client coordinates, which begin at
+// the virtual screen's corner; the start stands on the screen.
+TEST_F(FullScreen, InputOnAHeadAtNegativeCoordinatesIsMeasuredOnTheScreen) {
+    memory_display::SetMonitors(kMonitors);
+    memory_display::SetPointerPosition(TPoint{-100, 100});  // on the left head
+    UsePassword(0);
+    Tfrm_ssView& f = Shown();
+    const auto at = [](int x, int y) { return TPoint{x - kOrigin.X, y - kOrigin.Y}; };
+    for (const TPoint p : {at(-100, 100), at(-80, 100), at(-120, 120), at(-70, 130), at(-100, 100)})
+        MoveTo(f, p.X, p.Y);
+    EXPECT_TRUE(checks.empty()) << "a move within 30 pixels asked";
+    MoveTo(f, at(-69, 100).X, at(-69, 100).Y);
+    EXPECT_EQ(checks.size(), 1u);
+    f.WindowMouseDown(TMouseButton::mbLeft, ssLeft, at(-150, 60).X, at(-150, 60).Y);
+    EXPECT_EQ(checks.size(), 2u);
+}
+
+// A system that cannot say where the pointer stood: the first message sets
+// the start instead of the origin.
+TEST_F(FullScreen, WithoutAStartPositionTheFirstPointerMessageIsTheStart) {
+    memory_display::SetPointerPosition(std::nullopt);
+    UsePassword(0);
+    Tfrm_ssView& f = Shown();
+    MoveTo(f, 200, 150);
+    MoveTo(f, 230, 180);
+    EXPECT_TRUE(checks.empty());
+    MoveTo(f, 200, 181);
+    EXPECT_EQ(checks.size(), 1u);
+}
+
+// WM_DISPLAYCHANGE, and a tick for systems that send none: the window
+// covers the monitors as they are now and each shows photograph 1 again at
+// its new size; nothing changes while the monitors stay as they were. A tick
+// that follows a change starts no cross-fade; the next one does.
+TEST_F(FullScreen, TheWindowAndTheFramesFollowAChangeOfTheMonitors) {
+    Tfrm_ssView& f = Shown();
+    std::size_t before = window->Memory().Copies().size();
+    f.DisplayChanged();
+    EXPECT_EQ(window->Memory().Copies().size(), before) << "composed again without a change";
+
+    memory_display::SetMonitors(kMonitors);
+    f.DisplayChanged();
+    EXPECT_EQ(f.BoundsRect(), Rect(-200, -300, kWidth, kHeight));
+    EXPECT_EQ(WindowRect(window->SystemWindow()), Rect(-200, -300, kWidth, kHeight));
+    ExpectPhotographOnEveryMonitor(CopiesSince(*window, before), kMonitors, kOrigin, 1);
+
+    // The primary turned to portrait, the left head gone.
+    const std::vector<TRect> turned = {Rect(0, 0, kHeight, kWidth)};
+    memory_display::SetMonitors(turned);
+    before = window->Memory().Copies().size();
+    f.Timer(f.tmrEspera->Id());
+    EXPECT_EQ(f.BoundsRect(), Rect(0, 0, kHeight, kWidth));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ExpectPhotographOnEveryMonitor(CopiesSince(*window, before), turned, TPoint{}, 1);
+    EXPECT_TRUE(f.tmrEspera->Enabled());
+    f.Timer(f.tmrEspera->Id());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (window->Memory().Copies().size() < before + 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(window->Memory().Copies().size(), before + 2) << "no cross-fade after the change";
+}
+
+// A paint after a cross-fade shows the photograph it faded in, not the
+// black that the system erased nor the photograph before.
+TEST_F(FullScreen, APaintAfterACrossFadeShowsThePhotographFadedIn) {
+    Tfrm_ssView& f = Shown();
+    f.Timer(f.tmrEspera->Id());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (window->Memory().Copies().size() < 21 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(window->Memory().Copies().size(), 21u) << "the cross-fade did not show its twenty frames";
+    const std::size_t before = window->Memory().Copies().size();
+    f.PaintItself();
+    ExpectPhotographOnEveryMonitor(CopiesSince(*window, before), {Rect(0, 0, kWidth, kHeight)}, TPoint{}, 2);
 }
 
 // Lowered once at creation, raised once by the close query and once at the end.

@@ -10,10 +10,7 @@
 class MemoryFormWindow : public TControlWindow {
 public:
     // Covers the form's bounds; the form takes it as its window at once.
-    explicit MemoryFormWindow(TForm& form)
-        : FForm(form), FWindow(Rect(form.Left(), form.Top(), form.Left() + form.Width(), form.Top() + form.Height())) {
-        form.SetFormWindow(this);
-    }
+    explicit MemoryFormWindow(TForm& form) : FForm(form), FWindow(FormRect(form)) { form.SetFormWindow(this); }
     ~MemoryFormWindow() override { FForm.SetFormWindow(nullptr); }
     MemoryFormWindow(const MemoryFormWindow&) = delete;
     MemoryFormWindow& operator=(const MemoryFormWindow&) = delete;
@@ -21,7 +18,7 @@ public:
     void Invalidate() override {}
     void Validate() override {}
     void Update() override {}
-    void BoundsChanged() override {}
+    void BoundsChanged() override { FWindow.SetOuterRect(FormRect(FForm)); }
     void VisibleChanged() override {}
     void EnabledChanged() override {}
     void TextChanged() override {}
@@ -45,6 +42,10 @@ public:
     int TopmostRequests = 0;
 
 private:
+    static TRect FormRect(const TForm& form) {
+        return Rect(form.Left(), form.Top(), form.Left() + form.Width(), form.Top() + form.Height());
+    }
+
     TForm& FForm;
     MemoryWindow FWindow;
 };

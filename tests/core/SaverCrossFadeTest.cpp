@@ -48,7 +48,7 @@ protected:
         SaverTest::TearDown();
     }
 
-    void StartTransition() { fade->Start({current, next, work, *shownBy, window.Handle(), kArea}); }
+    void StartTransition() { fade->Start({{{current, next, work, kArea}}, *shownBy, window.Handle()}); }
     void ShowCurrentBitmap() { shownBy->Present(window.Handle(), kArea, current); }
     // Where the worker leaves things, read once it has ended.
     bool TransitioningAfterEnd() {

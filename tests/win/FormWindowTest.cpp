@@ -75,6 +75,37 @@ TEST(FormWindow, TurnsKeysCharactersAndThePointerIntoTheFormsEvents) {
     EXPECT_TRUE(owner.errors.empty());
 }
 
+// A form that counts what its window says of the monitors.
+class DisplayWatchingForm : public TForm {
+public:
+    void DisplayChanged() override { ++Changes; }
+    int Changes = 0;
+};
+
+// WM_DISPLAYCHANGE and a changed work area reach the form; other setting
+// changes do not. The window goes where the form says, left of and above
+// the origin too, as a monitor there puts it.
+TEST(FormWindow, TellsTheFormOfDisplayChangesAndLiesWhereTheFormSays) {
+    RecordingOwner owner;
+    auto watching = std::make_unique<DisplayWatchingForm>();
+    DisplayWatchingForm& form = *watching;
+    form.SetStoredProperty("BorderStyle", TFormValue::Ident("bsNone"));
+    form.SetBounds(-300, -200, 500, 400);
+    TFormWindow window(owner, std::move(watching));
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(window.Handle(), &r));
+    EXPECT_EQ(r.left, -300);
+    EXPECT_EQ(r.top, -200);
+    EXPECT_EQ(r.right, 200);
+    EXPECT_EQ(r.bottom, 200);
+
+    SendMessageA(window.Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    SendMessageA(window.Handle(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    SendMessageA(window.Handle(), WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 0);
+    EXPECT_EQ(form.Changes, 2);
+    EXPECT_TRUE(owner.errors.empty());
+}
+
 TEST(FormWindow, ACloseThatTheFormRefusesLeavesTheWindow) {
     RecordingOwner owner;
     std::vector<std::string> events;
