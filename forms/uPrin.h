@@ -24,6 +24,7 @@ public:
     void FormActivate(TComponent& Sender);
     void FormCloseQuery(TComponent& Sender, bool& CanClose);
     void FormCreate(TComponent& Sender);
+    void FormDeactivate(TComponent& Sender);
     void FormDestroy(TComponent& Sender);
     void FormKeyPress(TComponent& Sender, char16_t& Key);
     void FormMouseDown(TComponent& Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -32,7 +33,8 @@ public:
     void tmrEsperaTimer(TComponent& Sender);
 
 private:
-    void RequestClose();
+    // True when the check agreed and the application ends.
+    bool RequestClose();
     bool PasswordAllowsEnd() const;
     WindowHandle Handle() const;
     TComponent* CreateComponent(const std::string& className, const std::string& name,
@@ -42,5 +44,7 @@ private:
     std::int32_t FStartY = 0;
     bool FFirstActivate = false;
     bool FFirstPaint = false;
+    // True while the password check runs (its dialog may be up).
+    bool FChecking = false;
     std::unique_ptr<T_SSZovFree> FEngine;
 };

@@ -51,7 +51,7 @@ public:
     // Once everything has been read: each control's Loaded.
     void Loaded() override;
 
-    TNotifyEvent OnActivate, OnCreate, OnDestroy, OnPaint;
+    TNotifyEvent OnActivate, OnDeactivate, OnCreate, OnDestroy, OnPaint;
     TKeyPressEvent OnKeyPress;
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
@@ -64,6 +64,9 @@ public:
 
     // The window became the active window.
     void Activate();
+    // Another program took the activation from this form's windows; the
+    // application's own dialogs and message boxes do not count.
+    void Deactivate();
     // Whether the window may close (a close command, the session ending).
     bool CloseQuery();
     // A form with OnPaint draws into its window itself, over the window's

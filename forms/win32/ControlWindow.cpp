@@ -55,6 +55,9 @@ const MouseButtonMessage* MouseButtonOf(UINT message) {
     return nullptr;
 }
 
+// Posted to a form's window when another program took the activation.
+constexpr UINT kDeactivatedMessage = WM_APP + 0x100;
+
 // The window styles of each TFormBorderStyle, in its order.
 struct FrameStyle {
     DWORD Style;
@@ -275,6 +278,8 @@ void TControlWindowBase::Close() { PostMessageA(Handle(), WM_CLOSE, 0, 0); }
 
 void TControlWindowBase::StayOnTop() { SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
+void TControlWindowBase::TakeForeground() { SetForegroundWindow(Handle()); }
+
 WindowHandle TControlWindowBase::SystemWindow() const { return WindowHandle(reinterpret_cast<INT_PTR>(Handle())); }
 
 void TControlWindowBase::PaintTo(HDC dc) {
@@ -439,6 +444,17 @@ LRESULT TFormWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         else
             ::SetFocus(Handle());
         FForm->Activate();
+        return 0;
+    case WM_ACTIVATEAPP:
+        // Sent when the activation leaves this thread's windows, not when our
+        // own dialogs and message boxes (the password check's, the error
+        // report's) take it. The form hears of it once the system has moved
+        // the activation: what it does then (a modal dialog, taking the
+        // foreground back) must not run in the middle of that move.
+        if (!wParam) PostMessageA(Handle(), kDeactivatedMessage, 0, 0);
+        break;
+    case kDeactivatedMessage:
+        FForm->Deactivate();
         return 0;
     case WM_SETFOCUS:
         if (TWinControl* active = FForm->ActiveControl(); active && active->Window())

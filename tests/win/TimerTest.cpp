@@ -2,14 +2,18 @@
 // ticks, errors of its handler, and its stored properties.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "RecordingOwner.h"
 #include "forms/controls/Timer.h"
 #include "forms/win32/ControlWindow.h"
+#include "platform/win32/Application.h"
 
 namespace {
 
@@ -78,6 +82,61 @@ TEST_F(TimerTest, ErrorOfTheHandlerGoesToTheOwnerAndTheTimerGoesOn) {
     PumpFor(400);
     EXPECT_EQ(owner.errors, std::vector<std::string>{"tick failed"});
     EXPECT_GE(ticks, 3);
+}
+
+// A tick handler that keeps failing, in the application's loop: one error
+// box at a time; the ticks that come while it is up are dropped, and once it
+// is answered the next failure shows the next box. A helper thread finds each
+// box, looks for twenty intervals, and answers it.
+TEST(TimerErrorReport, AHandlerThatKeepsFailingShowsOneBoxAtATime) {
+    TApplication application;
+    application.SetTitle("Veridane 01");
+    TFormWindow* window = application.CreateForm<TFormWindow>(std::make_unique<TForm>());
+    const HWND hwnd = window->Handle();
+    TTimer timer(window->Form());
+    std::atomic<int> runs{0};
+    std::atomic<bool> failing{true};
+    timer.OnTimer = [&](TComponent&) {
+        if (!failing) return Application->Terminate();
+        ++runs;
+        throw std::runtime_error("tick failed");
+    };
+    timer.SetInterval(30);
+
+    struct BoxSeen {
+        int boxesUp;
+        int runsWhileUp;
+        MessageBoxSeen box;
+    };
+    std::vector<BoxSeen> seen;
+    std::thread helper([&] {
+        const DWORD process = GetCurrentProcessId();
+        for (int n = 0; n < 2; ++n) {
+            HWND box = nullptr;
+            for (int i = 0; i < 200 && !box; ++i, Sleep(25)) box = FindMessageBox(process);
+            if (!box) break;
+            const int before = runs;
+            Sleep(600);
+            const int boxesUp = CountMessageBoxes(process);
+            const int runsWhileUp = runs - before;
+            if (n == 1) failing = false;
+            seen.push_back({boxesUp, runsWhileUp, AnswerMessageBox(box)});
+        }
+        // However it went, the loop ends.
+        failing = false;
+        PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    });
+    application.Run();
+    helper.join();
+
+    ASSERT_EQ(seen.size(), 2u);
+    for (const BoxSeen& s : seen) {
+        EXPECT_EQ(s.boxesUp, 1);
+        EXPECT_EQ(s.runsWhileUp, 0);
+        EXPECT_EQ(s.box.caption, "Veridane 01");
+        EXPECT_EQ(s.box.text, "tick failed.");
+    }
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(TimerTest, StoredPropertiesSetIntervalEnabledAndHandler) {
