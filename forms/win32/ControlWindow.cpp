@@ -450,11 +450,13 @@ LRESULT TFormWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // own dialogs and message boxes (the password check's, the error
         // report's) take it. The form hears of it once the system has moved
         // the activation: what it does then (a modal dialog, taking the
-        // foreground back) must not run in the middle of that move.
+        // foreground back) must not run in the middle of that move. By then
+        // the activation may have come back (a switch that went straight
+        // back): only a loss that stands counts.
         if (!wParam) PostMessageA(Handle(), kDeactivatedMessage, 0, 0);
         break;
     case kDeactivatedMessage:
-        FForm->Deactivate();
+        if (GetWindowThreadProcessId(GetForegroundWindow(), nullptr) != GetCurrentThreadId()) FForm->Deactivate();
         return 0;
     case WM_SETFOCUS:
         if (TWinControl* active = FForm->ActiveControl(); active && active->Window())

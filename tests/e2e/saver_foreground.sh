@@ -2,7 +2,9 @@
 # Another program taking the foreground from the real "/s" (a topmost window
 # of tests/win/tools/TakeForeground made the foreground window) is input: with
 # no password the saver ends with 0; with a check that refuses it asks our
-# fake PASSWORD.CPL once and stays, the foreground window and on top again.
+# fake PASSWORD.CPL and stays, the foreground window and on top again. (Under
+# Wine without a window manager the other program's window takes the
+# foreground a second time as the saver takes it back, which asks again.)
 set -euo pipefail
 source "$VD_SOURCE_DIR/tests/e2e/lib.sh"
 vd_settings 60
@@ -30,8 +32,8 @@ vd_start_saver
 take_foreground 2000
 vd_running "$VD_PID" || vd_fail "the saver ended although the check refused"
 checks=$(vd_record_lines | grep -c ' VerifyScreenSavePwd ' || true)
-[ "$checks" = 1 ] || vd_fail "$checks checks: $(vd_record_lines)"
+[ "$checks" -ge 1 ] && [ "$checks" -le 2 ] || vd_fail "$checks checks: $(vd_record_lines)"
 [ "$(reported foreground)" = "$saver" ] || vd_fail "the foreground stayed with \"$(reported foreground)\""
 [ "$(reported on_top)" = "$saver" ] || vd_fail "on top stayed \"$(reported on_top)\""
 vd_stop "$VD_PID"
-echo "refused: one check, the saver is the foreground window and on top again"
+echo "refused: $checks check(s), the saver is the foreground window and on top again"

@@ -109,8 +109,8 @@ TEST(TimerErrorReport, AHandlerThatKeepsFailingShowsOneBoxAtATime) {
         MessageBoxSeen box;
     };
     std::vector<BoxSeen> seen;
+    const DWORD process = GetCurrentProcessId();
     std::thread helper([&] {
-        const DWORD process = GetCurrentProcessId();
         for (int n = 0; n < 2; ++n) {
             HWND box = nullptr;
             for (int i = 0; i < 200 && !box; ++i, Sleep(25)) box = FindMessageBox(process);
@@ -121,9 +121,13 @@ TEST(TimerErrorReport, AHandlerThatKeepsFailingShowsOneBoxAtATime) {
             const int runsWhileUp = runs - before;
             if (n == 1) failing = false;
             seen.push_back({boxesUp, runsWhileUp, AnswerMessageBox(box)});
+            for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(25);
         }
-        // However it went, the loop ends.
+        // However it went, the loop ends: every box left is answered.
         failing = false;
+        for (int i = 0; i < 400; ++i, Sleep(25))
+            if (HWND box = FindMessageBox(process)) AnswerMessageBox(box);
+            else if (i > 20) break;
         PostMessageA(hwnd, WM_CLOSE, 0, 0);
     });
     application.Run();
