@@ -98,8 +98,9 @@ TEST(TimerErrorReport, AHandlerThatKeepsFailingShowsOneBoxAtATime) {
     std::atomic<bool> failing{true};
     timer.OnTimer = [&](TComponent&) {
         if (!failing) return Application->Terminate();
-        ++runs;
-        throw std::runtime_error("tick failed");
+        // A few failures at most, so that boxes stacked one on another (the
+        // fault this catches) stay few enough to answer.
+        if (++runs <= 4) throw std::runtime_error("tick failed");
     };
     timer.SetInterval(30);
 
