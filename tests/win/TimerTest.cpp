@@ -10,22 +10,13 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "PumpFor.h"
 #include "RecordingOwner.h"
 #include "forms/controls/Timer.h"
 #include "forms/win32/ControlWindow.h"
 #include "platform/win32/Application.h"
 
 namespace {
-
-// Handles this thread's messages for `ms` milliseconds.
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start < ms) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    }
-}
 
 class TimerTest : public ::testing::Test {
 protected:

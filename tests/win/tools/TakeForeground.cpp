@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "../PumpFor.h"
+
 namespace {
 
 constexpr const char* kTitle = "Veridane test: another program";
@@ -22,15 +24,6 @@ std::string TitleOf(HWND window) {
     char text[256] = {};
     if (window) GetWindowTextA(window, text, sizeof text);
     return text;
-}
-
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start < ms) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    }
 }
 
 }  // namespace
