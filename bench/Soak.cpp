@@ -1,13 +1,18 @@
-// A soak of the full-screen saver: starts the real program with "/s", counts
-// its cross-fades on the screen and samples, from this process, the saver's
-// private bytes, its GDI and USER objects (GetGuiResources) and its kernel
-// handles: at its first paint, after the first cross-fade, after the first
-// cycle of the eleven photographs, every 50 cross-fades and at the end. Then
-// a key ends it. Target: flat after the first cycle (objects equal, private
-// bytes within 1 MB).
+// A soak of the full-screen saver: counts its cross-fades on the screen and
+// samples the saver's private bytes, its GDI and USER objects
+// (GetGuiResources) and its kernel handles: at its first paint, after the
+// first cross-fade, after the first cycle of the eleven photographs, every 50
+// cross-fades and at the end. Then a key ends it. Target: flat after the
+// first cycle (objects equal, private bytes within 1 MB).
 //
-//   vd_soak SCR [--fades N]
+//   vd_soak SCR [--fades N]           the real program with "/s", sampled from outside
+//   vd_soak --in-process [--fades N]  the full-screen window in this process's
+//                                     application loop, as Veridane01.scr runs it
 //
+// Wine answers 0 for GetGuiResources; in-process the samples also give what
+// our handle owners hold (win32::LiveHandles): GDI objects, DCs, icons,
+// windows, kernel handles, registry keys and libraries. The soak's own screen
+// DC and its end event are among them, the same from start to end.
 // The display time in the settings should be short (bench/soak.sh sets 1 s).
 // A cross-fade is seen on the screen: a grid of pixels over the primary
 // display that changes and then stands still again, different from before.
@@ -20,9 +25,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "forms/uPrin.h"
+#include "forms/win32/ControlWindow.h"
+#include "platform/win32/Application.h"
+#include "platform/win32/Dpi.h"
 #include "platform/win32/Handles.h"
 
 namespace {
@@ -31,6 +42,7 @@ constexpr int kCycle = 11;                // photographs in one cycle
 constexpr DWORD kStillMs = 400;           // longer than any pause inside a cross-fade
 constexpr DWORD kPollMs = 20;
 constexpr DWORD kFadeTimeoutMs = 30000;   // the longest wait for the next cross-fade
+constexpr const char* kApplicationTitle = "Veridane 01";
 
 double Seconds() {
     using namespace std::chrono;
@@ -42,10 +54,11 @@ struct Sample {
     double seconds;
     SIZE_T privateBytes, workingSet;
     DWORD gdi, user, handles;
+    win32::HandleCounts ours;
 };
 
 Sample Take(HANDLE process, int fades, double since) {
-    Sample s{fades, Seconds() - since, 0, 0, 0, 0, 0};
+    Sample s{fades, Seconds() - since, 0, 0, 0, 0, 0, win32::LiveHandles()};
     // The commit charge: the private bytes (PagefileUsage, which Windows
     // also gives as PrivateUsage; Wine fills only the former).
     PROCESS_MEMORY_COUNTERS memory{};
@@ -60,9 +73,25 @@ Sample Take(HANDLE process, int fades, double since) {
     return s;
 }
 
-void Print(const Sample& s) {
-    std::printf("%6d %8.1f %12.0f %12.0f %6lu %6lu %8lu\n", s.fades, s.seconds, s.privateBytes / 1024.0,
+void PrintHeader(bool ours) {
+    std::printf("%6s %8s %12s %12s %6s %6s %8s", "fades", "s", "private KB", "working KB", "GDI", "USER", "handles");
+    if (ours) std::printf(" | ours: %5s %5s %5s %5s %6s %5s %5s", "GDI", "DCs", "icons", "wnds", "kernel", "keys", "libs");
+    std::printf("\n");
+}
+
+void Print(const Sample& s, bool ours) {
+    std::printf("%6d %8.1f %12.0f %12.0f %6lu %6lu %8lu", s.fades, s.seconds, s.privateBytes / 1024.0,
                 s.workingSet / 1024.0, s.gdi, s.user, s.handles);
+    const win32::HandleCounts& o = s.ours;
+    if (ours)
+        std::printf(" |       %5ld %5ld %5ld %5ld %6ld %5ld %5ld", o.Gdi, o.DCs, o.Icons, o.Windows, o.Kernel,
+                    o.RegKeys, o.Libraries);
+    std::printf("\n");
+}
+
+bool SameCounts(const win32::HandleCounts& a, const win32::HandleCounts& b) {
+    return a.Gdi == b.Gdi && a.DCs == b.DCs && a.Icons == b.Icons && a.Windows == b.Windows &&
+           a.Kernel == b.Kernel && a.RegKeys == b.RegKeys && a.Libraries == b.Libraries;
 }
 
 // The saver's visible top-level window, if it shows one yet.
@@ -138,58 +167,42 @@ bool Sampled(int fades, int total) {
     return fades == 1 || fades == kCycle || fades % 50 == 0 || fades == total;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    int total = 200;
-    if (argc == 4 && std::string(argv[2]) == "--fades") total = std::atoi(argv[3]);
-    if ((argc != 2 && argc != 4) || total < 1) {
-        std::fprintf(stderr, "usage: vd_soak SCR [--fades N]\n");
-        return 2;
-    }
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::string command = std::string("\"") + argv[1] + "\" /s";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(argv[1], &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-        std::fprintf(stderr, "cannot start %s: error %lu\n", argv[1], GetLastError());
-        return 1;
-    }
-    const win32::KernelHandle process(info.hProcess), thread(info.hThread);
+// The soak of a saver that runs until `running` is signalled (its process, or
+// the end of this process's loop) and shows `window` once it is up: waits for
+// its first paint, samples `process` over `total` cross-fades, prints the
+// difference from after the first cycle to the end, and then ends the saver
+// with a key. `ours`: the saver runs in this process, our owners' counts are
+// its own. False when a sample could not be taken.
+bool Soak(HANDLE running, HANDLE process, HWND (*findWindow)(), int total, bool ours) {
     const double started = Seconds();
-
-    WindowSearch search{info.dwProcessId, nullptr};
-    while (!search.found && Seconds() - started < 30 &&
-           WaitForSingleObject(process.Handle(), 50) == WAIT_TIMEOUT)
-        EnumWindows(FindShownWindow, reinterpret_cast<LPARAM>(&search));
+    HWND window = findWindow();
+    while (!window && Seconds() - started < 30 && WaitForSingleObject(running, 50) == WAIT_TIMEOUT)
+        window = findWindow();
     const win32::WindowDC screen(nullptr);
     Grid shown{};
-    if (!search.found || !screen || !WaitForFirstPaint(screen.Handle(), process.Handle(), shown)) {
+    if (!window || !screen || !WaitForFirstPaint(screen.Handle(), running, shown)) {
         std::fprintf(stderr, "the saver showed no photograph within 30 s\n");
-        TerminateProcess(process.Handle(), 1);
-        return 1;
+        return false;
     }
 
     std::printf("monitors %d, virtual screen %dx%d at (%d, %d)\n", GetSystemMetrics(SM_CMONITORS),
                 GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
                 GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN));
-    std::printf("%6s %8s %12s %12s %6s %6s %8s\n", "fades", "s", "private KB", "working KB", "GDI", "USER",
-                "handles");
-    std::vector<Sample> samples{Take(process.Handle(), 0, started)};
-    Print(samples.back());
+    PrintHeader(ours);
+    std::vector<Sample> samples{Take(process, 0, started)};
+    Print(samples.back(), ours);
     int fades = 0;
     bool ok = true;
     while (fades < total) {
-        if (!WaitForCrossFade(screen.Handle(), process.Handle(), shown)) {
+        if (!WaitForCrossFade(screen.Handle(), running, shown)) {
             std::fprintf(stderr, "no cross-fade %d within %lu s\n", fades + 1, kFadeTimeoutMs / 1000);
             ok = false;
             break;
         }
         ++fades;
         if (Sampled(fades, total)) {
-            samples.push_back(Take(process.Handle(), fades, started));
-            Print(samples.back());
+            samples.push_back(Take(process, fades, started));
+            Print(samples.back(), ours);
         }
     }
 
@@ -204,13 +217,41 @@ int main(int argc, char** argv) {
                     base->fades, end.fades, (double(end.privateBytes) - double(base->privateBytes)) / 1024.0,
                     long(end.gdi) - long(base->gdi), long(end.user) - long(base->user),
                     long(end.handles) - long(base->handles));
+        if (ours)
+            std::printf("our owners' counts %s\n", SameCounts(base->ours, end.ours) ? "equal" : "differ");
         if (end.gdi == 0 && end.user == 0)
             std::printf("GetGuiResources answers 0 for GDI and USER objects here\n");
         if (end.handles == 0) std::printf("GetProcessHandleCount answers 0 here\n");
     }
 
     // A key ends the saver (no password here), as a user's would.
-    PostMessageA(search.found, WM_CHAR, 'x', 0);
+    PostMessageA(window, WM_CHAR, 'x', 0);
+    return ok;
+}
+
+// The saver's visible top-level window, if it shows one yet.
+DWORD gSaverProcess = 0;
+HWND FindSaverWindow() {
+    WindowSearch search{gSaverProcess, nullptr};
+    EnumWindows(FindShownWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int SoakProgram(const char* scr, int total) {
+    std::string command = std::string("\"") + scr + "\" /s";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(scr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        std::fprintf(stderr, "cannot start %s: error %lu\n", scr, GetLastError());
+        return 1;
+    }
+    const win32::KernelHandle process(info.hProcess), thread(info.hThread);
+    gSaverProcess = info.dwProcessId;
+    if (!Soak(process.Handle(), process.Handle(), FindSaverWindow, total, false)) {
+        TerminateProcess(process.Handle(), 1);
+        return 1;
+    }
     DWORD code = 1;
     if (WaitForSingleObject(process.Handle(), 10000) != WAIT_OBJECT_0) {
         std::fprintf(stderr, "the saver did not end within 10 s of a key\n");
@@ -219,5 +260,44 @@ int main(int argc, char** argv) {
     }
     GetExitCodeProcess(process.Handle(), &code);
     std::printf("the saver ended with exit code %lu\n", code);
-    return ok && code == 0 ? 0 : 1;
+    return code == 0 ? 0 : 1;
 }
+
+// The full-screen window in this process's application loop; the soak
+// watches it from a thread of its own.
+int SoakInProcess(int total) {
+    MakeProcessDpiAware();
+    TApplication application;
+    application.Initialize();
+    application.SetTitle(kApplicationTitle);
+    const HWND window = application.CreateForm<TFormWindow>(std::make_unique<Tfrm_ssView>())->Handle();
+    const win32::KernelHandle ended(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    if (!ended) return 1;
+    gSaverProcess = GetCurrentProcessId();
+    bool ok = false;
+    std::thread watcher([&] {
+        ok = Soak(ended.Handle(), GetCurrentProcess(), FindSaverWindow, total, true);
+        // A soak that failed ends the loop all the same.
+        if (!ok) PostMessageA(window, WM_CLOSE, 0, 0);
+    });
+    application.Run();
+    SetEvent(ended.Handle());
+    watcher.join();
+    std::printf("the saver's loop ended\n");
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool inProcess = argc >= 2 && std::string(argv[1]) == "--in-process";
+    int total = 200;
+    if (argc == 4 && std::string(argv[2]) == "--fades") total = std::atoi(argv[3]);
+    if ((argc != 2 && argc != 4) || total < 1) {
+        std::fprintf(stderr, "usage: vd_soak SCR|--in-process [--fades N]\n");
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    return inProcess ? SoakInProcess(total) : SoakProgram(argv[1], total);
+}
+

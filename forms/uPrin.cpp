@@ -12,13 +12,27 @@ namespace {
 constexpr const char* kFormResource = "TFRM_SSVIEW";
 constexpr const char* kFormClass = "Tfrm_ssView";
 
+// Holds a flag up for as long as it lives, also when an error passes.
+class TRaised {
+public:
+    explicit TRaised(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TRaised() { FFlag = false; }
+    TRaised(const TRaised&) = delete;
+    TRaised& operator=(const TRaised&) = delete;
+
+private:
+    bool& FFlag;
+};
+
 }  // namespace
 
 Tfrm_ssView::Tfrm_ssView(const ResourceModule& module) {
     const TPublishedMethods methods(
         *this, {Published("FormActivate", &Tfrm_ssView::FormActivate),
                 Published("FormCloseQuery", &Tfrm_ssView::FormCloseQuery),
-                Published("FormCreate", &Tfrm_ssView::FormCreate), Published("FormDestroy", &Tfrm_ssView::FormDestroy),
+                Published("FormCreate", &Tfrm_ssView::FormCreate),
+                Published("FormDeactivate", &Tfrm_ssView::FormDeactivate),
+                Published("FormDestroy", &Tfrm_ssView::FormDestroy),
                 Published("FormKeyPress", &Tfrm_ssView::FormKeyPress),
                 Published("FormMouseDown", &Tfrm_ssView::FormMouseDown),
                 Published("FormMouseMove", &Tfrm_ssView::FormMouseMove),
@@ -107,11 +121,27 @@ void Tfrm_ssView::FormMouseMove(TComponent&, TShiftState, int X, int Y) {
     if (FStart.Left({X, Y}, {window.Left, window.Top})) RequestClose();
 }
 
+// Another program took the foreground (Alt+Tab, the Windows key, a program
+// that steals the focus): input like a key. Refused, the saver takes the
+// foreground and the topmost place back.
+void Tfrm_ssView::FormDeactivate(TComponent&) {
+    if (RequestClose() || FChecking || !Window()) return;
+    Window()->TakeForeground();
+    Window()->StayOnTop();
+}
+
 // The show goes on behind the password dialog; the next input asks again.
-void Tfrm_ssView::RequestClose() {
-    if (!PasswordAllowsEnd()) return;
+// Input that comes while the check runs (a switch to another program while
+// its dialog is up) asks nothing more: that check is its answer.
+bool Tfrm_ssView::RequestClose() {
+    if (FChecking) return false;
+    {
+        const TRaised checking(FChecking);
+        if (!PasswordAllowsEnd()) return false;
+    }
     if (FEngine) FEngine->StopTransition();
     TerminateApplication();
+    return true;
 }
 
 // The check needs none of the settings: a window whose saver object could not

@@ -27,6 +27,7 @@ public:
     void FormActivate(TComponent& Sender);
     void FormCloseQuery(TComponent& Sender, bool& CanClose);
     void FormCreate(TComponent& Sender);
+    void FormDeactivate(TComponent& Sender);
     void FormDestroy(TComponent& Sender);
     void FormKeyPress(TComponent& Sender, char16_t& Key);
     void FormMouseDown(TComponent& Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -38,7 +39,8 @@ public:
     void DisplayChanged() override;
 
 private:
-    void RequestClose();
+    // True when the check agreed and the application ends.
+    bool RequestClose();
     // When the monitors differ from those the window covers: the window over
     // the new ones, the frames composed anew at their sizes; true then.
     bool FollowDisplay();
@@ -52,5 +54,7 @@ private:
     bool FFirstActivate = false;
     // The monitors the window covers, in screen coordinates, the primary first.
     std::vector<TRect> FMonitors;
+    // True while the password check runs (its dialog may be up).
+    bool FChecking = false;
     std::unique_ptr<T_SSZovFree> FEngine;
 };

@@ -21,6 +21,8 @@ void ShellOpen(const std::string& target);
 
 // The application's standard report of an error inside an event handler.
 void ShowErrorReport(const std::exception& error);
+// Whether a standard error report is up, waiting for its answer.
+bool ErrorReportShown();
 
 // Ends the application's message loop once the messages posted before it
 // are handled (TApplication.Terminate).

@@ -60,6 +60,8 @@ public:
     // Places the window above every window that is not topmost, without
     // moving or sizing it (forms).
     virtual void StayOnTop() = 0;
+    // Makes the window the foreground window again (forms).
+    virtual void TakeForeground() = 0;
     // The window as the saver object draws into it.
     virtual WindowHandle SystemWindow() const = 0;
 };

@@ -68,6 +68,10 @@ void TForm::Activate() {
     if (OnActivate) OnActivate(*this);
 }
 
+void TForm::Deactivate() {
+    if (OnDeactivate) OnDeactivate(*this);
+}
+
 bool TForm::CloseQuery() {
     bool canClose = true;
     if (OnCloseQuery) OnCloseQuery(*this, canClose);
@@ -219,6 +223,7 @@ bool TForm::SetStoredProperty(const std::string& name, const TFormValue& value) 
 bool TForm::SetStoredEvent(const std::string& name, const TEventHandler& handler) {
     static const TStoredSetters<TForm, TEventHandler> setters{
         {"OnActivate", [](TForm& f, const TEventHandler& h) { f.OnActivate = std::get<TNotifyEvent>(h); }},
+        {"OnDeactivate", [](TForm& f, const TEventHandler& h) { f.OnDeactivate = std::get<TNotifyEvent>(h); }},
         {"OnCreate", [](TForm& f, const TEventHandler& h) { f.OnCreate = std::get<TNotifyEvent>(h); }},
         {"OnDestroy", [](TForm& f, const TEventHandler& h) { f.OnDestroy = std::get<TNotifyEvent>(h); }},
         {"OnPaint", [](TForm& f, const TEventHandler& h) { f.OnPaint = std::get<TNotifyEvent>(h); }},

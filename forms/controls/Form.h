@@ -59,7 +59,7 @@ public:
     // Once everything has been read: each control's Loaded.
     void Loaded() override;
 
-    TNotifyEvent OnActivate, OnCreate, OnDestroy, OnPaint;
+    TNotifyEvent OnActivate, OnDeactivate, OnCreate, OnDestroy, OnPaint;
     TKeyPressEvent OnKeyPress;
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
@@ -75,6 +75,9 @@ public:
     // The monitors of the desktop may have changed: their number, sizes or
     // places. Nothing for a form that does not care.
     virtual void DisplayChanged() {}
+    // Another program took the activation from this form's windows; the
+    // application's own dialogs and message boxes do not count.
+    void Deactivate();
     // Whether the window may close (a close command, the session ending).
     bool CloseQuery();
     // A form with OnPaint draws into its window itself, over the window's

@@ -1,6 +1,7 @@
 #include "forms/controls/Timer.h"
 
 #include "forms/controls/Form.h"
+#include "platform/Desktop.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -44,7 +45,10 @@ void TTimer::Restart() {
 }
 
 void TTimer::Tick() {
-    if (OnTimer) OnTimer(*this);
+    if (!OnTimer || (FFailed && ErrorReportShown())) return;
+    FFailed = true;
+    OnTimer(*this);
+    FFailed = false;
 }
 
 bool TTimer::SetStoredProperty(const std::string& name, const TFormValue& value) {

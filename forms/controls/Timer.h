@@ -27,7 +27,9 @@ public:
     unsigned Id() const { return FId; }
 
     // At each tick; an error escaping it goes to the standard error report
-    // of the window's message and the timer goes on.
+    // of the window's message and the timer goes on. While the report of a
+    // failed tick is up, the ticks that come are dropped, so that a handler
+    // that keeps failing shows one box at a time.
     TNotifyEvent OnTimer;
     void Tick();
     // Starts the window's timer anew as the settings say, or stops it.
@@ -41,4 +43,6 @@ private:
     const unsigned FId;
     std::uint32_t FInterval = 1000;
     bool FEnabled = true;
+    // The last tick's handler ended in an error.
+    bool FFailed = false;
 };

@@ -56,6 +56,9 @@ const MouseButtonMessage* MouseButtonOf(UINT message) {
     return nullptr;
 }
 
+// Posted to a form's window when another program took the activation.
+constexpr UINT kDeactivatedMessage = WM_APP + 0x100;
+
 // The window styles of each TFormBorderStyle, in its order.
 struct FrameStyle {
     DWORD Style;
@@ -302,6 +305,8 @@ void TControlWindowBase::Close() { PostMessageA(Handle(), WM_CLOSE, 0, 0); }
 
 void TControlWindowBase::StayOnTop() { SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
+void TControlWindowBase::TakeForeground() { SetForegroundWindow(Handle()); }
+
 WindowHandle TControlWindowBase::SystemWindow() const { return WindowHandle(reinterpret_cast<INT_PTR>(Handle())); }
 
 void TControlWindowBase::PaintTo(HDC dc) {
@@ -484,6 +489,19 @@ LRESULT TFormWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         else
             ::SetFocus(Handle());
         FForm->Activate();
+        return 0;
+    case WM_ACTIVATEAPP:
+        // Sent when the activation leaves this thread's windows, not when our
+        // own dialogs and message boxes (the password check's, the error
+        // report's) take it. The form hears of it once the system has moved
+        // the activation: what it does then (a modal dialog, taking the
+        // foreground back) must not run in the middle of that move. By then
+        // the activation may have come back (a switch that went straight
+        // back): only a loss that stands counts.
+        if (!wParam) PostMessageA(Handle(), kDeactivatedMessage, 0, 0);
+        break;
+    case kDeactivatedMessage:
+        if (GetWindowThreadProcessId(GetForegroundWindow(), nullptr) != GetCurrentThreadId()) FForm->Deactivate();
         return 0;
     case WM_SETFOCUS:
         if (TWinControl* active = FForm->ActiveControl(); active && active->Window())

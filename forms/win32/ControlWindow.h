@@ -28,6 +28,7 @@ public:
     void StopTimer(unsigned id) override;
     void Close() override;
     void StayOnTop() override;
+    void TakeForeground() override;
     WindowHandle SystemWindow() const override;
 
     // The control drawn into the DC, the size of the client area.

@@ -8,6 +8,7 @@ namespace {
 
 std::mutex gMutex;
 memory_desktop::TRecord gRecord;
+bool gReportShown = false;
 
 }  // namespace
 
@@ -37,6 +38,11 @@ void ShowErrorReport(const std::exception& error) {
     gRecord.ErrorReports.push_back(error.what());
 }
 
+bool ErrorReportShown() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return gReportShown;
+}
+
 void TerminateApplication() {
     std::lock_guard<std::mutex> lock(gMutex);
     ++gRecord.Terminations;
@@ -57,6 +63,12 @@ TRecord Recorded() {
 void Reset() {
     std::lock_guard<std::mutex> lock(gMutex);
     gRecord = {};
+    gReportShown = false;
+}
+
+void SetErrorReportShown(bool shown) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gReportShown = shown;
 }
 
 }  // namespace memory_desktop

@@ -15,6 +15,9 @@ struct TRecord {
 
 // Everything since the last Reset.
 TRecord Recorded();
+// Resets the record; no error report is shown afterwards.
 void Reset();
+// Whether ErrorReportShown answers that a report is up.
+void SetErrorReportShown(bool shown);
 
 }  // namespace memory_desktop

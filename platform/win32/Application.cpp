@@ -93,7 +93,9 @@ void TApplication::HandleException(const std::exception& error) const {
     std::string text = error.what();
     if (!text.empty() && text.back() != '.') text += '.';
     HWND owner = FMainForm ? FMainForm->Handle() : nullptr;
+    ++FReportsShown;
     MessageBoxA(owner, text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+    --FReportsShown;
 }
 
 void TApplication::ShowLastResortError(const std::exception& error) const {

@@ -47,7 +47,10 @@ public:
 
     // The standard report of an error inside an event handler: a message box
     // with the text (a period added when it has none) titled with the title.
+    // Each report's box runs a message loop of its own until it is answered.
     void HandleException(const std::exception& error) const override;
+    // Whether a box of the standard report is up.
+    bool ErrorReportShown() const { return FReportsShown > 0; }
     // The last-resort report of an error escaping the start-up.
     void ShowLastResortError(const std::exception& error) const;
 
@@ -65,6 +68,7 @@ private:
     TCustomForm* FMainForm = nullptr;
     win32::ComApartment FCom;
     bool FTerminated = false;
+    mutable int FReportsShown = 0;
     std::optional<int> FPendingHalt;
 };
 

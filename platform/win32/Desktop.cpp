@@ -20,6 +20,8 @@ void ShowErrorReport(const std::exception& error) {
     if (Application) Application->HandleException(error);
 }
 
+bool ErrorReportShown() { return Application && Application->ErrorReportShown(); }
+
 void TerminateApplication() {
     if (Application) Application->Terminate();
 }

@@ -1,5 +1,6 @@
 #include "platform/win32/Form.h"
 
+#include "platform/win32/Handles.h"
 #include "platform/win32/SystemError.h"
 
 namespace {
@@ -25,7 +26,9 @@ void RegisterFormClass(WNDPROC procedure) {
 
 TCustomForm::~TCustomForm() {
     if (FHandle) {
+        // Its last messages no longer reach this object, WM_NCDESTROY among them.
         SetWindowLongPtrA(FHandle, GWLP_USERDATA, 0);
+        win32::CountHandle(win32::HandleKind::Window, -1);
         DestroyWindow(FHandle);
     }
 }
@@ -70,11 +73,15 @@ LRESULT CALLBACK TCustomForm::WindowProcedure(HWND window, UINT message, WPARAM 
         auto* form = static_cast<TCustomForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
         form->FHandle = window;
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        win32::CountHandle(win32::HandleKind::Window, +1);
     }
     auto* form = reinterpret_cast<TCustomForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!form) return DefWindowProcA(window, message, wParam, lParam);
     const LRESULT result =
         CallReported(form->FOwner, [&] { return form->WndProc(message, wParam, lParam); });
-    if (message == WM_NCDESTROY) form->FHandle = nullptr;
+    if (message == WM_NCDESTROY) {
+        form->FHandle = nullptr;
+        win32::CountHandle(win32::HandleKind::Window, -1);
+    }
     return result;
 }

@@ -2,10 +2,38 @@
 // Owners of the system's handles: each releases its handle on every path and
 // each method is the one call it names. A new kind of handle is a traits
 // struct (its type and how it is released) and, where it has calls of its
-// own, a class over Owned that adds them.
+// own, a class over Owned that adds them. Each kind of system handle is
+// counted while we hold it (LiveHandles), since Wine answers 0 for the
+// process's GDI and USER objects.
+#include <atomic>
+
 #include "platform/win32/Win32.h"
 
 namespace win32 {
+
+// The kinds of handle counted; None for what is no system handle.
+enum class HandleKind { Gdi, DC, Icon, Window, Kernel, RegKey, Library, None };
+
+// How many handles of each kind this process holds through our owners.
+struct HandleCounts {
+    long Gdi, DCs, Icons, Windows, Kernel, RegKeys, Libraries;
+};
+
+namespace detail {
+// Written by every thread that takes or releases a handle.
+inline std::atomic<long> gLiveHandles[int(HandleKind::None)];
+}  // namespace detail
+
+// One more (+1) or one fewer (-1) handle of the kind held.
+inline void CountHandle(HandleKind kind, long change) {
+    if (kind != HandleKind::None) detail::gLiveHandles[int(kind)].fetch_add(change, std::memory_order_relaxed);
+}
+
+inline HandleCounts LiveHandles() {
+    const auto live = [](HandleKind kind) { return detail::gLiveHandles[int(kind)].load(std::memory_order_relaxed); };
+    return {live(HandleKind::Gdi),    live(HandleKind::DC),     live(HandleKind::Icon),   live(HandleKind::Window),
+            live(HandleKind::Kernel), live(HandleKind::RegKey), live(HandleKind::Library)};
+}
 
 // One handle of a kind, released by Traits::Close; moved, never copied.
 template <class Traits>
@@ -14,11 +42,15 @@ public:
     using Type = typename Traits::Type;
 
     Owned() = default;
-    explicit Owned(Type handle) : FHandle(handle) {}
+    explicit Owned(Type handle) : FHandle(handle) { Count(+1); }
     ~Owned() { Close(); }
-    Owned(Owned&& other) noexcept : FHandle(other.Detach()) {}
+    Owned(Owned&& other) noexcept : FHandle(other.FHandle) { other.FHandle = Type(); }
     Owned& operator=(Owned&& other) noexcept {
-        if (this != &other) Attach(other.Detach());
+        if (this != &other) {
+            Close();
+            FHandle = other.FHandle;
+            other.FHandle = Type();
+        }
         return *this;
     }
 
@@ -27,54 +59,70 @@ public:
     void Attach(Type handle) {
         Close();
         FHandle = handle;
+        Count(+1);
     }
     // Gives the handle up without releasing it.
     Type Detach() {
+        Count(-1);
         const Type handle = FHandle;
         FHandle = Type();
         return handle;
     }
     void Close() {
-        if (FHandle != Type()) Traits::Close(FHandle);
+        if (FHandle == Type()) return;
+        Count(-1);
+        Traits::Close(FHandle);
         FHandle = Type();
     }
 
 private:
+    void Count(long change) const {
+        if (FHandle != Type()) CountHandle(Traits::Kind, change);
+    }
+
     Type FHandle = Type();
 };
 
 struct RegKeyTraits {
     using Type = HKEY;
+    static constexpr HandleKind Kind = HandleKind::RegKey;
     static void Close(HKEY key) { RegCloseKey(key); }
 };
 struct KernelTraits {
     using Type = HANDLE;
+    static constexpr HandleKind Kind = HandleKind::Kernel;
     static void Close(HANDLE handle) { CloseHandle(handle); }
 };
 struct MemoryDCTraits {
     using Type = HDC;
+    static constexpr HandleKind Kind = HandleKind::DC;
     static void Close(HDC dc) { DeleteDC(dc); }
 };
 template <class T>
 struct GdiObjectTraits {
     using Type = T;
+    static constexpr HandleKind Kind = HandleKind::Gdi;
     static void Close(T object) { DeleteObject(object); }
 };
 struct IconTraits {
     using Type = HICON;
+    static constexpr HandleKind Kind = HandleKind::Icon;
     static void Close(HICON icon) { DestroyIcon(icon); }
 };
 struct LibraryTraits {
     using Type = HMODULE;
+    static constexpr HandleKind Kind = HandleKind::Library;
     static void Close(HMODULE module) { FreeLibrary(module); }
 };
 struct TaskMemoryTraits {
     using Type = void*;
+    static constexpr HandleKind Kind = HandleKind::None;
     static void Close(void* block) { CoTaskMemFree(block); }
 };
 template <class T>
 struct ComTraits {
     using Type = T*;
+    static constexpr HandleKind Kind = HandleKind::None;
     static void Close(T* object) { object->Release(); }
 };
 
@@ -151,9 +199,13 @@ public:
 // The drawing context of a window's client area (GetDC), released to it.
 class WindowDC {
 public:
-    explicit WindowDC(HWND window) : FWindow(window), FDC(GetDC(window)) {}
+    explicit WindowDC(HWND window) : FWindow(window), FDC(GetDC(window)) {
+        if (FDC) CountHandle(HandleKind::DC, +1);
+    }
     ~WindowDC() {
-        if (FDC) ReleaseDC(FWindow, FDC);
+        if (!FDC) return;
+        CountHandle(HandleKind::DC, -1);
+        ReleaseDC(FWindow, FDC);
     }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
@@ -169,8 +221,13 @@ private:
 // validates the update region whatever the painting did.
 class PaintDC {
 public:
-    explicit PaintDC(HWND window) : FWindow(window), FDC(BeginPaint(window, &FPaint)) {}
-    ~PaintDC() { EndPaint(FWindow, &FPaint); }
+    explicit PaintDC(HWND window) : FWindow(window), FDC(BeginPaint(window, &FPaint)) {
+        if (FDC) CountHandle(HandleKind::DC, +1);
+    }
+    ~PaintDC() {
+        if (FDC) CountHandle(HandleKind::DC, -1);
+        EndPaint(FWindow, &FPaint);
+    }
     PaintDC(const PaintDC&) = delete;
     PaintDC& operator=(const PaintDC&) = delete;
     HDC Handle() const { return FDC; }

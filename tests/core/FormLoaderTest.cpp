@@ -61,6 +61,7 @@ public:
         canClose = false;
     }
     void FormCreate(TComponent& sender) { Record("FormCreate", sender); }
+    void FormDeactivate(TComponent& sender) { Record("FormDeactivate", sender); }
     void FormDestroy(TComponent& sender) { Record("FormDestroy", sender); }
     void FormKeyPress(TComponent& sender, char16_t& key) { Record("FormKeyPress " + std::to_string(int(key)), sender); }
     void FormMouseDown(TComponent& sender, TMouseButton button, TShiftState shift, int x, int y) {
@@ -79,7 +80,8 @@ public:
                 Published("FormCreate", &FakeView::FormCreate),     Published("FormDestroy", &FakeView::FormDestroy),
                 Published("FormKeyPress", &FakeView::FormKeyPress), Published("FormMouseDown", &FakeView::FormMouseDown),
                 Published("FormMouseMove", &FakeView::FormMouseMove), Published("FormPaint", &FakeView::FormPaint),
-                Published("tmrEsperaTimer", &FakeView::tmrEsperaTimer)};
+                Published("tmrEsperaTimer", &FakeView::tmrEsperaTimer),
+                Published("FormDeactivate", &FakeView::FormDeactivate)};
     }
 
     std::string BorderStyle, Position;
@@ -153,7 +155,7 @@ TEST(FormLoader, BindsEachEventToThePublishedHandlerOfItsName) {
     timer.OnTimer(timer);
 
     auto& events = form.View.Events;
-    ASSERT_EQ(events.size(), 8u);
+    ASSERT_EQ(events.size(), 9u);
     std::get<TNotifyEvent>(events.at("OnActivate"))(form.View);
     bool canClose = true;
     std::get<TCloseQueryEvent>(events.at("OnCloseQuery"))(form.View, canClose);
@@ -164,11 +166,13 @@ TEST(FormLoader, BindsEachEventToThePublishedHandlerOfItsName) {
     std::get<TMouseEvent>(events.at("OnMouseDown"))(form.View, TMouseButton::mbMiddle, ssShift, 3, 4);
     std::get<TMouseMoveEvent>(events.at("OnMouseMove"))(form.View, 0, 31, -2);
     std::get<TNotifyEvent>(events.at("OnPaint"))(form.View);
+    std::get<TNotifyEvent>(events.at("OnDeactivate"))(form.View);
 
     const std::vector<std::string> expected = {
         "tmrEsperaTimer <- tmrEspera", "FormActivate <- frm_ssView",         "FormCloseQuery <- frm_ssView",
         "FormCreate <- frm_ssView",    "FormDestroy <- frm_ssView",          "FormKeyPress 97 <- frm_ssView",
-        "FormMouseDown 2 1 3,4 <- frm_ssView", "FormMouseMove 31,-2 <- frm_ssView", "FormPaint <- frm_ssView"};
+        "FormMouseDown 2 1 3,4 <- frm_ssView", "FormMouseMove 31,-2 <- frm_ssView", "FormPaint <- frm_ssView",
+        "FormDeactivate <- frm_ssView"};
     EXPECT_EQ(form.View.Calls, expected);
     EXPECT_FALSE(canClose);  // the handler's answer reaches the caller
 }

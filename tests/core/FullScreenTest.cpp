@@ -372,6 +372,74 @@ TEST_F(FullScreen, APaintAfterACrossFadeShowsThePhotographFadedIn) {
     ExpectPhotographOnEveryMonitor(CopiesSince(*window, before), {Rect(0, 0, kWidth, kHeight)}, TPoint{}, 2);
 }
 
+// Another program taking the foreground is input: the password check, then
+// the end; refused, the window takes the foreground and the topmost place back.
+TEST_F(FullScreen, LosingTheActivationToAnotherProgramAsksThePasswordCheck) {
+    const struct {
+        const char* What;
+        int Password;  // -1: none enabled; else the check's answer
+        std::size_t Checks;
+        int Terminations;
+        int Retaken;  // foreground and topmost requests after the first activation's
+    } cases[] = {{"no password", -1, 0, 1, 0}, {"agreed", 1, 1, 1, 0}, {"refused", 0, 1, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Reset();
+        checks.clear();
+        if (c.Password >= 0) UsePassword(c.Password);
+        Shown();
+        form->Deactivate();
+        EXPECT_EQ(checks.size(), c.Checks);
+        for (WindowHandle owner : checks) EXPECT_EQ(owner, window->SystemWindow());
+        EXPECT_EQ(Terminations(), c.Terminations);
+        EXPECT_EQ(window->ForegroundRequests, c.Retaken);
+        EXPECT_EQ(window->TopmostRequests, 1 + c.Retaken);
+        EXPECT_EQ(window->Timers.size(), 1u) << "the show stopped";
+        window.reset();
+        form.reset();
+    }
+}
+
+// The password dialog takes the activation while it is up, and the user may
+// switch to another program meanwhile: neither asks a second time, nor does
+// input that reaches the window then.
+TEST_F(FullScreen, WhileTheCheckRunsNeitherDeactivationNorInputAsksAgain) {
+    memory_registry::SetValue("Control Panel\\Desktop", "ScreenSaveUsePassword", kRegDword, Dword(1));
+    memory_library::Library library;
+    library.windowEntries["VerifyScreenSavePwd"] = [this](WindowHandle owner) {
+        checks.push_back(owner);
+        form->Deactivate();
+        Press(*form, 'A', u'a');
+        return 0;
+    };
+    memory_library::InstallFile(kSystemDir + "\\PASSWORD.CPL", library);
+    Shown();
+    form->Deactivate();
+    EXPECT_EQ(checks.size(), 1u);
+    EXPECT_EQ(window->ForegroundRequests, 1);
+    EXPECT_EQ(Terminations(), 0);
+    // The check over, the next loss of activation asks again.
+    form->Deactivate();
+    EXPECT_EQ(checks.size(), 2u);
+}
+
+// A check that ends in an error lets the next input ask again.
+TEST_F(FullScreen, ACheckEndingInAnErrorLetsTheNextInputAskAgain) {
+    memory_registry::SetValue("Control Panel\\Desktop", "ScreenSaveUsePassword", kRegDword, Dword(1));
+    memory_library::Library library;
+    library.windowEntries["VerifyScreenSavePwd"] = [this](WindowHandle owner) -> std::int32_t {
+        checks.push_back(owner);
+        if (checks.size() == 1) throw std::runtime_error("the check failed");
+        return 1;
+    };
+    memory_library::InstallFile(kSystemDir + "\\PASSWORD.CPL", library);
+    Shown();
+    EXPECT_THROW(form->Deactivate(), std::runtime_error);
+    Press(*form, 'A', u'a');
+    EXPECT_EQ(checks.size(), 2u);
+    EXPECT_EQ(Terminations(), 1);
+}
+
 // Lowered once at creation, raised once by the close query and once at the end.
 TEST_F(FullScreen, ThePointersDisplayCount) {
     Shown();
@@ -450,6 +518,39 @@ TEST(FormTimers, StartWithTheWindowAndStopWithoutIt) {
         EXPECT_EQ(next.Timers, (std::map<unsigned, unsigned>{{timer.Id(), 70u}}));
     }
     EXPECT_EQ(form.Window(), nullptr);
+}
+
+// While the report of a failed tick is up, that timer's ticks are dropped (a
+// handler that keeps failing would stack a box every interval); a timer whose
+// last tick went well ticks on, and once the report is answered the failing
+// one is tried again.
+TEST(FormTimers, TicksOfAFailedTimerAreDroppedWhileItsErrorReportIsUp) {
+    memory_desktop::Reset();
+    TForm form;
+    TTimer failing(form), healthy(form);
+    int failingRuns = 0, healthyRuns = 0;
+    failing.OnTimer = [&](TComponent&) {
+        ++failingRuns;
+        throw std::runtime_error("tick failed");
+    };
+    healthy.OnTimer = [&](TComponent&) { ++healthyRuns; };
+    EXPECT_THROW(form.Timer(failing.Id()), std::runtime_error);
+    memory_desktop::SetErrorReportShown(true);
+    form.Timer(failing.Id());
+    form.Timer(failing.Id());
+    form.Timer(healthy.Id());
+    EXPECT_EQ(failingRuns, 1);
+    EXPECT_EQ(healthyRuns, 1);
+    memory_desktop::SetErrorReportShown(false);
+    EXPECT_THROW(form.Timer(failing.Id()), std::runtime_error);
+    EXPECT_EQ(failingRuns, 2);
+    // Recovered, it ticks under a report again.
+    failing.OnTimer = [&](TComponent&) { ++failingRuns; };
+    form.Timer(failing.Id());
+    memory_desktop::SetErrorReportShown(true);
+    form.Timer(failing.Id());
+    EXPECT_EQ(failingRuns, 4);
+    memory_desktop::Reset();
 }
 
 // A timer that the system cannot give raises, and is no timer of the form's

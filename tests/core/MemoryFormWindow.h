@@ -32,6 +32,7 @@ public:
     void StopTimer(unsigned id) override { Timers.erase(id); }
     void Close() override { ++Closes; }
     void StayOnTop() override { ++TopmostRequests; }
+    void TakeForeground() override { ++ForegroundRequests; }
     WindowHandle SystemWindow() const override { return FWindow.Handle(); }
 
     const MemoryWindow& Memory() const { return FWindow; }
@@ -40,6 +41,7 @@ public:
     std::map<unsigned, unsigned> Timers;  // running: id -> interval
     int Closes = 0;
     int TopmostRequests = 0;
+    int ForegroundRequests = 0;
 
 private:
     static TRect FormRect(const TForm& form) {

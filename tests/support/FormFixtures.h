@@ -19,6 +19,7 @@ inline TFormComponent ExpectedSsViewForm() {
              Stored("Position", TFormValue::Ident("poDefault")),
              Stored("OnActivate", TFormValue::Ident("FormActivate")),
              Stored("OnCloseQuery", TFormValue::Ident("FormCloseQuery")),
+             Stored("OnDeactivate", TFormValue::Ident("FormDeactivate")),
              Stored("OnCreate", TFormValue::Ident("FormCreate")), Stored("OnDestroy", TFormValue::Ident("FormDestroy")),
              Stored("OnKeyPress", TFormValue::Ident("FormKeyPress")),
              Stored("OnMouseDown", TFormValue::Ident("FormMouseDown")),

@@ -30,6 +30,7 @@ struct WindowSearch {
     bool (*matches)(HWND window, const std::string& wanted);
     const std::string& wanted;
     HWND found;
+    int count;
 };
 
 BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
@@ -38,16 +39,21 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
     GetWindowThreadProcessId(window, &owner);
     if (owner != search->processId || !IsWindowVisible(window) || !search->matches(window, search->wanted))
         return TRUE;
-    search->found = window;
-    return FALSE;
+    if (!search->found) search->found = window;
+    ++search->count;
+    return TRUE;
 }
 
-// The first visible top-level window of the process that matches(window, wanted).
-HWND FindWindowOfProcess(DWORD processId, bool (*matches)(HWND, const std::string&), const std::string& wanted) {
-    WindowSearch search{processId, matches, wanted, nullptr};
+// The visible top-level windows of the process that match(window, wanted):
+// the first of them and how many.
+WindowSearch SearchWindowsOfProcess(DWORD processId, bool (*matches)(HWND, const std::string&),
+                                    const std::string& wanted) {
+    WindowSearch search{processId, matches, wanted, nullptr, 0};
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return search;
 }
+
+bool IsMessageBox(HWND window, const std::string&) { return ClassOf(window) == "#32770"; }
 
 // Ends the child unless it has ended already, and waits for it.
 void EndChild(const win32::KernelHandle& process) {
@@ -70,14 +76,14 @@ win32::KernelHandle StartProcess(const std::string& commandLine) {
     return win32::KernelHandle(process.hProcess);
 }
 
-HWND FindMessageBox(DWORD processId) {
-    return FindWindowOfProcess(
-        processId, [](HWND window, const std::string& wanted) { return ClassOf(window) == wanted; }, "#32770");
-}
+HWND FindMessageBox(DWORD processId) { return SearchWindowsOfProcess(processId, IsMessageBox, "").found; }
+
+int CountMessageBoxes(DWORD processId) { return SearchWindowsOfProcess(processId, IsMessageBox, "").count; }
 
 HWND WindowOfProcess(DWORD processId, const std::string& title) {
-    return FindWindowOfProcess(
-        processId, [](HWND window, const std::string& wanted) { return WindowText(window) == wanted; }, title);
+    return SearchWindowsOfProcess(
+               processId, [](HWND window, const std::string& wanted) { return WindowText(window) == wanted; }, title)
+        .found;
 }
 
 MessageBoxSeen AnswerMessageBox(HWND box) {

@@ -26,6 +26,8 @@ win32::KernelHandle StartProcess(const std::string& commandLine);
 
 // A visible message box shown by the given process, or null.
 HWND FindMessageBox(DWORD processId);
+// How many visible message boxes the process shows.
+int CountMessageBoxes(DWORD processId);
 // A visible top-level window of the process with that title, or null.
 HWND WindowOfProcess(DWORD processId, const std::string& title);
 // Reads the box's caption and text, then answers it with OK.

@@ -2,9 +2,12 @@
 // events, and the painting of a form that paints itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RecordingOwner.h"
@@ -135,6 +138,82 @@ TEST(FormWindow, TheFirstActivationComesBeforeTheFirstPaint) {
     EXPECT_EQ(events[0], "activate");
     EXPECT_EQ(events[1], "paint");
     EXPECT_EQ(GetFocus(), window.Handle());
+}
+
+// A top-level window of a thread of its own that takes the foreground, as
+// another program's would; it goes when the object does.
+class ForeignWindow {
+public:
+    ForeignWindow() : FThread([this] { Run(); }) {
+        while (!FWindow) Sleep(5);
+    }
+    ~ForeignWindow() {
+        PostMessageA(FWindow, WM_CLOSE, 0, 0);
+        FThread.join();
+    }
+    HWND Handle() const { return FWindow; }
+
+private:
+    void Run() {
+        HWND window = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "foreign", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40,
+                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetForegroundWindow(window);
+        FWindow = window;
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            if (msg.message == WM_CLOSE) break;
+            DispatchMessageA(&msg);
+        }
+        DestroyWindow(window);
+    }
+
+    std::atomic<HWND> FWindow{nullptr};
+    std::thread FThread;
+};
+
+// The activation taken by another thread's window (another program's, as the
+// system sees it) reaches the form as its deactivation, once it has moved; a
+// window of the form's own thread taking it (a dialog, a message box) does
+// not. The form's window then takes the foreground back when asked.
+TEST(FormWindow, ActivationThatLeavesTheThreadIsTheFormsDeactivation) {
+    RecordingOwner owner;
+    std::vector<std::string> events;
+    TFormWindow window(owner, RecordingForm(events, 120, 80));
+    HWND foreground = nullptr;
+    window.Form().OnDeactivate = [&](TComponent&) {
+        events.push_back("deactivate");
+        foreground = GetForegroundWindow();
+    };
+    window.Show();
+    Pump(200);
+    ASSERT_EQ(GetForegroundWindow(), window.Handle());
+
+    events.clear();
+    {
+        struct OwnedPopup {
+            HWND handle;
+            ~OwnedPopup() { DestroyWindow(handle); }
+        } dialog{CreateWindowExA(0, "STATIC", "own", WS_POPUP | WS_VISIBLE, 80, 80, 60, 40, window.Handle(), nullptr,
+                                 GetModuleHandleA(nullptr), nullptr)};
+        SetForegroundWindow(dialog.handle);
+        Pump(200);
+        ASSERT_EQ(GetForegroundWindow(), dialog.handle);
+        SetForegroundWindow(window.Handle());
+        Pump(200);
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "deactivate"), 0) << "this thread's own window counted";
+    events.clear();
+
+    {
+        const ForeignWindow foreign;
+        Pump(300);
+        EXPECT_EQ(events, std::vector<std::string>{"deactivate"});
+        EXPECT_EQ(foreground, foreign.Handle()) << "the form heard of it before the activation had moved";
+        window.TakeForeground();
+        Pump(200);
+        EXPECT_EQ(GetForegroundWindow(), window.Handle());
+    }
+    EXPECT_TRUE(owner.errors.empty());
 }
 
 // A form that paints itself gets the window's erase in its colour and then

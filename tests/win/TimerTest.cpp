@@ -2,26 +2,21 @@
 // ticks, errors of its handler, and its stored properties.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
+#include "PumpFor.h"
 #include "RecordingOwner.h"
 #include "forms/controls/Timer.h"
 #include "forms/win32/ControlWindow.h"
+#include "platform/win32/Application.h"
 
 namespace {
-
-// Handles this thread's messages for `ms` milliseconds.
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start < ms) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    }
-}
 
 class TimerTest : public ::testing::Test {
 protected:
@@ -78,6 +73,66 @@ TEST_F(TimerTest, ErrorOfTheHandlerGoesToTheOwnerAndTheTimerGoesOn) {
     PumpFor(400);
     EXPECT_EQ(owner.errors, std::vector<std::string>{"tick failed"});
     EXPECT_GE(ticks, 3);
+}
+
+// A tick handler that keeps failing, in the application's loop: one error
+// box at a time; the ticks that come while it is up are dropped, and once it
+// is answered the next failure shows the next box. A helper thread finds each
+// box, looks for twenty intervals, and answers it.
+TEST(TimerErrorReport, AHandlerThatKeepsFailingShowsOneBoxAtATime) {
+    TApplication application;
+    application.SetTitle("Veridane 01");
+    TFormWindow* window = application.CreateForm<TFormWindow>(std::make_unique<TForm>());
+    const HWND hwnd = window->Handle();
+    TTimer timer(window->Form());
+    std::atomic<int> runs{0};
+    std::atomic<bool> failing{true};
+    timer.OnTimer = [&](TComponent&) {
+        if (!failing) return Application->Terminate();
+        // A few failures at most, so that boxes stacked one on another (the
+        // fault this catches) stay few enough to answer.
+        if (++runs <= 4) throw std::runtime_error("tick failed");
+    };
+    timer.SetInterval(30);
+
+    struct BoxSeen {
+        int boxesUp;
+        int runsWhileUp;
+        MessageBoxSeen box;
+    };
+    std::vector<BoxSeen> seen;
+    const DWORD process = GetCurrentProcessId();
+    std::thread helper([&] {
+        for (int n = 0; n < 2; ++n) {
+            HWND box = nullptr;
+            for (int i = 0; i < 200 && !box; ++i, Sleep(25)) box = FindMessageBox(process);
+            if (!box) break;
+            const int before = runs;
+            Sleep(600);
+            const int boxesUp = CountMessageBoxes(process);
+            const int runsWhileUp = runs - before;
+            if (n == 1) failing = false;
+            seen.push_back({boxesUp, runsWhileUp, AnswerMessageBox(box)});
+            for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(25);
+        }
+        // However it went, the loop ends: every box left is answered.
+        failing = false;
+        for (int i = 0; i < 400; ++i, Sleep(25))
+            if (HWND box = FindMessageBox(process)) AnswerMessageBox(box);
+            else if (i > 20) break;
+        PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    });
+    application.Run();
+    helper.join();
+
+    ASSERT_EQ(seen.size(), 2u);
+    for (const BoxSeen& s : seen) {
+        EXPECT_EQ(s.boxesUp, 1);
+        EXPECT_EQ(s.runsWhileUp, 0);
+        EXPECT_EQ(s.box.caption, "Veridane 01");
+        EXPECT_EQ(s.box.text, "tick failed.");
+    }
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(TimerTest, StoredPropertiesSetIntervalEnabledAndHandler) {
