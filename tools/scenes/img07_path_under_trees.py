@@ -1,0 +1,75 @@
+"""IMG07: a path seen from the shade of a wood, out towards a sunlit hill."""
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
+
+shot = render.Shot(1200, 900, exposure=-3.0, samples=64)
+cam = shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=1.0, equiv_mm=35.0, shift_y=0.04, focus=12.0, fstop=2.8)
+sky.sky(shot.scene, 40.0, 35.0, air=1.0, dust=1.6, ozone=1.0)
+rng = random.Random(7)
+materials.air((0.55, 0.66, 0.85), 2.0, 25000.0)
+
+
+def path_x(y):
+    return 1.5 * math.sin(y / 18.0) + 0.02 * y
+
+
+def land(x, y):
+    hill = 60.0 * terrain.smoothstep(120.0, 500.0, y) * (0.7 + 0.3 * terrain.fbm(x, y, 300.0, 4, 2.0))
+    rut = -0.08 * math.exp(-((x - path_x(y)) / 1.1) ** 2)
+    return hill + rut + terrain.fbm(x, y, 6.0, 4, 3.0) * 0.25
+
+
+def woods(x, y, z):
+    off = abs(x - path_x(y))
+    return terrain.smoothstep(2.2, 3.5, off) * (1.0 - terrain.smoothstep(40.0, 55.0, y))
+
+
+def track(x, y, z):
+    return 1.0 - terrain.smoothstep(0.7, 1.6, abs(x - path_x(y)) + 0.3 * terrain.fbm(x, y, 3.0, 2, 1.0))
+
+
+ground = terrain.fan('floor', (0, 0), 0.0, shot.half_fov + 30, 0.4, 9000.0, 300, 380, land,
+                     attributes=[('woods', woods), ('track', track), ('grass', lambda x, y, z: 1.0 - track(x, y, z))])
+floor = materials.meadow('floor', lush=(0.07, 0.1, 0.03), dry=(0.16, 0.12, 0.06), soil=(0.12, 0.09, 0.06),
+                         patch=5.0, dryness=0.7, soil_amount=0.7)
+ground.data.materials.append(floor)
+materials.air((0.55, 0.66, 0.85), 0.0, 25000.0)
+
+bark = materials.bark('bark', (0.13, 0.11, 0.09), scale=1.2, moss=0.45)
+leaf = materials.foliage('leaf', (0.06, 0.13, 0.025), 0.1, 0.45)
+trees = []
+for k, (preset, extra) in enumerate([('quaking_aspen', dict(scale=18.0, leaves=45, leafScale=0.32)),
+                                     ('small_maple', dict(scale=16.0, leaves=60, leafScale=0.3)),
+                                     ('quaking_aspen', dict(scale=20.0, leaves=40, leafScale=0.3)),
+                                     ('white_birch', dict(scale=17.0, leaves=35, leafScale=0.32)),
+                                     ('small_maple', dict(scale=14.0, leaves=70, leafScale=0.28))]):
+    trees.append(plants.tree_mesh(preset, 70 + k, bark, leaf, rootFlare=1.5, **extra))
+scatter.scatter(ground, scatter.variants('trees', trees), 0.06, 71, mask='woods', scale=(0.8, 1.3), tilt=0.05,
+                stretch=0.1)
+
+grass_mat = materials.foliage('grass', (0.09, 0.14, 0.035), 0.08, 0.4, dry=0.5, dry_color=(0.3, 0.25, 0.1))
+tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(15, 35), height=rng.uniform(0.15, 0.4),
+                           lean=rng.uniform(0.3, 0.6)) for _ in range(8)]
+scatter.scatter(ground, scatter.variants('tufts', tufts), 14.0, 72, (0, 0), near=3.0, falloff=1.4, far=70.0,
+                mask='grass', scale=(0.6, 1.3), grow=0.2)
+litter = materials.foliage('litter', (0.22, 0.14, 0.05), 0.12, 0.2, dry=0.8, dry_color=(0.3, 0.18, 0.06))
+fallen = []
+for _ in range(8):
+    verts, faces, uvs = [], [], []
+    a = rng.uniform(0, 6.28)
+    plants._blade(verts, faces, uvs, (0, 0, 0.005), (math.cos(a), math.sin(a), 0.15), (-math.sin(a), math.cos(a), 0.3),
+                  rng.uniform(0.05, 0.09), rng.uniform(0.015, 0.03), rng.uniform(-0.8, 0.8), 4, fold=0.4,
+                  twist=rng.uniform(-0.8, 0.8))
+    fallen.append(plants._object('fallen', verts, faces, litter))
+scatter.scatter(ground, scatter.variants('fallen', fallen), 40.0, 73, (0, 0), near=3.0, falloff=1.6, far=30.0,
+                scale=(0.7, 1.3), tilt=0.4)
+
+sky.clouds((-30000, 2000, 1500), (30000, 30000, 3300), seed=7.0, cell=4500.0, coverage=0.05, density=0.045,
+           billow=450.0, multiple=0.9)
+shot.develop()
+shot.render()

@@ -1,0 +1,103 @@
+"""Physically based sky, aerial haze and volumetric cumulus."""
+import math
+
+import bpy
+from mathutils import Vector
+
+from .nodes import Graph
+
+
+def sun_direction(elevation, azimuth):
+    """Unit vector towards the sun; azimuth in the camera's yaw convention."""
+    e, a = math.radians(elevation), math.radians(azimuth)
+    return Vector((-math.sin(a) * math.cos(e), math.cos(a) * math.cos(e), math.sin(e)))
+
+
+def sky(scene, elevation, azimuth, air=1.0, dust=1.0, ozone=1.0, strength=1.0, altitude=200.0, sun_size=0.545,
+        sun_intensity=1.0):
+    """Nishita sky with its sun disc, importance-sampled for a clean sun."""
+    world = bpy.data.worlds.new('sky')
+    scene.world = world
+    world.use_nodes = True
+    world.cycles.sampling_method = 'MANUAL'
+    world.cycles.sample_map_resolution = 2048
+    g = Graph(world.node_tree)
+    tex = g.node('ShaderNodeTexSky', sky_type='NISHITA', sun_disc=True, sun_size=math.radians(sun_size),
+                 sun_intensity=sun_intensity, sun_elevation=math.radians(elevation),
+                 sun_rotation=math.radians(azimuth), altitude=altitude, air_density=air, dust_density=dust,
+                 ozone_density=ozone)
+    bg = g.node('ShaderNodeBackground', {'Color': tex.outputs[0], 'Strength': strength})
+    g.put(g.node('ShaderNodeOutputWorld').inputs['Surface'], bg.outputs[0])
+    return sun_direction(elevation, azimuth)
+
+
+def _box(name, lo, hi):
+    mesh = bpy.data.meshes.new(name)
+    (x0, y0, z0), (x1, y1, z1) = lo, hi
+    verts = [(x, y, z) for z in (z0, z1) for y in (y0, y1) for x in (x0, x1)]
+    faces = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
+    mesh.from_pydata(verts, [], faces)
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    obj.visible_shadow = True
+    return obj
+
+
+def haze(lo, hi, visibility=25000.0, color=(0.85, 0.9, 1.0), anisotropy=0.55):
+    """Homogeneous scattering air between camera and horizon: aerial perspective.
+    visibility is the distance at which contrast falls to 2 %."""
+    obj = _box('haze', lo, hi)
+    mat = bpy.data.materials.new('haze')
+    mat.use_nodes = True
+    mat.cycles.homogeneous_volume = True
+    mat.cycles.volume_sampling = 'EQUIANGULAR'
+    g = Graph(mat.node_tree)
+    vol = g.node('ShaderNodeVolumePrincipled', {'Color': color, 'Density': 3.9 / visibility,
+                                                'Anisotropy': anisotropy})
+    g.put(g.node('ShaderNodeOutputMaterial').inputs['Volume'], vol.outputs[0])
+    obj.data.materials.append(mat)
+    obj.visible_shadow = False
+    return obj
+
+
+def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.06, density=0.045, billow=220.0,
+           multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), step_rate=0.04, tops=1.0,
+           anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0):
+    """Cumulus in a box: a 2D coverage field minus a height ramp plus billows,
+    with a flat base. Faint emission in proportion to density stands in for
+    the multiple scattering that the path tracer is not given bounces for."""
+    obj = _box('clouds', lo, hi)
+    mat = bpy.data.materials.new('clouds')
+    mat.use_nodes = True
+    mat.cycles.volume_step_rate = step_rate
+    mat.cycles.volume_sampling = 'MULTIPLE_IMPORTANCE'
+    mat.cycles.volume_interpolation = 'LINEAR'
+    g = Graph(mat.node_tree)
+    p = g.out('ShaderNodeNewGeometry', 'Position')
+    px, py, pz = g.xyz(p)
+    offset = (seed * 37.1, seed * 11.3, seed * 5.7)
+    flat = g.combine(g.mul(px, 1.0 / stretch[0]), g.mul(py, 1.0 / stretch[1]), 0.0)
+    flat = g.vec('ADD', flat, offset)
+    cov = g.noise(g.vec('SCALE', flat, scale=1.0 / cell), 1.0, 2.0, 0.5)
+    cov = g.remap(cov, 0.62 - 0.3 * coverage, 0.85 - 0.3 * coverage)
+    # Base height wobbles a little, tops climb where coverage is dense.
+    wob = g.mul(g.sub(g.noise(g.vec('SCALE', flat, scale=1.0 / 900.0), 1.0, 2.0, 0.5), 0.5), 2 * base_wobble)
+    h = g.remap(g.sub(pz, wob), lo[2] + 2 * base_wobble, hi[2], 0.0, 1.0)
+    p3 = g.vec('ADD', p, offset)
+    bill = g.noise(g.vec('SCALE', p3, scale=1.0 / billow), 1.0, 5.0, 0.52, distortion=0.4)
+    fine = g.noise(g.vec('SCALE', p3, scale=1.0 / (billow * 0.18)), 1.0, 3.0, 0.5)
+    # Rounded tops: height needed grows like sqrt of the ramp.
+    shape = g.sub(cov, g.mul(g.math('POWER', h, 0.75), tops))
+    shape = g.add(shape, g.mul(g.sub(bill, 0.5), 0.9))
+    shape = g.add(shape, g.mul(g.sub(fine, 0.5), 0.25))
+    # Below the base there is nothing: a hard floor.
+    floor = g.math('GREATER_THAN', h, 0.0005)
+    d = g.mul(g.remap(shape, 0.0, softness, 0.0, 1.0, smooth=True), floor)
+    dens = g.mul(d, density)
+    emis = g.mul(d, g.add(0.35, g.mul(h, 0.9)))
+    vol = g.node('ShaderNodeVolumePrincipled', {'Color': tint, 'Density': dens, 'Anisotropy': anisotropy,
+                                                'Emission Strength': g.mul(emis, multiple),
+                                                'Emission Color': ms_tint})
+    g.put(g.node('ShaderNodeOutputMaterial').inputs['Volume'], vol.outputs[0])
+    obj.data.materials.append(mat)
+    return obj
