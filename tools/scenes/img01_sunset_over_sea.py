@@ -27,7 +27,7 @@ ocean.spectrum = 'JONSWAP'
 ocean.damping = 0.5
 sea.data.materials.append(materials.water('sea', rough=0.02, ripple=0.12, ripple_scale=2.5))
 
-sky.clouds((-30000, 4000, 1800), (30000, 40000, 3300), seed=1.0, cell=5000.0, coverage=0.15, density=0.03,
-           billow=500.0, multiple=0.25, ms_tint=(1.0, 0.55, 0.35), stretch=(2.2, 1.0))
+sky.clouds((-45000, 3000, 1500), (45000, 75000, 3000), seed=1.0, cell=6000.0, coverage=0.1, density=0.04,
+           billow=600.0, multiple=0.2, ms_tint=(1.0, 0.5, 0.3), stretch=(2.5, 1.0), step_rate=0.025)
 shot.develop(glow=1.0, glow_threshold=60.0)
 shot.render()

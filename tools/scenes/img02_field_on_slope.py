@@ -50,9 +50,9 @@ for k in range(9):
     mat, petals, size, cup = kinds[k % 3]
     flowers.append(plants.flower(rng, stem, mat, centre, rng.uniform(0.15, 0.45), petals,
                                  size * rng.uniform(0.8, 1.3), cup))
-scatter.scatter(ground, scatter.variants('tufts', tufts), 45.0, 21, (0, 0), near=2.5, falloff=1.5, far=90.0,
-                scale=(0.6, 1.3), grow=0.2, tilt=0.12)
-scatter.scatter(ground, scatter.variants('flowers', flowers), 6.0, 22, (0, 0), near=3.0, falloff=1.6, far=120.0,
+scatter.scatter(ground, scatter.variants('tufts', tufts), 55.0, 21, (0, 0), near=2.5, falloff=1.45, far=170.0,
+                scale=(0.6, 1.3), grow=0.35, tilt=0.12)
+scatter.scatter(ground, scatter.variants('flowers', flowers), 14.0, 22, (0, 0), near=3.0, falloff=1.5, far=120.0,
                 scale=(0.7, 1.3), tilt=0.2, grow=0.3)
 
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.4)
@@ -65,7 +65,7 @@ trees = [plants.tree_mesh(name, 40 + k, bark, leaf, **extra) for k, (name, extra
 scatter.scatter(ground, scatter.variants('trees', trees), 0.012, 23, mask='trees', scale=(0.7, 1.25), tilt=0.05,
                 stretch=0.12)
 
-sky.clouds((-30000, 2000, 1400), (30000, 30000, 3300), seed=2.0, cell=4500.0, coverage=0.15, density=0.045,
-           billow=450.0, multiple=0.9)
+sky.clouds((-30000, 2000, 1400), (30000, 30000, 3300), seed=2.0, cell=4500.0, coverage=0.15, density=0.06,
+           billow=450.0, multiple=0.5)
 shot.develop()
 shot.render()

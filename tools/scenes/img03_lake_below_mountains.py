@@ -11,7 +11,7 @@ shot = render.Shot(1200, 900, exposure=-3.5, samples=64)
 cam = shot.camera((0.0, 0.0, 1.5), yaw=0.0, pitch=-7.0, equiv_mm=36.0, shift_y=0.1, focus=6.0, fstop=2.8)
 sky.sky(shot.scene, 34.0, -140.0, air=1.0, dust=1.2, ozone=1.0, altitude=900.0)
 rng = random.Random(3)
-materials.air((0.55, 0.68, 0.9), 2.5, 45000.0)
+materials.air((0.55, 0.66, 0.85), 1.3, 90000.0)
 WATER = 0.0
 
 
@@ -22,18 +22,18 @@ def land(x, y):
         return shore
     far = max(0.0, y - 5000.0)
     wx, wy = terrain.warp(x, y, 1500.0, 500.0, 5.0)
-    peaks = terrain.ridges(wx, wy, 1400.0, 8, 3.3) * 520.0 * terrain.smoothstep(0.0, 2500.0, far)
+    peaks = terrain.ridges(wx, wy, 1400.0, 8, 3.3) * 700.0 * terrain.smoothstep(0.0, 2500.0, far)
     bulk = (terrain.fbm(x, y, 3000.0, 3, 8.0) + 0.6) * 560.0 * terrain.smoothstep(0.0, 4000.0, far)
     lakebed = -3.0 - 0.01 * y
     return max(lakebed, min(shore, -1.0)) if far <= 0 else peaks + bulk - 80.0
 
 
-ground = terrain.fan('land', (0, 0), 0.0, shot.half_fov + 20, 0.5, 30000.0, 360, 420, land,
+ground = terrain.fan('land', (0, 0), 0.0, shot.half_fov + 20, 0.5, 30000.0, 900, 480, land,
                      attributes=[('pebbles', lambda x, y, z: terrain.smoothstep(-0.4, 0.3, z) *
                                   (0.4 + 0.6 * terrain.smoothstep(-0.2, 0.3, terrain.fbm(x, y, 2.0, 2, 9.0))))])
-shore = materials.shore('shore', sand=(0.27, 0.25, 0.21), water_z=WATER, wet_band=0.18)
-mountain = materials.rock('mountain', (0.2, 0.19, 0.18), snow_line=850.0, snow_soft=70.0, scale=60.0,
-                          veg=(0.05, 0.08, 0.03), veg_line=700.0)
+shore = materials.shore('shore', sand=(0.2, 0.18, 0.15), water_z=WATER, wet_band=0.18)
+mountain = materials.rock('mountain', (0.2, 0.19, 0.18), snow_line=1250.0, snow_soft=60.0, scale=60.0,
+                          veg=(0.035, 0.05, 0.025), veg_line=650.0)
 materials.air((0.55, 0.68, 0.9), 0.0, 45000.0)
 ground.data.materials.append(shore)
 ground.data.materials.append(mountain)
@@ -54,7 +54,7 @@ lake.location.z = WATER
 lake.data.materials.append(materials.water('lake', rough=0.03, ripple=0.05, ripple_scale=1.2, clear=True,
                                            absorb=(0.55, 0.25, 0.15), absorb_density=0.9))
 
-sky.clouds((-30000, 5000, 2600), (30000, 40000, 4200), seed=3.0, cell=4500.0, coverage=0.0, density=0.04,
-           billow=450.0, multiple=0.9)
+sky.clouds((-30000, 5000, 2600), (30000, 40000, 4200), seed=3.0, cell=5500.0, coverage=-0.15, density=0.06,
+           billow=450.0, multiple=0.5)
 shot.develop()
 shot.render()

@@ -9,8 +9,9 @@ from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E
 
 shot = render.Shot(1200, 754, exposure=-3.3, samples=64)
 cam = shot.camera((0.0, 0.0, 1.55), yaw=8.0, pitch=1.0, equiv_mm=40.0, shift_y=0.12, focus=40.0, fstop=2.8)
-sky.sky(shot.scene, 48.0, -118.0, air=1.0, dust=1.6, ozone=1.0)
+sky.sky(shot.scene, 48.0, 150.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(6)
+materials.air((0.55, 0.66, 0.85), 2.0, 30000.0)
 
 tree_xy = shot.ground_point(42.0, 2.0)
 
@@ -19,11 +20,12 @@ def height(x, y):
     r = math.hypot(x, y)
     hills = terrain.fbm(x, y, 900.0, 5, 1.3) * 60.0 * terrain.smoothstep(150.0, 900.0, r)
     swell = terrain.fbm(x, y, 120.0, 4, 4.2) * 2.5
-    return hills + swell - 1.2 * math.exp(-((x - tree_xy.x) ** 2 + (y - tree_xy.y) ** 2) / 900.0) * 0
+    return hills + swell
 
 
 ground = terrain.fan('meadow', (0, 0), shot.yaw, shot.half_fov + 25, 0.4, 9000.0, 260, 320, height)
-ground.data.materials.append(materials.meadow(dryness=0.5, flowers=(0.55, 0.5, 0.2)))
+ground.data.materials.append(materials.meadow(dryness=0.35, flowers=(0.55, 0.5, 0.2)))
+materials.air((0.55, 0.66, 0.85), 0.0, 30000.0)
 z0 = height(tree_xy.x, tree_xy.y)
 
 grass_mat = materials.foliage('grass', (0.12, 0.2, 0.045), 0.07, 0.4, dry=0.5, dry_color=(0.3, 0.26, 0.1))
@@ -48,8 +50,7 @@ trunk, leaves = plants.tree('small_maple', 17, bark, leaf, scale=15.0, scaleV=0.
                             bevelRes=2, resU=4, curveRes=(10, 6, 4, 2), leafShape='hex')
 trunk.location = (tree_xy.x, tree_xy.y, z0 - 0.15)
 
-sky.haze((-40000, -5000, -200), (40000, 40000, 500), visibility=20000.0)
-sky.clouds((-30000, 3000, 1300), (30000, 30000, 3200), seed=6.0, cell=4500.0, coverage=0.1, density=0.04,
-           billow=450.0, multiple=0.9)
+sky.clouds((-30000, 3000, 1300), (30000, 30000, 3200), seed=6.0, cell=4500.0, coverage=0.1, density=0.06,
+           billow=450.0, multiple=0.5)
 shot.develop()
 shot.render()

@@ -4,11 +4,13 @@ import os
 import random
 import sys
 
+import bpy
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
 shot = render.Shot(1200, 825, exposure=-3.4, samples=56)
-cam = shot.camera((0.0, 0.0, 1.7), yaw=0.0, pitch=4.0, equiv_mm=38.0, shift_y=0.06, focus=5.0, fstop=2.8)
+cam = shot.camera((0.0, 0.0, 1.7), yaw=0.0, pitch=3.0, equiv_mm=38.0, shift_y=0.12, focus=5.0, fstop=2.8)
 sky.sky(shot.scene, 24.0, 120.0, air=1.0, dust=1.2, ozone=1.0, altitude=2200.0)
 rng = random.Random(9)
 materials.air((0.55, 0.66, 0.88), 2.5, 70000.0)
@@ -20,7 +22,7 @@ def land(x, y):
     return plain + v + terrain.fbm(x, y, 3.0, 3, 2.0) * 0.06
 
 
-cam.location.z = land(0.0, 0.0) + 2.3
+cam.location.z = land(0.0, 0.0) + 1.7
 ground = terrain.fan('plain', (0, 0), 0.0, shot.half_fov + 15, 0.4, 80000.0, 400, 460, land,
                      attributes=[('field', lambda x, y, z: 1.0 - terrain.smoothstep(120.0, 160.0, y))])
 soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15), soil=(0.16, 0.12, 0.08),
@@ -40,43 +42,21 @@ cob = materials.simple('husk', (0.5, 0.43, 0.28), 0.6, spread=0.06, bump=0.4, bu
 plants_ = [plants.maize(rng, stalk, leaf, cob, height=rng.uniform(1.7, 2.5)) for _ in range(14)]
 
 # Rows 0.8 m apart running away from the camera, plants every 0.3 m with gaps.
-import bpy  # noqa: E402
-mesh = bpy.data.meshes.new('hills')
+mesh = bpy.data.meshes.new('maize')
 verts = []
 for i in range(-18, 19):
     x0 = i * 0.8 + 0.35
     y = 2.2 + rng.uniform(0, 0.5)
-    while y < 130.0:
-        if rng.random() > 0.12:
+    while y < 45.0:
+        # The stand thins out: most of the field beyond is already cut.
+        if rng.random() > 0.12 + 0.85 * terrain.smoothstep(6.0, 18.0, y):
             x = x0 + rng.uniform(-0.08, 0.08)
             verts.append((x + 0.002 * y, y, land(x, y)))
-        y += rng.uniform(0.22, 0.42) * (1 + y / 60.0)
+        y += rng.uniform(0.22, 0.42)
 mesh.from_pydata(verts, [], [])
-hills = bpy.data.objects.new('hills', mesh)
-bpy.context.scene.collection.objects.link(hills)
-coll = scatter.variants('maize', plants_)
-inst = hills.modifiers.new('maize', 'NODES')
-from scenekit.nodes import Graph  # noqa: E402
-ng = bpy.data.node_groups.new('maize_rows', 'GeometryNodeTree')
-ng.inputs.new('NodeSocketGeometry', 'Geometry')
-ng.outputs.new('NodeSocketGeometry', 'Geometry')
-g = Graph(ng)
-gin, gout = g.node('NodeGroupInput'), g.node('NodeGroupOutput')
-pts = g.node('GeometryNodeMeshToPoints', {'Mesh': gin.outputs[0]})
-info = g.node('GeometryNodeCollectionInfo', {'Collection': coll, 'Separate Children': True, 'Reset Children': True})
-pick = g.node('FunctionNodeRandomValue', data_type='INT')
-pick.inputs[5].default_value = len(coll.objects) - 1
-rot = g.node('FunctionNodeRandomValue', data_type='FLOAT_VECTOR')
-rot.inputs[0].default_value = (-0.12, -0.12, 0.0)
-rot.inputs[1].default_value = (0.12, 0.12, 6.283)
-size = g.node('FunctionNodeRandomValue', data_type='FLOAT')
-size.inputs[2].default_value, size.inputs[3].default_value = 0.8, 1.15
-i = g.node('GeometryNodeInstanceOnPoints', {'Points': pts.outputs[0], 'Instance': info.outputs[0], 'Pick Instance': True})
-g.put(i.inputs['Instance Index'], pick.outputs[2])
-g.put(i.inputs['Rotation'], rot.outputs[0])
-g.put(i.inputs['Scale'], size.outputs[1])
-g.put(gout.inputs[0], i.outputs[0])
-inst.node_group = ng
+rows = bpy.data.objects.new('maize', mesh)
+bpy.context.scene.collection.objects.link(rows)
+scatter.instance_points(rows, scatter.variants('maize', plants_), 91, scale=(0.8, 1.15), tilt=0.12)
 
 sky.clouds((-40000, 4000, 4800), (40000, 50000, 7000), seed=9.0, cell=7000.0, coverage=0.0, density=0.035,
            billow=600.0, multiple=0.9)

@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
 shot = render.Shot(1200, 900, exposure=-3.4, samples=56)
-cam = shot.camera((0.0, 0.0, 1.4), yaw=0.0, pitch=-3.0, equiv_mm=38.0, shift_y=0.06, focus=9.0, fstop=2.8)
+cam = shot.camera((0.0, 0.0, 1.4), yaw=0.0, pitch=-7.0, equiv_mm=38.0, shift_y=0.06, focus=9.0, fstop=2.8)
 sky.sky(shot.scene, 36.0, -150.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(10)
 materials.air((0.55, 0.66, 0.85), 2.0, 25000.0)
@@ -28,7 +28,7 @@ def wood(x, y, z):
 def reed_bed(x, y, z):
     edge = terrain.smoothstep(-0.5, -0.05, z) * (1.0 - terrain.smoothstep(0.05, 0.35, z))
     # Beds to either side of the view, open water and lily pads between.
-    sides = terrain.smoothstep(1.5, 4.5, abs(x - 0.25 * y + 1.0)) * terrain.smoothstep(1.0, 3.0, y)
+    sides = terrain.smoothstep(0.5, 1.6, abs(x - 0.12 * y + 0.4)) * terrain.smoothstep(1.2, 2.2, y)
     return edge * sides * terrain.smoothstep(-0.1, 0.15, terrain.fbm(x, y, 6.0, 3, 8.0) + 0.1)
 
 
@@ -44,12 +44,12 @@ lake.data.materials.append(materials.water('lake', rough=0.02, ripple=0.03, ripp
 
 reed_mat = materials.foliage('reed', (0.16, 0.2, 0.06), 0.1, 0.35, dry=0.6, dry_color=(0.38, 0.3, 0.14))
 head_mat = materials.simple('bulrush', (0.13, 0.07, 0.03), 0.8, spread=0.08, bump=0.3, bump_scale=200.0)
-reeds = [plants.reed(rng, reed_mat, head_mat if k % 3 == 0 else None, height=rng.uniform(1.2, 2.2),
+reeds = [plants.reed(rng, reed_mat, head_mat if k % 4 == 0 else None, height=rng.uniform(1.2, 2.2),
                      leaves=rng.randint(2, 4)) for k in range(12)]
-scatter.scatter(ground, scatter.variants('reeds', reeds), 40.0, 101, (0, 0), near=4.0, falloff=1.2, far=60.0,
+scatter.scatter(ground, scatter.variants('reeds', reeds), 70.0, 101, (0, 0), near=4.0, falloff=1.2, far=60.0,
                 mask='reeds', scale=(0.7, 1.2), tilt=0.12)
 
-pad_mat = materials.simple('lily', (0.06, 0.15, 0.03), 0.35, spread=0.08, bump=0.1, bump_scale=30.0, spec=0.5)
+pad_mat = materials.simple('lily', (0.06, 0.15, 0.03), 0.35, spread=0.16, bump=0.1, bump_scale=30.0, spec=0.5)
 pads = [plants.lily_pad(rng, pad_mat, radius=rng.uniform(0.08, 0.17)) for _ in range(10)]
 patch = terrain.grid('pads', -6.0, 4.0, 8.0, 22.0, 40, 50,
                      attributes=[('pads', lambda x, y, z: terrain.smoothstep(0.0, 0.25, terrain.fbm(x, y, 5.0, 3, 4.0)))])
@@ -63,9 +63,10 @@ bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.3)
 leaf = materials.foliage('leaf', (0.05, 0.12, 0.025), 0.1, 0.3)
 trees = [plants.tree_mesh(p, 60 + k, bark, leaf, leaves=30, leafScale=0.35)
          for k, p in enumerate(('small_maple', 'quaking_aspen', 'white_birch', 'small_maple', 'quaking_aspen'))]
-scatter.scatter(ground, scatter.variants('trees', trees), 0.02, 103, mask='wood', scale=(0.8, 1.4), tilt=0.04)
+scatter.scatter(ground, scatter.variants('trees', trees), 0.03, 103, (0, 0), near=450.0, falloff=2.0, far=3500.0,
+                mask='wood', scale=(0.8, 1.4), tilt=0.04)
 
-sky.clouds((-30000, 2000, 1500), (30000, 30000, 3200), seed=10.0, cell=4500.0, coverage=0.1, density=0.045,
-           billow=450.0, multiple=0.9)
+sky.clouds((-30000, 2000, 1500), (30000, 30000, 3200), seed=10.0, cell=4500.0, coverage=0.1, density=0.06,
+           billow=450.0, multiple=0.5)
 shot.develop()
 shot.render()

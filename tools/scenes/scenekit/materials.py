@@ -68,9 +68,10 @@ def object_pos(g):
 
 
 def meadow(name='meadow', lush=(0.09, 0.16, 0.035), dry=(0.2, 0.19, 0.07), soil=(0.11, 0.08, 0.05),
-           patch=18.0, dryness=0.45, soil_amount=0.15, flowers=None):
+           patch=18.0, dryness=0.45, soil_amount=0.15, flowers=None, bare=None, earth=(0.13, 0.1, 0.07)):
     """Grass seen from afar: patches of greener and drier turf, bare soil,
-    clover, mown stripes never; fine bump of tufts."""
+    clover, mown stripes never; fine bump of tufts. `bare` names a point
+    attribute (0..1) where the ground is trodden earth instead."""
     mat, g = _new(name)
     p = world_pos(g)
     n1 = g.noise(p, 1.0 / patch, 5.0, 0.6)
@@ -84,6 +85,14 @@ def meadow(name='meadow', lush=(0.09, 0.16, 0.035), dry=(0.2, 0.19, 0.07), soil=
         fl = g.mul(g.math('LESS_THAN', spots, 0.09), g.remap(n1, 0.45, 0.6))
         col = g.mix(fl, col, flowers)
     h = g.add(g.mul(g.noise(p, 14.0, 4.0, 0.6), 0.6), g.mul(n3, 0.4))
+    if bare is not None:
+        worn = g.node('ShaderNodeAttribute', attribute_name=bare).outputs['Fac']
+        grit = g.noise(p, 40.0, 4.0, 0.7)
+        clods = g.voronoi(p, 6.0, output='Distance')
+        soil_col = g.mix(g.remap(g.add(grit, g.mul(n2, 0.5)), 0.4, 0.9), g.scale(earth, 0.7), g.scale(earth, 1.3))
+        worn = g.remap(g.add(worn, g.mul(g.sub(n3, 0.5), 0.6)), 0.35, 0.6)
+        col = g.mix(worn, col, soil_col)
+        h = g.mix(worn, h, g.add(g.mul(grit, 0.5), g.mul(clods, 0.8)))
     _finish(g, _principled(g, col, 0.92, g.bump(h, 0.35, 0.05), spec=0.2))
     return mat
 
@@ -238,7 +247,7 @@ def shore(name='shore', sand=(0.36, 0.31, 0.24), wet=(0.14, 0.12, 0.09), water_z
     return mat
 
 
-def stone(name='stone', palette=((0.32, 0.30, 0.27), (0.22, 0.21, 0.2), (0.42, 0.37, 0.3), (0.28, 0.24, 0.2))):
+def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 0.23, 0.19), (0.17, 0.14, 0.12))):
     """Pebbles of several rock kinds: speckled, veined, each its own tint."""
     mat, g = _new(name)
     p = object_pos(g)

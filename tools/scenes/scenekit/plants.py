@@ -102,6 +102,8 @@ def join(objects):
         o.select_set(True)
     ctx.view_layer.objects.active = objects[0]
     bpy.ops.object.join()
+    # The parts were placed in world space: keep them there, origin at 0.
+    bpy.ops.object.transform_apply(location=True, rotation=True, scale=True)
     return objects[0]
 
 
@@ -126,7 +128,7 @@ def pebble(rng, material, size=0.05, flat=0.55):
 def reed(rng, stem_mat, head_mat=None, height=1.6, leaves=3):
     verts, faces, uvs = [], [], []
     lean = Vector((rng.uniform(-0.12, 0.12), rng.uniform(-0.12, 0.12), 1.0))
-    _blade(verts, faces, uvs, (0, 0, -0.3), lean, (1, rng.uniform(-1, 1), 0), height, 0.004,
+    _blade(verts, faces, uvs, (0, 0, -0.3), lean, (1, rng.uniform(-1, 1), 0), height, 0.0065,
            rng.uniform(-0.35, 0.35), 8, fold=0.8)
     top = Vector(verts[-2])
     for _ in range(leaves):
@@ -139,7 +141,7 @@ def reed(rng, stem_mat, head_mat=None, height=1.6, leaves=3):
     parts = [_object('reed', verts, faces, stem_mat, uvs=uvs)]
     if head_mat is not None:
         # Bulrush head: a cylinder a little bent, of varied length.
-        length, radius = rng.uniform(0.12, 0.22), rng.uniform(0.011, 0.017)
+        length, radius = rng.uniform(0.1, 0.2), rng.uniform(0.008, 0.013)
         bpy.ops.mesh.primitive_cylinder_add(vertices=10, radius=radius, depth=length,
                                             location=tuple(top - Vector((0, 0, rng.uniform(0.12, 0.25)))))
         head = bpy.context.active_object
@@ -293,7 +295,6 @@ def tree(preset, seed, bark_mat, leaf_mat, **overrides):
         o.data.materials.append(leaf_mat)
         for p in o.data.polygons:
             p.use_smooth = False
-    objs = [trunk] + leaves
     return trunk, leaves
 
 

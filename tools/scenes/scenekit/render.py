@@ -17,6 +17,7 @@ def options():
     p = argparse.ArgumentParser()
     p.add_argument('--out', required=True)
     p.add_argument('--preview', action='store_true', help='quarter size, few samples')
+    p.add_argument('--dry', action='store_true', help='build the scene, render nothing')
     p.add_argument('--percent', type=int, default=25, help='size of a preview')
     return p.parse_args(argv)
 
@@ -169,4 +170,6 @@ class Shot:
 
     def render(self):
         self.scene.render.filepath = self.args.out
+        if self.args.dry:
+            return
         bpy.ops.render.render(write_still=True)

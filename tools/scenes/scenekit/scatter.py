@@ -21,21 +21,60 @@ def variants(name, objects):
     return coll
 
 
+def _tree(name):
+    ng = bpy.data.node_groups.new(name, 'GeometryNodeTree')
+    ng.inputs.new('NodeSocketGeometry', 'Geometry')
+    ng.outputs.new('NodeSocketGeometry', 'Geometry')
+    g = Graph(ng)
+    return ng, g, g.node('NodeGroupInput'), g.node('NodeGroupOutput')
+
+
+def _random(g, kind, lo, hi, seed):
+    n = g.node('FunctionNodeRandomValue', data_type=kind)
+    first = {'FLOAT_VECTOR': 0, 'FLOAT': 2, 'INT': 4}[kind]
+    n.inputs[first].default_value = lo
+    n.inputs[first + 1].default_value = hi
+    n.inputs[8].default_value = seed
+    return n.outputs[{'FLOAT_VECTOR': 0, 'FLOAT': 1, 'INT': 2}[kind]]
+
+
+def _instance(g, points, coll, seed, scale, stretch, tilt, normal=None, align=0.0, size_factor=None):
+    """Instances of the collection's objects on points: a random pick, a
+    random turn about the vertical and tilt, a random size and shape."""
+    info = g.node('GeometryNodeCollectionInfo', {'Collection': coll, 'Separate Children': True,
+                                                 'Reset Children': True}, transform_space='ORIGINAL')
+    rotation = _random(g, 'FLOAT_VECTOR', (-tilt, -tilt, 0.0), (tilt, tilt, 2 * math.pi), seed + 2)
+    if normal is not None and align > 0:
+        # Lean with the ground's normal by `align` (0 upright, 1 perpendicular).
+        up = g.vec('ADD', g.vec('SCALE', normal, scale=align), (0, 0, 1.0 - align))
+        tilted = g.node('FunctionNodeAlignEulerToVector', {'Vector': up}, axis='Z')
+        spun = g.node('FunctionNodeRotateEuler', space='LOCAL')
+        g.put(spun.inputs[0], tilted.outputs[0])
+        g.put(spun.inputs[1], rotation)
+        rotation = spun.outputs[0]
+    size = _random(g, 'FLOAT', scale[0], scale[1], seed + 3)
+    shape = _random(g, 'FLOAT_VECTOR', (1 - stretch,) * 3, (1 + stretch,) * 3, seed + 4)
+    sc = g.vec('SCALE', shape, scale=size)
+    if size_factor is not None:
+        sc = g.vec('SCALE', sc, scale=size_factor)
+    inst = g.node('GeometryNodeInstanceOnPoints', {'Points': points, 'Instance': info.outputs[0],
+                                                   'Pick Instance': True})
+    g.put(inst.inputs['Instance Index'], _random(g, 'INT', 0, len(coll.objects) - 1, seed + 1))
+    g.put(inst.inputs['Rotation'], rotation)
+    g.put(inst.inputs['Scale'], sc)
+    return inst.outputs[0]
+
+
 def scatter(surface, coll, density, seed, camera_xy=None, near=3.0, falloff=1.4, far=None, mask=None,
-            scale=(0.7, 1.3), stretch=0.15, tilt=0.15, align=0.0, grow=0.0, min_distance=None, keep_surface=True):
+            scale=(0.7, 1.3), stretch=0.15, tilt=0.15, align=0.0, grow=0.0, keep_surface=True):
     """Adds a geometry-nodes modifier to `surface` that scatters `coll`.
     density: instances per square metre within `near` of the camera; beyond,
     density falls as (near / r) ** falloff and instances grow by (r / near) ** grow
     so that far ground stays covered; `mask` names a point attribute (0..1)."""
-    ng = bpy.data.node_groups.new('scatter_' + coll.name, 'GeometryNodeTree')
-    ng.inputs.new('NodeSocketGeometry', 'Geometry')
-    ng.outputs.new('NodeSocketGeometry', 'Geometry')
-    g = Graph(ng)
-    gin = g.node('NodeGroupInput')
-    gout = g.node('NodeGroupOutput')
+    ng, g, gin, gout = _tree('scatter_' + coll.name)
     pos = g.out('GeometryNodeInputPosition', 'Position')
     dens = density
-    factor = None
+    rel = None
     if camera_xy is not None:
         d = g.vec('DISTANCE', g.vec('MULTIPLY', pos, (1, 1, 0)), (camera_xy[0], camera_xy[1], 0.0))
         rel = g.math('MAXIMUM', g.math('DIVIDE', d, near), 1.0)
@@ -44,56 +83,32 @@ def scatter(surface, coll, density, seed, camera_xy=None, near=3.0, falloff=1.4,
             factor = g.mul(factor, g.math('LESS_THAN', d, far))
         dens = g.mul(factor, density)
     if mask is not None:
-        attr = g.node('GeometryNodeInputNamedAttribute', {'Name': mask}, data_type='FLOAT').outputs['Attribute']
+        attr = g.node('GeometryNodeInputNamedAttribute', {'Name': mask}, data_type='FLOAT').outputs[1]
         dens = g.mul(dens, attr)
-    dist = g.node('GeometryNodeDistributePointsOnFaces', {'Mesh': gin.outputs[0], 'Seed': seed},
+    # Only the surface's own mesh: earlier scatterings' instances stay out.
+    own = g.node('GeometryNodeSeparateComponents', [gin.outputs[0]]).outputs['Mesh']
+    dist = g.node('GeometryNodeDistributePointsOnFaces', {'Mesh': own, 'Seed': seed},
                   distribute_method='RANDOM')
     g.put(dist.inputs['Density'], dens)
-    info = g.node('GeometryNodeCollectionInfo', {'Collection': coll, 'Separate Children': True,
-                                                 'Reset Children': True}, transform_space='ORIGINAL')
-    count = len(coll.objects)
-    pick = g.node('FunctionNodeRandomValue', data_type='INT')
-    pick.inputs[4].default_value = 0
-    pick.inputs[5].default_value = count - 1
-    pick.inputs[8].default_value = seed + 1
-    rot = g.node('FunctionNodeRandomValue', data_type='FLOAT_VECTOR')
-    rot.inputs[0].default_value = (-tilt, -tilt, 0.0)
-    rot.inputs[1].default_value = (tilt, tilt, 2 * math.pi)
-    rot.inputs[8].default_value = seed + 2
-    rotation = rot.outputs[0]
-    if align > 0:
-        # Lean with the ground's normal by `align` (0 upright, 1 perpendicular).
-        up = g.vec('ADD', g.vec('SCALE', dist.outputs['Normal'], scale=align), (0, 0, 1.0 - align))
-        tilted = g.node('FunctionNodeAlignEulerToVector', {'Vector': up}, axis='Z')
-        g.put(tilted.inputs['Rotation'], (0, 0, 0))
-        spun = g.node('FunctionNodeRotateEuler', space='LOCAL')
-        g.put(spun.inputs[0], tilted.outputs[0])
-        g.put(spun.inputs[1], rotation)
-        rotation = spun.outputs[0]
-    size = g.node('FunctionNodeRandomValue', data_type='FLOAT')
-    size.inputs[2].default_value = scale[0]
-    size.inputs[3].default_value = scale[1]
-    size.inputs[8].default_value = seed + 3
-    shape = g.node('FunctionNodeRandomValue', data_type='FLOAT_VECTOR')
-    shape.inputs[0].default_value = (1 - stretch, 1 - stretch, 1 - stretch)
-    shape.inputs[1].default_value = (1 + stretch, 1 + stretch, 1 + stretch)
-    shape.inputs[8].default_value = seed + 4
-    sc = g.vec('SCALE', shape.outputs[0], scale=size.outputs[1])
-    if grow and factor is not None:
-        sc = g.vec('SCALE', sc, scale=g.math('POWER', factor, -grow / falloff))
-    inst = g.node('GeometryNodeInstanceOnPoints', {'Points': dist.outputs['Points'], 'Instance': info.outputs[0],
-                                                   'Pick Instance': True})
-    g.put(inst.inputs['Instance Index'], pick.outputs[2])
-    g.put(inst.inputs['Rotation'], rotation)
-    g.put(inst.inputs['Scale'], sc)
+    grown = g.math('POWER', rel, grow) if grow and rel is not None else None
+    result = _instance(g, dist.outputs['Points'], coll, seed, scale, stretch, tilt, dist.outputs['Normal'], align,
+                       grown)
     if keep_surface:
         join = g.node('GeometryNodeJoinGeometry')
-        g.put(join.inputs[0], inst.outputs[0])
+        g.put(join.inputs[0], result)
         g.put(join.inputs[0], gin.outputs[0])
         result = join.outputs[0]
-    else:
-        result = inst.outputs[0]
     g.put(gout.inputs[0], result)
     mod = surface.modifiers.new('scatter_' + coll.name, 'NODES')
+    mod.node_group = ng
+    return mod
+
+
+def instance_points(points_obj, coll, seed, scale=(0.8, 1.2), stretch=0.1, tilt=0.1):
+    """Instances of `coll` on the vertices of a point mesh placed by hand."""
+    ng, g, gin, gout = _tree('points_' + coll.name)
+    pts = g.node('GeometryNodeMeshToPoints', {'Mesh': gin.outputs[0]})
+    g.put(gout.inputs[0], _instance(g, pts.outputs[0], coll, seed, scale, stretch, tilt))
+    mod = points_obj.modifiers.new('points_' + coll.name, 'NODES')
     mod.node_group = ng
     return mod

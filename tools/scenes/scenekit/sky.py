@@ -1,4 +1,4 @@
-"""Physically based sky, aerial haze and volumetric cumulus."""
+"""Physically based sky and volumetric cumulus."""
 import math
 
 import bpy
@@ -43,23 +43,6 @@ def _box(name, lo, hi):
     return obj
 
 
-def haze(lo, hi, visibility=25000.0, color=(0.85, 0.9, 1.0), anisotropy=0.55):
-    """Homogeneous scattering air between camera and horizon: aerial perspective.
-    visibility is the distance at which contrast falls to 2 %."""
-    obj = _box('haze', lo, hi)
-    mat = bpy.data.materials.new('haze')
-    mat.use_nodes = True
-    mat.cycles.homogeneous_volume = True
-    mat.cycles.volume_sampling = 'EQUIANGULAR'
-    g = Graph(mat.node_tree)
-    vol = g.node('ShaderNodeVolumePrincipled', {'Color': color, 'Density': 3.9 / visibility,
-                                                'Anisotropy': anisotropy})
-    g.put(g.node('ShaderNodeOutputMaterial').inputs['Volume'], vol.outputs[0])
-    obj.data.materials.append(mat)
-    obj.visible_shadow = False
-    return obj
-
-
 def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.06, density=0.045, billow=220.0,
            multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), step_rate=0.04, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0):
@@ -79,17 +62,17 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.06, density=0
     flat = g.combine(g.mul(px, 1.0 / stretch[0]), g.mul(py, 1.0 / stretch[1]), 0.0)
     flat = g.vec('ADD', flat, offset)
     cov = g.noise(g.vec('SCALE', flat, scale=1.0 / cell), 1.0, 2.0, 0.5)
-    cov = g.remap(cov, 0.62 - 0.3 * coverage, 0.85 - 0.3 * coverage)
+    cov = g.remap(cov, 0.6 - 0.25 * coverage, 0.74 - 0.25 * coverage)
     # Base height wobbles a little, tops climb where coverage is dense.
     wob = g.mul(g.sub(g.noise(g.vec('SCALE', flat, scale=1.0 / 900.0), 1.0, 2.0, 0.5), 0.5), 2 * base_wobble)
     h = g.remap(g.sub(pz, wob), lo[2] + 2 * base_wobble, hi[2], 0.0, 1.0)
     p3 = g.vec('ADD', p, offset)
-    bill = g.noise(g.vec('SCALE', p3, scale=1.0 / billow), 1.0, 5.0, 0.52, distortion=0.4)
+    bill = g.noise(g.vec('SCALE', p3, scale=1.0 / billow), 1.0, 4.0, 0.5, distortion=0.3)
     fine = g.noise(g.vec('SCALE', p3, scale=1.0 / (billow * 0.18)), 1.0, 3.0, 0.5)
     # Rounded tops: height needed grows like sqrt of the ramp.
     shape = g.sub(cov, g.mul(g.math('POWER', h, 0.75), tops))
-    shape = g.add(shape, g.mul(g.sub(bill, 0.5), 0.9))
-    shape = g.add(shape, g.mul(g.sub(fine, 0.5), 0.25))
+    shape = g.add(shape, g.mul(g.sub(bill, 0.5), 0.55))
+    shape = g.add(shape, g.mul(g.sub(fine, 0.5), 0.18))
     # Below the base there is nothing: a hard floor.
     floor = g.math('GREATER_THAN', h, 0.0005)
     d = g.mul(g.remap(shape, 0.0, softness, 0.0, 1.0, smooth=True), floor)
