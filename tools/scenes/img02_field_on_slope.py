@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-3.3, samples=56)
+shot = render.Shot(1200, 900, exposure=-3.3, samples=40)
 cam = shot.camera((0.0, 0.0, 1.5), yaw=0.0, pitch=3.0, equiv_mm=36.0, shift_y=0.05, focus=30.0, fstop=2.8)
 sky.sky(shot.scene, 44.0, -60.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(2)
@@ -44,7 +44,7 @@ white = materials.simple('daisy', (0.85, 0.85, 0.8), 0.5, spread=0.03, transluce
 purple = materials.simple('clover', (0.45, 0.2, 0.4), 0.5, spread=0.06, translucency=0.3)
 stem = materials.simple('stem', (0.08, 0.14, 0.03), 0.6, spread=0.05)
 centre = materials.simple('centre', (0.7, 0.5, 0.02), 0.6)
-kinds = [(yellow, 5, 0.011, 0.7), (white, 14, 0.012, 0.1), (purple, 9, 0.006, 1.2)]
+kinds = [(yellow, 5, 0.016, 0.7), (white, 14, 0.017, 0.1), (purple, 9, 0.009, 1.2)]
 flowers = []
 for k in range(9):
     mat, petals, size, cup = kinds[k % 3]
@@ -52,7 +52,7 @@ for k in range(9):
                                  size * rng.uniform(0.8, 1.3), cup))
 scatter.scatter(ground, scatter.variants('tufts', tufts), 55.0, 21, (0, 0), near=2.5, falloff=1.45, far=170.0,
                 scale=(0.6, 1.3), grow=0.35, tilt=0.12)
-scatter.scatter(ground, scatter.variants('flowers', flowers), 14.0, 22, (0, 0), near=3.0, falloff=1.5, far=120.0,
+scatter.scatter(ground, scatter.variants('flowers', flowers), 22.0, 22, (0, 0), near=3.0, falloff=1.5, far=120.0,
                 scale=(0.7, 1.3), tilt=0.2, grow=0.3)
 
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.4)

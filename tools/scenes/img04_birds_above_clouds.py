@@ -7,9 +7,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, sky  # noqa: E402
 
-shot = render.Shot(1200, 877, exposure=-3.4, samples=48)
-cam = shot.camera((0.0, 0.0, 3900.0), yaw=0.0, pitch=6.0, equiv_mm=50.0, shift_y=0.0)
-sky.sky(shot.scene, 38.0, 150.0, air=0.9, dust=0.8, ozone=1.2, altitude=3900.0)
+shot = render.Shot(1200, 877, exposure=-3.4, samples=40)
+cam = shot.camera((0.0, 0.0, 300.0), yaw=0.0, pitch=13.0, equiv_mm=50.0, shift_y=0.0)
+sky.sky(shot.scene, 34.0, -75.0, air=0.9, dust=0.8, ozone=1.2, altitude=300.0)
 rng = random.Random(4)
 
 # A loose V breaking up: each bird its own wingbeat, size and heading.
@@ -20,14 +20,14 @@ for k in range(23):
     rank = (k + 1) // 2
     x = side * rank * 3.2 + rng.uniform(-1.5, 1.5)
     y = 70.0 + rank * 2.6 + rng.uniform(-3, 3)
-    z = 3900.0 + 16.0 + rank * 0.6 * (1 if rng.random() > 0.3 else -1) + rng.uniform(-2, 2)
+    z = 300.0 + 24.0 + rank * 0.6 * (1 if rng.random() > 0.3 else -1) + rng.uniform(-2, 2)
     b = plants.bird(rng, feather, span=rng.uniform(1.2, 1.6))
     b.location = (x - 8.0, y, z)
     b.rotation_euler = (rng.uniform(-0.3, 0.3), rng.uniform(-0.35, 0.35),
                         math.radians(160 + rng.uniform(-15, 15)))
     birds.append(b)
 
-sky.clouds((-30000, 1500, 1000), (30000, 35000, 3500), seed=4.0, cell=4000.0, coverage=-0.05, density=0.08,
-           billow=450.0, multiple=0.35, tops=1.0)
+sky.clouds((-40000, 3000, 1300), (40000, 40000, 4300), seed=4.0, cell=4500.0, coverage=0.05, density=0.07,
+           billow=450.0, multiple=0.35)
 shot.develop(grain=0.045)
 shot.render()

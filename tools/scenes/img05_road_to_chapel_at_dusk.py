@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 from scenekit.nodes import Graph  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-1.6, samples=64)
+shot = render.Shot(1200, 900, exposure=-1.6, samples=40)
 cam = shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=3.0, equiv_mm=40.0, shift_y=0.06)
 sky.sky(shot.scene, 0.6, 12.0, air=1.3, dust=2.5, ozone=1.5)
 rng = random.Random(5)
@@ -49,11 +49,11 @@ mat.use_nodes = True
 g = Graph(mat.node_tree)
 p = materials.world_pos(g)
 on_road = g.node('ShaderNodeAttribute', attribute_name='road').outputs['Fac']
-stones = g.voronoi(p, 35.0, output='Distance')
-stone_col = g.voronoi(p, 35.0, output='Color')
+stones = g.math('MINIMUM', g.voronoi(p, 35.0, output='Distance'), g.mul(g.voronoi(p, 11.0, output='Distance'), 1.6))
+stone_col = g.voronoi(p, 11.0, output='Color')
 grit = g.noise(p, 120.0, 3.0, 0.7)
 big = g.noise(p, 0.4, 4.0, 0.6)
-gravel = g.mix(g.remap(stones, 0.1, 0.45), g.hsv(stone_col, 0.5, 0.15, 0.35), (0.16, 0.15, 0.14))
+gravel = g.mix(g.remap(stones, 0.1, 0.45), g.hsv(stone_col, 0.5, 0.15, 0.45), (0.2, 0.185, 0.17))
 gravel = g.mix(g.remap(grit, 0.3, 0.7), g.scale(gravel, 0.8), g.scale(gravel, 1.15))
 gravel = g.mix(g.remap(big, 0.3, 0.7), g.scale(gravel, 0.75), gravel)
 grass = g.mix(g.remap(big, 0.3, 0.7), (0.09, 0.08, 0.04), (0.14, 0.12, 0.06))
@@ -67,7 +67,7 @@ materials.air((0.35, 0.33, 0.4), 0.0, 20000.0)
 
 # The chapel: walls built round real window openings, so the light inside
 # falls out through them onto the ground.
-plaster = materials.simple('plaster', (0.62, 0.6, 0.55), 0.9, bump=0.4, bump_scale=3.0)
+plaster = materials.simple('plaster', (0.5, 0.48, 0.44), 0.9, bump=0.4, bump_scale=3.0)
 roof_mat = materials.simple('tiles', (0.22, 0.1, 0.06), 0.7, bump=1.0, bump_scale=12.0)
 glass = materials.simple('glass', (0.9, 0.6, 0.3), 0.3, translucency=0.8, emission=((1.0, 0.55, 0.2), 12.0))
 wood = materials.simple('door', (0.12, 0.07, 0.04), 0.6, bump=0.5, bump_scale=25.0)
@@ -139,7 +139,7 @@ chapel = plants.join(parts)
 chapel.location = CHAPEL - Vector((0, 0, 0.3))
 chapel.rotation_euler = (0, 0, math.radians(-32))
 lamp = bpy.data.lights.new('inside', 'POINT')
-lamp.energy = 1500.0
+lamp.energy = 2500.0
 lamp.color = (1.0, 0.62, 0.32)
 lamp.shadow_soft_size = 0.6
 lo = bpy.data.objects.new('inside', lamp)

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 754, exposure=-3.3, samples=64)
+shot = render.Shot(1200, 754, exposure=-3.45, samples=40)
 cam = shot.camera((0.0, 0.0, 1.55), yaw=8.0, pitch=1.0, equiv_mm=40.0, shift_y=0.12, focus=40.0, fstop=2.8)
 sky.sky(shot.scene, 48.0, 150.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(6)
@@ -24,11 +24,11 @@ def height(x, y):
 
 
 ground = terrain.fan('meadow', (0, 0), shot.yaw, shot.half_fov + 25, 0.4, 9000.0, 260, 320, height)
-ground.data.materials.append(materials.meadow(dryness=0.35, flowers=(0.55, 0.5, 0.2)))
+ground.data.materials.append(materials.meadow(dryness=0.25, flowers=(0.55, 0.5, 0.2)))
 materials.air((0.55, 0.66, 0.85), 0.0, 30000.0)
 z0 = height(tree_xy.x, tree_xy.y)
 
-grass_mat = materials.foliage('grass', (0.12, 0.2, 0.045), 0.07, 0.4, dry=0.5, dry_color=(0.3, 0.26, 0.1))
+grass_mat = materials.foliage('grass', (0.12, 0.2, 0.045), 0.07, 0.4, dry=0.35, dry_color=(0.3, 0.26, 0.1))
 tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(25, 45), height=rng.uniform(0.25, 0.5),
                            lean=rng.uniform(0.2, 0.5)) for _ in range(8)]
 yellow = materials.simple('buttercup', (0.8, 0.55, 0.02), 0.35, spread=0.04, translucency=0.3)

@@ -7,8 +7,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-2.3, samples=64)
-cam = shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=1.0, equiv_mm=35.0, shift_y=0.04, focus=12.0, fstop=2.8)
+shot = render.Shot(1200, 900, exposure=-2.3, samples=40)
+cam = shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=2.0, equiv_mm=35.0, shift_y=0.06, focus=12.0, fstop=2.8)
 sky.sky(shot.scene, 40.0, 35.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(7)
 materials.air((0.55, 0.66, 0.85), 2.0, 25000.0)
@@ -19,7 +19,7 @@ def path_x(y):
 
 
 def land(x, y):
-    hill = 60.0 * terrain.smoothstep(120.0, 500.0, y) * (0.7 + 0.3 * terrain.fbm(x, y, 300.0, 4, 2.0))
+    hill = 95.0 * terrain.smoothstep(70.0, 380.0, y) * (0.7 + 0.3 * terrain.fbm(x, y, 300.0, 4, 2.0))
     rut = -0.08 * math.exp(-((x - path_x(y)) / 1.1) ** 2)
     return hill + rut + terrain.fbm(x, y, 6.0, 4, 3.0) * 0.25
 
@@ -39,7 +39,8 @@ def track(x, y, z):
 ground = terrain.fan('floor', (0, 0), 0.0, shot.half_fov + 30, 0.4, 9000.0, 300, 380, land,
                      attributes=[('woods', woods), ('track', track), ('grass', lambda x, y, z: 1.0 - track(x, y, z))])
 floor = materials.meadow('floor', lush=(0.07, 0.1, 0.03), dry=(0.16, 0.12, 0.06), soil=(0.12, 0.09, 0.06),
-                         patch=5.0, dryness=0.7, soil_amount=0.7, bare='track')
+                         patch=5.0, dryness=0.7, soil_amount=0.7, bare='track',
+                         earth=(0.24, 0.18, 0.12))
 hillside = materials.meadow('hillside', lush=(0.1, 0.17, 0.04), dry=(0.22, 0.2, 0.08), patch=40.0, dryness=0.5,
                             flowers=(0.5, 0.45, 0.15))
 ground.data.materials.append(floor)

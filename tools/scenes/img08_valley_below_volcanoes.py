@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 from scenekit.nodes import Graph  # noqa: E402
 
-shot = render.Shot(1200, 710, exposure=-3.4, samples=56)
+shot = render.Shot(1200, 710, exposure=-3.4, samples=40)
 cam = shot.camera((0.0, 0.0, 260.0), yaw=0.0, pitch=-2.5, equiv_mm=42.0, shift_y=0.05)
 sky.sky(shot.scene, 30.0, -120.0, air=1.0, dust=2.0, ozone=1.0, altitude=300.0)
 rng = random.Random(8)
@@ -24,7 +24,8 @@ def land(x, y):
     hills = (terrain.fbm(x, y, 1800.0, 6, 6.0) + 0.4) * 300.0 * terrain.smoothstep(3500.0, 8000.0, abs(x) + 0.15 * y)
     near = -220.0 * terrain.smoothstep(800.0, 0.0, y) * (1 - terrain.smoothstep(0.0, 1200.0, abs(x)))
     v = max(terrain.volcano(x, y, cx, cy, h, r, s) for cx, cy, h, r, s in PEAKS)
-    return valley + hills + v + 180.0 * terrain.smoothstep(900.0, 0.0, y)
+    distant = (terrain.fbm(x, y, 6000.0, 5, 9.0) + 0.5) * 900.0 * terrain.smoothstep(36000.0, 50000.0, y)
+    return valley + hills + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
 
 
 ground = terrain.fan('valley', (0, 0), 0.0, shot.half_fov + 12, 5.0, 80000.0, 420, 520, land)
@@ -91,7 +92,7 @@ shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col_, 'Roughness': 0.
 g.put(shader.inputs['Normal'], g.bump(g.add(g.mul(g.mul(furrow, ploughed), 0.4), fine), 0.3, 0.3))
 out = g.node('ShaderNodeOutputMaterial')
 g.put(out.inputs['Surface'], materials._aerial(g, shader.outputs[0]))
-rock = materials.rock('slopes', (0.2, 0.18, 0.16), snow_line=3900.0, snow_soft=120.0, scale=80.0,
+rock = materials.rock('slopes', (0.2, 0.18, 0.16), snow_line=3450.0, snow_soft=120.0, scale=80.0,
                       veg=(0.05, 0.09, 0.03), veg_line=2600.0)
 ground.data.materials.append(mat)
 ground.data.materials.append(rock)
@@ -150,7 +151,7 @@ trees = [plants.tree_mesh('small_maple', 80 + k, bark, bush_mat, leaves=25, leaf
 scatter.instance_points(hedges, scatter.variants('bushes', bushes + bushes + trees), 81, scale=(0.6, 1.5),
                         stretch=0.3, tilt=0.1)
 
-sky.clouds((-40000, 6000, 4200), (40000, 50000, 6500), seed=8.0, cell=9000.0, coverage=-0.1, density=0.05,
+sky.clouds((-40000, 6000, 4200), (40000, 50000, 6500), seed=8.0, cell=9000.0, coverage=-0.3, density=0.05,
            billow=800.0, multiple=0.5)
 shot.develop()
 shot.render()

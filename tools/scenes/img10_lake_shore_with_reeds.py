@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-3.4, samples=56)
+shot = render.Shot(1200, 900, exposure=-3.4, samples=40)
 cam = shot.camera((0.0, 0.0, 1.4), yaw=0.0, pitch=-7.0, equiv_mm=38.0, shift_y=0.06, focus=9.0, fstop=2.8)
 sky.sky(shot.scene, 36.0, -150.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(10)
@@ -44,7 +44,7 @@ lake.data.materials.append(materials.water('lake', rough=0.02, ripple=0.03, ripp
 
 reed_mat = materials.foliage('reed', (0.16, 0.2, 0.06), 0.1, 0.35, dry=0.6, dry_color=(0.38, 0.3, 0.14))
 head_mat = materials.simple('bulrush', (0.13, 0.07, 0.03), 0.8, spread=0.08, bump=0.3, bump_scale=200.0)
-reeds = [plants.reed(rng, reed_mat, head_mat if k % 4 == 0 else None, height=rng.uniform(1.2, 2.2),
+reeds = [plants.reed(rng, reed_mat, head_mat if k % 4 == 0 else None, height=rng.uniform(0.9, 1.7),
                      leaves=rng.randint(2, 4)) for k in range(12)]
 scatter.scatter(ground, scatter.variants('reeds', reeds), 70.0, 101, (0, 0), near=4.0, falloff=1.2, far=60.0,
                 mask='reeds', scale=(0.7, 1.2), tilt=0.12)

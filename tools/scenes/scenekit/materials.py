@@ -182,8 +182,9 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25):
 
 
 def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.35, dry=0.0, dry_color=(0.35, 0.25, 0.08),
-            alpha_shape=False):
-    """Leaves: waxy, lit through from behind, each leaf a little different."""
+            alpha_shape=False, glow=(0.25, 0.35, 0.0)):
+    """Leaves: waxy, lit through from behind in the colour `glow` leans to,
+    each leaf a little different."""
     mat, g = _new(name)
     p = g.out('ShaderNodeNewGeometry', 'Position')
     per = g.noise(p, 3.0, 2.0, 0.5)  # varies leaf to leaf within one tree
@@ -192,7 +193,7 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
     if dry > 0:
         col = g.mix(g.mul(g.remap(g.noise(p, 0.8, 2.0, 0.5), 0.55, 0.7), dry), col, dry_color)
     surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.55, 'Specular': 0.35})
-    trans = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(0.5, col, (0.25, 0.35, 0.0))})
+    trans = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(0.5, col, glow)})
     shader = g.node('ShaderNodeMixShader', {'Fac': translucency, 1: surface.outputs[0], 2: trans.outputs[0]}).outputs[0]
     if alpha_shape:
         uv = g.out('ShaderNodeTexCoord', 'UV')

@@ -25,7 +25,7 @@ def options():
 class Shot:
     """One picture: its size, exposure, samples and whether it is a preview."""
 
-    def __init__(self, width, height, exposure, samples=64, threshold=0.02):
+    def __init__(self, width, height, exposure, samples=40, threshold=0.025):
         self.args = options()
         self.preview = self.args.preview
         self.width, self.height = width, height
@@ -43,7 +43,7 @@ class Shot:
         c.adaptive_threshold = 0.06 if self.preview else threshold
         c.use_denoising = False
         c.max_bounces = 6
-        c.diffuse_bounces = 3
+        c.diffuse_bounces = 2
         c.glossy_bounces = 3
         c.transmission_bounces = 6
         c.volume_bounces = 0

@@ -108,4 +108,4 @@ def volcano(x, y, cx, cy, height, radius, seed=0.0, crater=0.06, gully=0.08):
     # Gullies run downslope: sample ridged noise in (angle, log radius).
     gu = ridges(ang * radius * 0.35, math.log(r + 0.02) * radius * 0.08, radius * 0.05, 5, seed + 3.1)
     rough = fbm(x, y, radius * 0.05, 5, seed + 7.0)
-    return base + height * gully * (gu - 1.0) * min(1.0, r * 3.0) * math.exp(-1.5 * r) + height * 0.01 * rough
+    return base + height * math.exp(-1.5 * r) * (gully * (gu - 1.0) * min(1.0, r * 3.0) + 0.01 * rough)
