@@ -66,6 +66,6 @@ scatter.scatter(ground, scatter.variants('trees', trees), 0.012, 23, mask='trees
                 stretch=0.12)
 
 sky.clouds((-30000, 2000, 1400), (30000, 30000, 3300), seed=2.0, cell=4500.0, coverage=0.15, density=0.06,
-           billow=450.0, multiple=0.5)
+           billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

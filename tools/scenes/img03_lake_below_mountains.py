@@ -22,7 +22,8 @@ def land(x, y):
         return shore
     far = max(0.0, y - 6500.0)
     wx, wy = terrain.warp(x, y, 2500.0, 900.0, 5.0)
-    peaks = terrain.ridges(wx, wy, 1400.0, 8, 3.3) * 700.0 * terrain.smoothstep(0.0, 2500.0, far)
+    massif = 0.45 + 1.1 * terrain.smoothstep(-0.3, 0.4, terrain.fbm(x, y, 7000.0, 3, 12.0))
+    peaks = terrain.ridges(wx, wy, 1400.0, 8, 3.3) * 700.0 * massif * terrain.smoothstep(0.0, 2500.0, far)
     bulk = (terrain.fbm(x, y, 3000.0, 3, 8.0) + 0.6) * 560.0 * terrain.smoothstep(0.0, 4000.0, far)
     lakebed = -3.0 - 0.01 * y
     return max(lakebed, min(shore, -1.0)) if far <= 0 else peaks + bulk - 80.0
@@ -32,7 +33,7 @@ ground = terrain.fan('land', (0, 0), 0.0, shot.half_fov + 20, 0.5, 30000.0, 900,
                      attributes=[('pebbles', lambda x, y, z: terrain.smoothstep(-0.4, 0.3, z) *
                                   (0.4 + 0.6 * terrain.smoothstep(-0.2, 0.3, terrain.fbm(x, y, 2.0, 2, 9.0))))])
 shore = materials.shore('shore', sand=(0.2, 0.18, 0.15), water_z=WATER, wet_band=0.18)
-mountain = materials.rock('mountain', (0.13, 0.125, 0.12), snow_line=1250.0, snow_soft=60.0, scale=60.0,
+mountain = materials.rock('mountain', (0.13, 0.125, 0.12), snow_line=1150.0, snow_soft=70.0, scale=60.0,
                           veg=(0.025, 0.04, 0.018), veg_line=850.0)
 materials.air((0.55, 0.68, 0.9), 0.0, 45000.0)
 ground.data.materials.append(shore)
@@ -52,9 +53,9 @@ scatter.scatter(ground, scatter.variants('rocks', rocks), 0.6, 32, (0, 0), near=
 lake = terrain.fan('lake', (0, 0), 0.0, shot.half_fov + 20, 1.0, 8000.0, 200, 240)
 lake.location.z = WATER
 lake.data.materials.append(materials.water('lake', rough=0.03, ripple=0.05, ripple_scale=1.2, clear=True,
-                                           absorb=(0.55, 0.25, 0.15), absorb_density=0.9))
+                                           absorb=(0.55, 0.25, 0.15), absorb_density=2.5))
 
 sky.clouds((-30000, 5000, 2600), (30000, 40000, 4200), seed=3.0, cell=6000.0, coverage=-0.35, density=0.06,
-           billow=450.0, multiple=0.5)
+           billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

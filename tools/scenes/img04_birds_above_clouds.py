@@ -28,6 +28,6 @@ for k in range(23):
     birds.append(b)
 
 sky.clouds((-40000, 3000, 1300), (40000, 40000, 4300), seed=4.0, cell=4500.0, coverage=0.05, density=0.07,
-           billow=450.0, multiple=0.35)
+           billow=260.0, multiple=0.35)
 shot.develop(grain=0.045)
 shot.render()

@@ -190,6 +190,7 @@ scatter.scatter(ground, scatter.variants('tufts', tufts), 30.0, 51, (0, 0), near
                 mask='verge', scale=(0.6, 1.3), grow=0.2)
 
 sky.clouds((-30000, 6000, 2500), (30000, 40000, 4000), seed=5.0, cell=6000.0, coverage=-0.2, density=0.03,
-           billow=500.0, multiple=0.15, ms_tint=(1.0, 0.6, 0.45), stretch=(2.5, 1.0))
+           billow=500.0, multiple=0.15, ms_tint=(1.0, 0.6, 0.45), stretch=(2.5, 1.0),
+           layer=True, softness=0.06)
 shot.develop(glow=1.0, glow_threshold=30.0)
 shot.render()

@@ -51,6 +51,6 @@ trunk, leaves = plants.tree('small_maple', 17, bark, leaf, scale=15.0, scaleV=0.
 trunk.location = (tree_xy.x, tree_xy.y, z0 - 0.15)
 
 sky.clouds((-30000, 3000, 1300), (30000, 30000, 3200), seed=6.0, cell=4500.0, coverage=0.1, density=0.06,
-           billow=450.0, multiple=0.5)
+           billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

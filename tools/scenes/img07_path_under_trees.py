@@ -80,6 +80,6 @@ scatter.scatter(ground, scatter.variants('fallen', fallen), 40.0, 73, (0, 0), ne
                 scale=(0.7, 1.3), tilt=0.4)
 
 sky.clouds((-30000, 2000, 1500), (30000, 30000, 3300), seed=7.0, cell=4500.0, coverage=0.05, density=0.06,
-           billow=450.0, multiple=0.5)
+           billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

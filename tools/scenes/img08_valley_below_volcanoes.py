@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 from scenekit.nodes import Graph  # noqa: E402
 
-shot = render.Shot(1200, 710, exposure=-3.4, samples=40)
+shot = render.Shot(1200, 710, exposure=-3.6, samples=40)
 cam = shot.camera((0.0, 0.0, 260.0), yaw=0.0, pitch=-2.5, equiv_mm=42.0, shift_y=0.05)
 sky.sky(shot.scene, 30.0, -120.0, air=1.0, dust=2.0, ozone=1.0, altitude=300.0)
 rng = random.Random(8)
@@ -68,9 +68,9 @@ hc3 = g.math('FRACT', g.add(g.mul(hc, 13.7), 0.6))
 du = g.math('MINIMUM', g.sub(u2, g.mul(col, width)), g.sub(g.mul(g.add(col, 1.0), width), u2))
 dv = g.math('MINIMUM', g.sub(v, g.mul(row, ROW)), g.sub(g.mul(g.add(row, 1.0), ROW), v))
 edge = g.math('MINIMUM', du, dv)
-crop = g.ramp(hc, [(0.0, (0.11, 0.16, 0.045)), (0.2, (0.24, 0.21, 0.09)), (0.35, (0.09, 0.13, 0.035)),
-                   (0.5, (0.19, 0.12, 0.07)), (0.62, (0.3, 0.26, 0.12)), (0.75, (0.14, 0.18, 0.05)),
-                   (0.88, (0.16, 0.11, 0.07)), (1.0, (0.07, 0.12, 0.03))])
+crop = g.ramp(hc, [(0.0, (0.07, 0.13, 0.03)), (0.2, (0.22, 0.18, 0.07)), (0.35, (0.05, 0.1, 0.025)),
+                   (0.5, (0.15, 0.09, 0.05)), (0.62, (0.26, 0.21, 0.09)), (0.75, (0.1, 0.15, 0.035)),
+                   (0.88, (0.12, 0.08, 0.05)), (1.0, (0.05, 0.09, 0.02))])
 crop = g.hsv(crop, 0.5, 1.0, g.add(0.85, g.mul(hc3, 0.3)))
 # Furrows or crop rows: along or across the strip, a few metres apart.
 along = g.mix(g.math('GREATER_THAN', hc2, 0.5), g.combine(u2, 0, 0), g.combine(v, 0, 0))
@@ -151,7 +151,7 @@ trees = [plants.tree_mesh('small_maple', 80 + k, bark, bush_mat, leaves=25, leaf
 scatter.instance_points(hedges, scatter.variants('bushes', bushes + bushes + trees), 81, scale=(0.6, 1.5),
                         stretch=0.3, tilt=0.1)
 
-sky.clouds((-40000, 6000, 4200), (40000, 50000, 6500), seed=8.0, cell=9000.0, coverage=-0.3, density=0.05,
-           billow=800.0, multiple=0.5)
+sky.clouds((-40000, 6000, 4200), (40000, 50000, 6500), seed=8.0, cell=9000.0, coverage=-0.05, density=0.05,
+           billow=800.0, multiple=0.35)
 shot.develop()
 shot.render()

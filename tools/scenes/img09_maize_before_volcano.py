@@ -13,7 +13,7 @@ shot = render.Shot(1200, 825, exposure=-3.4, samples=40)
 cam = shot.camera((0.0, 0.0, 1.7), yaw=0.0, pitch=3.0, equiv_mm=45.0, shift_y=0.1, focus=5.0, fstop=2.8)
 sky.sky(shot.scene, 24.0, 120.0, air=1.0, dust=1.2, ozone=1.0, altitude=2200.0)
 rng = random.Random(9)
-materials.air((0.55, 0.66, 0.88), 2.5, 70000.0)
+materials.air((0.55, 0.66, 0.88), 1.4, 90000.0)
 
 
 def land(x, y):
@@ -28,7 +28,7 @@ ground = terrain.fan('plain', (0, 0), 0.0, shot.half_fov + 15, 0.4, 80000.0, 400
 soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15), soil=(0.16, 0.12, 0.08),
                         patch=8.0, dryness=0.6, soil_amount=0.6)
 rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=3300.0, snow_soft=90.0, scale=60.0,
-                      veg=(0.1, 0.11, 0.05), veg_line=1400.0)
+                      veg=(0.05, 0.07, 0.03), veg_line=2300.0)
 ground.data.materials.append(soil)
 ground.data.materials.append(rock)
 for poly in ground.data.polygons:
@@ -59,7 +59,7 @@ rows = bpy.data.objects.new('maize', mesh)
 bpy.context.scene.collection.objects.link(rows)
 scatter.instance_points(rows, scatter.variants('maize', plants_), 91, scale=(0.8, 1.15), tilt=0.12)
 
-sky.clouds((-40000, 4000, 4800), (40000, 50000, 7000), seed=9.0, cell=7000.0, coverage=-0.4, density=0.05,
-           billow=600.0, multiple=0.9)
+sky.clouds((-40000, 4000, 4800), (40000, 50000, 7000), seed=9.0, cell=7000.0, coverage=-0.15, density=0.05,
+           billow=600.0, multiple=0.35)
 shot.develop()
 shot.render()

@@ -67,6 +67,6 @@ scatter.scatter(ground, scatter.variants('trees', trees), 0.03, 103, (0, 0), nea
                 mask='wood', scale=(0.8, 1.4), tilt=0.04)
 
 sky.clouds((-30000, 2000, 1500), (30000, 30000, 3200), seed=10.0, cell=4500.0, coverage=0.1, density=0.06,
-           billow=450.0, multiple=0.5)
+           billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

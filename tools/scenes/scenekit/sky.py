@@ -45,11 +45,13 @@ def _box(name, lo, hi):
 
 def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=0.045, billow=220.0,
            multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), step_rate=0.04, tops=1.6,
-           anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25):
+           anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False):
     """Cumulus in a box: a 2D coverage field minus a height ramp plus billows,
     with a flat base, thinning out towards the box's far and side walls
-    (over `fade` of its depth and width) so that no wall shows. Faint emission in proportion to density stands in for
-    the multiple scattering that the path tracer is not given bounces for."""
+    (over `fade` of its depth and width) so that no wall shows. With `layer`,
+    a broken sheet of cloudlets (stratocumulus, altocumulus) instead of heaps.
+    Faint emission in proportion to density stands in for the multiple
+    scattering that the path tracer is not given bounces for."""
     obj = _box('clouds', lo, hi)
     mat = bpy.data.materials.new('clouds')
     mat.use_nodes = True
@@ -63,20 +65,29 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     flat = g.combine(g.mul(px, 1.0 / stretch[0]), g.mul(py, 1.0 / stretch[1]), 0.0)
     flat = g.vec('ADD', flat, offset)
     cov = g.noise(g.vec('SCALE', flat, scale=1.0 / cell), 1.0, 2.0, 0.5)
-    cov = g.remap(cov, 0.58 - 0.25 * coverage, 0.82 - 0.25 * coverage)
+    if layer:
+        cov = g.remap(cov, 0.6 - 0.25 * coverage, 0.74 - 0.25 * coverage)
+    else:
+        cov = g.remap(cov, 0.58 - 0.25 * coverage, 0.82 - 0.25 * coverage)
     # Base height wobbles a little, tops climb where coverage is dense.
     wob = g.mul(g.sub(g.noise(g.vec('SCALE', flat, scale=1.0 / 900.0), 1.0, 2.0, 0.5), 0.5), 2 * base_wobble)
     h = g.remap(g.sub(pz, wob), lo[2] + 2 * base_wobble, hi[2], 0.0, 1.0)
     p3 = g.vec('ADD', p, offset)
-    bill = g.noise(g.vec('SCALE', p3, scale=1.0 / billow), 1.0, 4.0, 0.5, distortion=0.3)
-    fine = g.noise(g.vec('SCALE', p3, scale=1.0 / (billow * 0.18)), 1.0, 3.0, 0.5)
-    # Domes: the height a cloud reaches goes as the square root of its
-    # coverage, so tops are broad and round; billows heap on them.
-    shape = g.sub(cov, g.mul(g.mul(h, h), tops))
-    # Billows only where there is cloud: no stray puffs in clear sky.
-    body = g.math('MINIMUM', g.mul(cov, 3.0), 1.0)
-    shape = g.add(shape, g.mul(g.mul(g.sub(bill, 0.5), 0.95), body))
-    shape = g.add(shape, g.mul(g.mul(g.sub(fine, 0.5), 0.16), body))
+    bill = g.noise(g.vec('SCALE', p3, scale=1.0 / billow), 1.0, 7.0, 0.58, distortion=0.3)
+    fine = g.noise(g.vec('SCALE', p3, scale=1.0 / (billow * 0.15)), 1.0, 5.0, 0.6)
+    if layer:
+        # A sheet whose billows break it up everywhere into cloudlets.
+        shape = g.sub(cov, g.math('POWER', h, 0.75))
+        shape = g.add(shape, g.mul(g.sub(bill, 0.5), 0.55))
+        shape = g.add(shape, g.mul(g.sub(fine, 0.5), 0.18))
+    else:
+        # Domes: the height a cloud reaches goes as the square root of its
+        # coverage, so tops are broad and round; billows heap on them, and
+        # only where there is cloud: no stray puffs in clear sky.
+        shape = g.sub(cov, g.mul(g.mul(h, h), tops))
+        body = g.math('MINIMUM', g.mul(cov, 3.0), 1.0)
+        shape = g.add(shape, g.mul(g.mul(g.sub(bill, 0.5), 1.8), body))
+        shape = g.add(shape, g.mul(g.mul(g.sub(fine, 0.5), 0.5), body))
     # Below the base there is nothing: a hard floor.
     floor = g.math('GREATER_THAN', h, 0.0005)
     depth, width = hi[1] - lo[1], hi[0] - lo[0]
