@@ -3,8 +3,6 @@ import math
 import os
 import sys
 
-import bpy
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, render, sky, terrain  # noqa: E402
 

@@ -1,5 +1,4 @@
 """IMG03: a pebble shore of a mountain lake, ridged peaks with snow behind."""
-import math
 import os
 import random
 import sys
@@ -8,7 +7,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
 shot = render.Shot(1200, 900, exposure=-3.8, samples=40)
-cam = shot.camera((0.0, 0.0, 1.5), yaw=0.0, pitch=-7.0, equiv_mm=36.0, shift_y=0.1, focus=6.0, fstop=2.8)
+shot.camera((0.0, 0.0, 1.5), yaw=0.0, pitch=-7.0, equiv_mm=36.0, shift_y=0.1, focus=6.0, fstop=2.8)
 sky.sky(shot.scene, 34.0, -140.0, air=1.0, dust=1.2, ozone=1.0, altitude=900.0)
 rng = random.Random(3)
 materials.air((0.55, 0.66, 0.85), 1.3, 90000.0)

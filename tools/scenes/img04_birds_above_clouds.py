@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, sky  # noqa: E402
 
 shot = render.Shot(1200, 877, exposure=-3.4, samples=40)
-cam = shot.camera((0.0, 0.0, 300.0), yaw=0.0, pitch=13.0, equiv_mm=50.0, shift_y=0.0)
+shot.camera((0.0, 0.0, 300.0), yaw=0.0, pitch=13.0, equiv_mm=50.0, shift_y=0.0)
 sky.sky(shot.scene, 34.0, -75.0, air=0.9, dust=0.8, ozone=1.2, altitude=300.0)
 rng = random.Random(4)
 

@@ -61,7 +61,7 @@ col = g.mix(on_road, grass, gravel)
 h = g.add(g.mul(g.remap(stones, 0.0, 0.4, 1.0, 0.0), on_road), g.mul(grit, 0.2))
 shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.85, 'Specular': 0.3})
 g.put(shader.inputs['Normal'], g.bump(h, 0.8, 0.02))
-g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], materials._aerial(g, shader.outputs[0]))
+g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], materials.aerial(g, shader.outputs[0]))
 ground.data.materials.append(mat)
 materials.air((0.35, 0.33, 0.4), 0.0, 20000.0)
 

@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
 shot = render.Shot(1200, 900, exposure=-2.3, samples=40)
-cam = shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=2.0, equiv_mm=35.0, shift_y=0.06, focus=12.0, fstop=2.8)
+shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=2.0, equiv_mm=35.0, shift_y=0.06, focus=12.0, fstop=2.8)
 sky.sky(shot.scene, 40.0, 35.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(7)
 materials.air((0.55, 0.66, 0.85), 2.0, 25000.0)
@@ -68,14 +68,7 @@ tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(15, 35), height=rn
 scatter.scatter(ground, scatter.variants('tufts', tufts), 14.0, 72, (0, 0), near=3.0, falloff=1.4, far=70.0,
                 mask='grass', scale=(0.6, 1.3), grow=0.2)
 litter = materials.foliage('litter', (0.22, 0.14, 0.05), 0.12, 0.2, dry=0.8, dry_color=(0.3, 0.18, 0.06))
-fallen = []
-for _ in range(8):
-    verts, faces, uvs = [], [], []
-    a = rng.uniform(0, 6.28)
-    plants._blade(verts, faces, uvs, (0, 0, 0.005), (math.cos(a), math.sin(a), 0.15), (-math.sin(a), math.cos(a), 0.3),
-                  rng.uniform(0.05, 0.09), rng.uniform(0.015, 0.03), rng.uniform(-0.8, 0.8), 4, fold=0.4,
-                  twist=rng.uniform(-0.8, 0.8))
-    fallen.append(plants._object('fallen', verts, faces, litter))
+fallen = [plants.fallen_leaf(rng, litter) for _ in range(8)]
 scatter.scatter(ground, scatter.variants('fallen', fallen), 40.0, 73, (0, 0), near=3.0, falloff=1.6, far=30.0,
                 scale=(0.7, 1.3), tilt=0.4)
 

@@ -11,7 +11,7 @@ from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E
 from scenekit.nodes import Graph  # noqa: E402
 
 shot = render.Shot(1200, 710, exposure=-3.6, samples=40)
-cam = shot.camera((0.0, 0.0, 260.0), yaw=0.0, pitch=-2.5, equiv_mm=42.0, shift_y=0.05)
+shot.camera((0.0, 0.0, 260.0), yaw=0.0, pitch=-2.5, equiv_mm=42.0, shift_y=0.05)
 sky.sky(shot.scene, 30.0, -120.0, air=1.0, dust=2.0, ozone=1.0, altitude=300.0)
 rng = random.Random(8)
 materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
@@ -22,7 +22,6 @@ PEAKS = [(-8000.0, 27000.0, 4700.0, 9000.0, 1.0), (9500.0, 33000.0, 5100.0, 1000
 def land(x, y):
     valley = terrain.fbm(x, y, 2500.0, 4, 3.0) * 12.0 + 0.0012 * (y - 3000.0) * 30 * terrain.smoothstep(0, 12000, y)
     hills = (terrain.fbm(x, y, 1800.0, 6, 6.0) + 0.4) * 300.0 * terrain.smoothstep(3500.0, 8000.0, abs(x) + 0.15 * y)
-    near = -220.0 * terrain.smoothstep(800.0, 0.0, y) * (1 - terrain.smoothstep(0.0, 1200.0, abs(x)))
     v = max(terrain.volcano(x, y, cx, cy, h, r, s) for cx, cy, h, r, s in PEAKS)
     distant = (terrain.fbm(x, y, 6000.0, 5, 9.0) + 0.5) * 900.0 * terrain.smoothstep(36000.0, 50000.0, y)
     return valley + hills + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
@@ -91,7 +90,7 @@ col_ = g.mix(farm, wild, col_)
 shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col_, 'Roughness': 0.9, 'Specular': 0.2})
 g.put(shader.inputs['Normal'], g.bump(g.add(g.mul(g.mul(furrow, ploughed), 0.4), fine), 0.3, 0.3))
 out = g.node('ShaderNodeOutputMaterial')
-g.put(out.inputs['Surface'], materials._aerial(g, shader.outputs[0]))
+g.put(out.inputs['Surface'], materials.aerial(g, shader.outputs[0]))
 rock = materials.rock('slopes', (0.2, 0.18, 0.16), snow_line=3450.0, snow_soft=120.0, scale=80.0,
                       veg=(0.05, 0.09, 0.03), veg_line=2600.0)
 ground.data.materials.append(mat)

@@ -1,5 +1,4 @@
 """IMG09: dry maize stalks after the harvest before a snow-capped volcano."""
-import math
 import os
 import random
 import sys

@@ -21,7 +21,7 @@ def air(color, strength, visibility):
     AIR.update(color=color, strength=strength, visibility=visibility)
 
 
-def _aerial(g, shader):
+def aerial(g, shader):
     if AIR['strength'] <= 0:
         return shader
     dist = g.out('ShaderNodeCameraData', 'View Distance')
@@ -31,7 +31,7 @@ def _aerial(g, shader):
 
 
 def _finish(g, shader, displacement=None):
-    shader = _aerial(g, shader)
+    shader = aerial(g, shader)
     out = g.node('ShaderNodeOutputMaterial')
     g.put(out.inputs['Surface'], shader)
     if displacement is not None:

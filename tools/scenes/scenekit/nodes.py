@@ -78,15 +78,6 @@ class Graph:
             self.put(n.inputs['Vector'], vector)
         return n.outputs[output]
 
-    def musgrave(self, vector=None, scale=1.0, detail=6.0, dimension=1.0, lacunarity=2.0, kind='RIDGED_MULTIFRACTAL',
-                 offset=1.0, gain=1.0):
-        n = self.node('ShaderNodeTexMusgrave', {'Scale': scale, 'Detail': detail, 'Dimension': dimension,
-                                                'Lacunarity': lacunarity, 'Offset': offset, 'Gain': gain},
-                      musgrave_type=kind)
-        if vector is not None:
-            self.put(n.inputs['Vector'], vector)
-        return n.outputs[0]
-
     def ramp(self, fac, stops):
         """stops: [(position, (r, g, b)), ...]"""
         n = self.node('ShaderNodeValToRGB', [fac])

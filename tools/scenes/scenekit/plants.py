@@ -2,7 +2,6 @@
 grass tufts, flowers, reeds, lily pads, maize, pebbles, trees, birds."""
 import ast
 import math
-import random
 
 import addon_utils
 import bpy
@@ -105,6 +104,16 @@ def join(objects):
     # The parts were placed in world space: keep them there, origin at 0.
     bpy.ops.object.transform_apply(location=True, rotation=True, scale=True)
     return objects[0]
+
+
+def fallen_leaf(rng, material):
+    """A dead leaf on the ground, curled and creased its own way."""
+    verts, faces, uvs = [], [], []
+    a = rng.uniform(0, 6.28)
+    _blade(verts, faces, uvs, (0, 0, 0.005), (math.cos(a), math.sin(a), 0.15), (-math.sin(a), math.cos(a), 0.3),
+           rng.uniform(0.05, 0.09), rng.uniform(0.015, 0.03), rng.uniform(-0.8, 0.8), 4, fold=0.4,
+           twist=rng.uniform(-0.8, 0.8))
+    return _object('fallen', verts, faces, material)
 
 
 def pebble(rng, material, size=0.05, flat=0.55):
