@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-3.3, samples=40)
+shot = render.Shot(1200, 900, exposure=-3.3, samples=20)
 cam = shot.camera((0.0, 0.0, 1.5), yaw=0.0, pitch=3.0, equiv_mm=36.0, shift_y=0.05, focus=30.0, fstop=2.8)
 sky.sky(shot.scene, 44.0, -60.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(2)
@@ -50,7 +50,7 @@ for k in range(9):
     mat, petals, size, cup = kinds[k % 3]
     flowers.append(plants.flower(rng, stem, mat, centre, rng.uniform(0.15, 0.45), petals,
                                  size * rng.uniform(0.8, 1.3), cup))
-scatter.scatter(ground, scatter.variants('tufts', tufts), 55.0, 21, (0, 0), near=2.5, falloff=1.45, far=170.0,
+scatter.scatter(ground, scatter.variants('tufts', tufts), 110.0, 21, (0, 0), near=2.5, falloff=1.45, far=170.0,
                 scale=(0.6, 1.3), grow=0.35, tilt=0.12)
 scatter.scatter(ground, scatter.variants('flowers', flowers), 22.0, 22, (0, 0), near=3.0, falloff=1.5, far=120.0,
                 scale=(0.7, 1.3), tilt=0.2, grow=0.3)
@@ -65,7 +65,7 @@ trees = [plants.tree_mesh(name, 40 + k, bark, leaf, **extra) for k, (name, extra
 scatter.scatter(ground, scatter.variants('trees', trees), 0.012, 23, mask='trees', scale=(0.7, 1.25), tilt=0.05,
                 stretch=0.12)
 
-sky.clouds((-30000, 2000, 1400), (30000, 30000, 3300), seed=2.0, cell=4500.0, coverage=0.15, density=0.06,
+sky.clouds((-30000, 2000, 1400), (30000, 30000, 2800), seed=2.0, cell=4500.0, coverage=0.15, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

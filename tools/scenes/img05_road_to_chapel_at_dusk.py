@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 from scenekit.nodes import Graph  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-1.6, samples=40)
+shot = render.Shot(1200, 900, exposure=-1.6, samples=20)
 cam = shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=3.0, equiv_mm=40.0, shift_y=0.06)
 sky.sky(shot.scene, 0.6, 12.0, air=1.3, dust=2.5, ozone=1.5)
 rng = random.Random(5)

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 754, exposure=-3.45, samples=40)
+shot = render.Shot(1200, 754, exposure=-3.45, samples=20)
 shot.camera((0.0, 0.0, 1.55), yaw=8.0, pitch=1.0, equiv_mm=40.0, shift_y=0.12, focus=40.0, fstop=2.8)
 sky.sky(shot.scene, 48.0, 150.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(6)
@@ -38,8 +38,8 @@ centre = materials.simple('centre', (0.7, 0.5, 0.02), 0.6)
 flowers = [plants.flower(rng, stem, yellow if k % 2 else white, centre, rng.uniform(0.2, 0.45),
                          5 if k % 2 else 14, 0.01 if k % 2 else 0.013, 0.7 if k % 2 else 0.1) for k in range(6)]
 near = 0.7 if shot.preview else 1.0
-scatter.scatter(ground, scatter.variants('tufts', tufts), 45.0 * near, 11, (0, 0), near=2.5, falloff=1.5,
-                far=90.0, scale=(0.6, 1.3), grow=0.2, tilt=0.12)
+scatter.scatter(ground, scatter.variants('tufts', tufts), 60.0 * near, 11, (0, 0), near=2.5, falloff=1.45,
+                far=260.0, scale=(0.6, 1.3), grow=0.35, tilt=0.12)
 scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), near=3.0, falloff=1.7, far=80.0,
                 scale=(0.7, 1.2), tilt=0.15)
 
@@ -50,7 +50,7 @@ trunk, leaves = plants.tree('small_maple', 17, bark, leaf, scale=15.0, scaleV=0.
                             bevelRes=2, resU=4, curveRes=(10, 6, 4, 2), leafShape='hex')
 trunk.location = (tree_xy.x, tree_xy.y, z0 - 0.15)
 
-sky.clouds((-30000, 3000, 1300), (30000, 30000, 3200), seed=6.0, cell=4500.0, coverage=0.1, density=0.06,
+sky.clouds((-30000, 3000, 1300), (30000, 30000, 2700), seed=6.0, cell=4500.0, coverage=0.1, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-2.3, samples=40)
+shot = render.Shot(1200, 900, exposure=-2.3, samples=20)
 shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=2.0, equiv_mm=35.0, shift_y=0.06, focus=12.0, fstop=2.8)
 sky.sky(shot.scene, 40.0, 35.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(7)
@@ -72,7 +72,7 @@ fallen = [plants.fallen_leaf(rng, litter) for _ in range(8)]
 scatter.scatter(ground, scatter.variants('fallen', fallen), 40.0, 73, (0, 0), near=3.0, falloff=1.6, far=30.0,
                 scale=(0.7, 1.3), tilt=0.4)
 
-sky.clouds((-30000, 2000, 1500), (30000, 30000, 3300), seed=7.0, cell=4500.0, coverage=0.05, density=0.06,
+sky.clouds((-30000, 2000, 1500), (30000, 30000, 2800), seed=7.0, cell=4500.0, coverage=0.05, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 from scenekit.nodes import Graph  # noqa: E402
 
-shot = render.Shot(1200, 710, exposure=-3.6, samples=40)
+shot = render.Shot(1200, 710, exposure=-3.6, samples=20)
 shot.camera((0.0, 0.0, 260.0), yaw=0.0, pitch=-2.5, equiv_mm=42.0, shift_y=0.05)
 sky.sky(shot.scene, 30.0, -120.0, air=1.0, dust=2.0, ozone=1.0, altitude=300.0)
 rng = random.Random(8)
@@ -106,7 +106,7 @@ half = math.radians(shot.half_fov + 4)
 hedge_seen = set()
 pts = []
 for x0 in range(-9000, 9000, 60):
-    for y0 in range(500, 11000, 60):
+    for y0 in range(500, 7500, 60):
         if abs(math.atan2(x0, y0)) > half:
             continue
         row, col, width, u2, v = field_of(x0, y0)
@@ -126,7 +126,7 @@ for x0 in range(-9000, 9000, 60):
         for (ua, va), (ub, vb) in edges:
             n = max(1, int(math.hypot(ub - ua, vb - va) / step))
             for k in range(n):
-                if rr.random() < 0.12:
+                if rr.random() < 0.12 + 0.5 * terrain.smoothstep(3000.0, 7500.0, r):
                     continue  # a gap in the hedge
                 t = (k + rr.random() * 0.6) / n
                 uu, vv = ua + (ub - ua) * t, va + (vb - va) * t
@@ -150,7 +150,7 @@ trees = [plants.tree_mesh('small_maple', 80 + k, bark, bush_mat, leaves=25, leaf
 scatter.instance_points(hedges, scatter.variants('bushes', bushes + bushes + trees), 81, scale=(0.6, 1.5),
                         stretch=0.3, tilt=0.1)
 
-sky.clouds((-40000, 6000, 4200), (40000, 50000, 6500), seed=8.0, cell=9000.0, coverage=-0.05, density=0.05,
+sky.clouds((-40000, 6000, 4200), (40000, 50000, 5800), seed=8.0, cell=9000.0, coverage=-0.05, density=0.05,
            billow=800.0, multiple=0.35)
 shot.develop()
 shot.render()

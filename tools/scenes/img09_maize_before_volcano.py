@@ -8,7 +8,7 @@ import bpy
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 825, exposure=-3.4, samples=40)
+shot = render.Shot(1200, 825, exposure=-3.4, samples=20)
 cam = shot.camera((0.0, 0.0, 1.7), yaw=0.0, pitch=3.0, equiv_mm=45.0, shift_y=0.1, focus=5.0, fstop=2.8)
 sky.sky(shot.scene, 24.0, 120.0, air=1.0, dust=1.2, ozone=1.0, altitude=2200.0)
 rng = random.Random(9)
@@ -58,7 +58,7 @@ rows = bpy.data.objects.new('maize', mesh)
 bpy.context.scene.collection.objects.link(rows)
 scatter.instance_points(rows, scatter.variants('maize', plants_), 91, scale=(0.8, 1.15), tilt=0.12)
 
-sky.clouds((-40000, 4000, 4800), (40000, 50000, 7000), seed=9.0, cell=7000.0, coverage=-0.15, density=0.05,
+sky.clouds((-40000, 4000, 4800), (40000, 50000, 6400), seed=9.0, cell=7000.0, coverage=-0.15, density=0.05,
            billow=600.0, multiple=0.35)
 shot.develop()
 shot.render()

@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-3.4, samples=40)
+shot = render.Shot(1200, 900, exposure=-3.4, samples=20)
 shot.camera((0.0, 0.0, 1.4), yaw=0.0, pitch=-7.0, equiv_mm=38.0, shift_y=0.06, focus=9.0, fstop=2.8)
 sky.sky(shot.scene, 36.0, -150.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(10)
@@ -65,7 +65,7 @@ trees = [plants.tree_mesh(p, 60 + k, bark, leaf, leaves=30, leafScale=0.35)
 scatter.scatter(ground, scatter.variants('trees', trees), 0.03, 103, (0, 0), near=450.0, falloff=2.0, far=3500.0,
                 mask='wood', scale=(0.8, 1.4), tilt=0.04)
 
-sky.clouds((-30000, 2000, 1500), (30000, 30000, 3200), seed=10.0, cell=4500.0, coverage=0.1, density=0.06,
+sky.clouds((-30000, 2000, 1500), (30000, 30000, 2800), seed=10.0, cell=4500.0, coverage=0.1, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

@@ -114,7 +114,7 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     col = g.mix(g.mul(strata, 0.35), color, g.scale(color, 0.6))
     col = g.mix(g.remap(big, 0.35, 0.7), g.scale(col, 1.35), col)
     col = g.mix(g.mul(g.remap(fine, 0.55, 0.7), lichen), col, (0.30, 0.30, 0.22))
-    col = g.mix(g.remap(cracks, 0.0, 0.05), g.scale(col, 0.4), col)
+    col = g.mix(g.remap(cracks, 0.0, 0.05), g.scale(col, 0.75), col)
     h = g.add(g.mul(fine, 0.5), g.mul(g.remap(cracks, 0.0, 0.08), 0.5))
     if veg is not None:
         v = g.remap(g.add(pz, g.mul(g.sub(big, 0.5), veg_line * 0.6)), veg_line * 0.7, veg_line * 1.05, 1.0, 0.0)

@@ -25,7 +25,7 @@ def options():
 class Shot:
     """One picture: its size, exposure, samples and whether it is a preview."""
 
-    def __init__(self, width, height, exposure, samples=40, threshold=0.025):
+    def __init__(self, width, height, exposure, samples=40, threshold=0.03):
         self.args = options()
         self.preview = self.args.preview
         self.width, self.height = width, height

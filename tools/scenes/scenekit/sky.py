@@ -81,15 +81,17 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
         shape = g.add(shape, g.mul(g.sub(bill, 0.5), 0.55))
         shape = g.add(shape, g.mul(g.sub(fine, 0.5), 0.18))
     else:
-        # Domes: the height a cloud reaches goes as the square root of its
-        # coverage, so tops are broad and round; billows heap on them, and
-        # only where there is cloud: no stray puffs in clear sky.
-        shape = g.sub(cov, g.mul(g.mul(h, h), tops))
+        # Heaps: upright from the flat base to a quarter of the way up, then
+        # rounding off towards the top (the height reached goes as the
+        # square root of the coverage); billows heap on them, and only where
+        # there is cloud: no stray puffs in clear sky.
+        bulge = g.math('MAXIMUM', g.sub(h, 0.25), 0.0)
+        shape = g.sub(cov, g.add(g.mul(g.mul(bulge, bulge), tops), 0.05))
         body = g.math('MINIMUM', g.mul(cov, 3.0), 1.0)
         shape = g.add(shape, g.mul(g.mul(g.sub(bill, 0.5), 1.8), body))
         shape = g.add(shape, g.mul(g.mul(g.sub(fine, 0.5), 0.5), body))
-    # Below the base there is nothing: a hard floor.
-    floor = g.math('GREATER_THAN', h, 0.0005)
+    # Below the base there is nothing.
+    floor = g.remap(h, 0.0, 0.06, 0.0, 1.0, smooth=True)  # flat, but rounded at its rim
     depth, width = hi[1] - lo[1], hi[0] - lo[0]
     edge_y = g.remap(py, hi[1] - fade * depth, hi[1], 1.0, 0.0)
     edge_x = g.remap(g.math('ABSOLUTE', g.sub(px, (lo[0] + hi[0]) / 2)), width * (0.5 - fade * 0.5), width / 2,
