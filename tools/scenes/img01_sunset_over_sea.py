@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, render, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-4.2, samples=40)
+shot = render.Shot(1200, 900, exposure=-4.2, samples=40, threshold=0.025)
 shot.camera((0.0, 0.0, 6.0), yaw=0.0, pitch=0.0, equiv_mm=45.0, shift_y=0.08)
 sky.sky(shot.scene, 1.6, 4.0, air=1.4, dust=3.5, ozone=1.2)
 

@@ -91,7 +91,10 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
         shape = g.add(shape, g.mul(g.mul(g.sub(bill, 0.5), 1.8), body))
         shape = g.add(shape, g.mul(g.mul(g.sub(fine, 0.5), 0.5), body))
     # Below the base there is nothing.
-    floor = g.remap(h, 0.0, 0.06, 0.0, 1.0, smooth=True)  # flat, but rounded at its rim
+    if layer:
+        floor = g.math('GREATER_THAN', h, 0.0005)
+    else:
+        floor = g.remap(h, 0.0, 0.06, 0.0, 1.0, smooth=True)  # flat, but rounded at its rim
     depth, width = hi[1] - lo[1], hi[0] - lo[0]
     edge_y = g.remap(py, hi[1] - fade * depth, hi[1], 1.0, 0.0)
     edge_x = g.remap(g.math('ABSOLUTE', g.sub(px, (lo[0] + hi[0]) / 2)), width * (0.5 - fade * 0.5), width / 2,
