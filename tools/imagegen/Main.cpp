@@ -1,6 +1,8 @@
-// vd_imagegen OUTPUT_DIR: renders every picture the program carries and writes
-// them in their shipped formats. Each file comes from one job of its own, so
-// the jobs run in parallel and the bytes do not depend on their order.
+// vd_imagegen RENDERS_DIR OUTPUT_DIR: writes every picture the program carries
+// in its shipped format: the photographs from their committed renders
+// (RENDERS_DIR/IMGnn.png), the artwork, banner and icons drawn here. Each file
+// comes from one job of its own, so the jobs run in parallel and the bytes do
+// not depend on their order.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,8 +23,8 @@
 #include "tools/imagegen/ImageResources.h"
 #include "tools/imagegen/Jpeg.h"
 #include "tools/imagegen/Logo.h"
+#include "tools/imagegen/Png.h"
 #include "tools/imagegen/Resample.h"
-#include "tools/imagegen/Scenes.h"
 #include "tools/imagegen/Thumbnail.h"
 
 namespace imagegen {
@@ -32,16 +34,12 @@ namespace fs = std::filesystem;
 
 struct Photograph {
     const char* name;
-    FloatImage (*render)(int, int);
     int width, height;
 };
 
 const Photograph kPhotographs[] = {
-    {"01", RenderSunsetOverSea, 1200, 900},      {"02", RenderFieldOnSlope, 1200, 900},
-    {"03", RenderLakeBelowMountains, 1200, 900}, {"04", RenderBirdsAboveClouds, 1200, 877},
-    {"05", RenderRoadToChapelAtDusk, 1200, 900}, {"06", RenderLoneTree, 1200, 754},
-    {"07", RenderPathUnderTrees, 1200, 900},     {"08", RenderValleyBelowVolcanoes, 1200, 710},
-    {"09", RenderMaizeBeforeVolcano, 1200, 825}, {"10", RenderLakeShoreWithReeds, 1200, 900},
+    {"01", 1200, 900}, {"02", 1200, 900}, {"03", 1200, 900}, {"04", 1200, 877}, {"05", 1200, 900},
+    {"06", 1200, 754}, {"07", 1200, 900}, {"08", 1200, 710}, {"09", 1200, 825}, {"10", 1200, 900},
 };
 
 constexpr int kPhotoQuality = 92;
@@ -108,9 +106,21 @@ JpegSettings BannerSettings() {
     return s;
 }
 
+// The render must have the catalogued size: a preview or a stale render
+// written into the folder by mistake stops the build here.
+Rgb8Image ReadRender(const fs::path& renders, const Photograph& photo) {
+    const fs::path path = renders / (std::string("IMG") + photo.name + ".png");
+    Rgb8Image picture = ReadPng(path);
+    if (picture.width != photo.width || picture.height != photo.height)
+        throw std::runtime_error(path.string() + " is " + std::to_string(picture.width) + " x " +
+                                 std::to_string(picture.height) + ", the photograph " +
+                                 std::to_string(photo.width) + " x " + std::to_string(photo.height));
+    return picture;
+}
+
 // The thumbnail shows what ships: it is made from the decoded JPEG file.
-void WritePhotograph(const fs::path& dir, const Photograph& photo) {
-    const Bytes jpeg = EncodeJpeg(Dither(photo.render(photo.width, photo.height)), PhotographSettings());
+void WritePhotograph(const fs::path& renders, const fs::path& dir, const Photograph& photo) {
+    const Bytes jpeg = EncodeJpeg(ReadRender(renders, photo), PhotographSettings());
     WriteFile(dir / (std::string("IMG") + photo.name + ".jpg"), jpeg);
     WriteFile(dir / (std::string("CH") + photo.name + ".bmp"), EncodeBmp(MakeThumbnail(DecodeJpeg(jpeg))));
 }
@@ -132,10 +142,10 @@ void WriteIcons(const fs::path& dir) {
     WriteFile(dir / "FLAG_ES.ico", EncodeIcon4(RenderSpainFlag(), StandardPalette()));
 }
 
-void GenerateAll(const fs::path& dir) {
+void GenerateAll(const fs::path& renders, const fs::path& dir) {
     std::vector<std::function<void()>> jobs = {[&] { WriteArtwork(dir); }, [&] { WriteBanner(dir); },
                                                [&] { WriteIcons(dir); }};
-    for (const Photograph& photo : kPhotographs) jobs.push_back([&dir, &photo] { WritePhotograph(dir, photo); });
+    for (const Photograph& photo : kPhotographs) jobs.push_back([&renders, &dir, &photo] { WritePhotograph(renders, dir, photo); });
     std::vector<std::future<void>> running;
     for (auto& job : jobs) running.push_back(std::async(std::launch::async, job));
     for (auto& r : running) r.get();  // rethrows the first failure
@@ -145,16 +155,16 @@ void GenerateAll(const fs::path& dir) {
 }  // namespace imagegen
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s RENDERS_DIR OUTPUT_DIR\n", argv[0]);
         return 2;
     }
     try {
         const auto start = std::chrono::steady_clock::now();
-        std::filesystem::create_directories(argv[1]);
-        imagegen::GenerateAll(argv[1]);
+        std::filesystem::create_directories(argv[2]);
+        imagegen::GenerateAll(argv[1], argv[2]);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        std::printf("vd_imagegen: pictures written to %s in %.1f s\n", argv[1], took.count());
+        std::printf("vd_imagegen: pictures written to %s in %.1f s\n", argv[2], took.count());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vd_imagegen: %s\n", e.what());

@@ -23,32 +23,10 @@ float Dot2(std::uint32_t h, float x, float y) {
     return std::cos(angle) * x + std::sin(angle) * y;
 }
 
-// One of the 12 cube-edge directions.
-float Dot3(std::uint32_t h, float x, float y, float z) {
-    switch (h % 12U) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x + z;
-        case 5: return -x + z;
-        case 6: return x - z;
-        case 7: return -x - z;
-        case 8: return y + z;
-        case 9: return -y + z;
-        case 10: return y - z;
-        default: return -y - z;
-    }
-}
-
 }  // namespace
 
 std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
     return Mix32(std::uint32_t(x) * 0x8da6b343U ^ std::uint32_t(y) * 0xd8163841U ^ Mix32(seed));
-}
-
-std::uint32_t Hash(std::int32_t x, std::int32_t y, std::int32_t z, std::uint32_t seed) {
-    return Mix32(Hash(x, y, seed) ^ std::uint32_t(z) * 0xcb1ab31fU);
 }
 
 float Random01(std::int32_t x, std::int32_t y, std::uint32_t seed) {
@@ -67,21 +45,6 @@ float Gradient(float x, float y, std::uint32_t seed) {
     return 1.41421356f * Lerp(Lerp(n00, n10, u), Lerp(n01, n11, u), v);
 }
 
-float Gradient(float x, float y, float z, std::uint32_t seed) {
-    const float fx = std::floor(x), fy = std::floor(y), fz = std::floor(z);
-    const auto ix = std::int32_t(fx), iy = std::int32_t(fy), iz = std::int32_t(fz);
-    const float dx = x - fx, dy = y - fy, dz = z - fz;
-    const float u = Fade(dx), v = Fade(dy), w = Fade(dz);
-    auto corner = [&](int cx, int cy, int cz) {
-        return Dot3(Hash(ix + cx, iy + cy, iz + cz, seed), dx - cx, dy - cy, dz - cz);
-    };
-    const float x00 = Lerp(corner(0, 0, 0), corner(1, 0, 0), u);
-    const float x10 = Lerp(corner(0, 1, 0), corner(1, 1, 0), u);
-    const float x01 = Lerp(corner(0, 0, 1), corner(1, 0, 1), u);
-    const float x11 = Lerp(corner(0, 1, 1), corner(1, 1, 1), u);
-    return Lerp(Lerp(x00, x10, v), Lerp(x01, x11, v), w);
-}
-
 float Fbm(float x, float y, int octaves, std::uint32_t seed, float gain, float lacunarity) {
     float sum = 0, amplitude = 1, norm = 0;
     for (int i = 0; i < octaves; ++i) {
@@ -90,34 +53,6 @@ float Fbm(float x, float y, int octaves, std::uint32_t seed, float gain, float l
         amplitude *= gain;
         x *= lacunarity;
         y *= lacunarity;
-    }
-    return sum / norm;
-}
-
-float Fbm(float x, float y, float z, int octaves, std::uint32_t seed, float gain) {
-    float sum = 0, amplitude = 1, norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        sum += amplitude * Gradient(x, y, z, seed + std::uint32_t(i) * 101U);
-        norm += amplitude;
-        amplitude *= gain;
-        x *= 2;
-        y *= 2;
-        z *= 2;
-    }
-    return sum / norm;
-}
-
-float Ridged(float x, float y, int octaves, std::uint32_t seed, float gain) {
-    float sum = 0, amplitude = 1, norm = 0, weight = 1;
-    for (int i = 0; i < octaves; ++i) {
-        float n = 1 - std::fabs(Gradient(x, y, seed + std::uint32_t(i) * 101U));
-        n *= n * weight;
-        weight = n < 1 ? n : 1;
-        sum += amplitude * n;
-        norm += amplitude;
-        amplitude *= gain;
-        x *= 2;
-        y *= 2;
     }
     return sum / norm;
 }

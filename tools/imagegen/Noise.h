@@ -7,19 +7,14 @@
 namespace noise {
 
 std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed);
-std::uint32_t Hash(std::int32_t x, std::int32_t y, std::int32_t z, std::uint32_t seed);
-// Uniform in [0, 1) from a hash: per-pixel grain, scattering of objects.
+// Uniform in [0, 1) from a hash: per-pixel grain, scattered highlights.
 float Random01(std::int32_t x, std::int32_t y, std::uint32_t seed);
 
 float Gradient(float x, float y, std::uint32_t seed);
-float Gradient(float x, float y, float z, std::uint32_t seed);
 
 // Sum of octaves, each at twice the frequency and `gain` times the amplitude.
 float Fbm(float x, float y, int octaves, std::uint32_t seed, float gain = 0.5f, float lacunarity = 2.0f);
-float Fbm(float x, float y, float z, int octaves, std::uint32_t seed, float gain = 0.5f);
-// Ridged multifractal in 0..1: sharp crests for mountain ranges.
-float Ridged(float x, float y, int octaves, std::uint32_t seed, float gain = 0.5f);
-// Fbm with its domain displaced by another fbm: billowy clouds, marbled water.
+// Fbm with its domain displaced by another fbm: marbled haze.
 float Warped(float x, float y, int octaves, std::uint32_t seed, float warp = 1.0f);
 
 inline float Smoothstep(float a, float b, float x) {

@@ -1,0 +1,71 @@
+"""IMG02: a green field rising up a slope to a line of trees, summer clouds."""
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
+
+shot = render.Shot(1200, 900, exposure=-3.3, samples=20)
+cam = shot.camera((0.0, 0.0, 1.5), yaw=0.0, pitch=3.0, equiv_mm=36.0, shift_y=0.05, focus=30.0, fstop=2.8)
+sky.sky(shot.scene, 44.0, -60.0, air=1.0, dust=1.5, ozone=1.0)
+rng = random.Random(2)
+materials.air((0.55, 0.66, 0.85), 2.0, 30000.0)
+
+
+def slope(x, y):
+    # The field climbs from the camera to a rounded crest 140 m away.
+    rise = 26.0 * terrain.smoothstep(5.0, 150.0, y) + 3.0 * terrain.smoothstep(-60.0, 120.0, x)
+    roll = terrain.fbm(x, y, 45.0, 4, 1.0) * 2.5 + terrain.fbm(x, y, 8.0, 3, 2.0) * 0.25
+    beyond = terrain.fbm(x, y, 700.0, 5, 4.0) * 90.0 * terrain.smoothstep(200.0, 1200.0, y)
+    return rise + roll + beyond
+
+
+def treeline(x, y, z):
+    band = math.exp(-((y - 128.0 - 15.0 * terrain.fbm(x, y, 60.0, 2, 7.0)) / 9.0) ** 2)
+    copse = terrain.smoothstep(0.1, 0.3, terrain.fbm(x, y, 35.0, 3, 3.0) + 0.15)
+    scattered = 0.04 * terrain.smoothstep(0.25, 0.4, terrain.fbm(x, y, 20.0, 2, 5.0))
+    return min(1.0, band * copse + scattered * terrain.smoothstep(30.0, 60.0, y))
+
+
+cam.location.z = slope(0.0, 0.0) + 1.5
+ground = terrain.fan('field', (0, 0), 0.0, shot.half_fov + 25, 0.4, 9000.0, 300, 360, slope,
+                     attributes=[('trees', treeline)])
+ground.data.materials.append(materials.meadow(lush=(0.1, 0.19, 0.04), dry=(0.2, 0.21, 0.07), dryness=0.3,
+                                              flowers=(0.65, 0.55, 0.08)))
+materials.air((0.55, 0.66, 0.85), 0.0, 30000.0)
+
+grass_mat = materials.foliage('grass', (0.12, 0.21, 0.045), 0.07, 0.4, dry=0.3, dry_color=(0.3, 0.28, 0.1))
+tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(25, 45), height=rng.uniform(0.2, 0.45),
+                           lean=rng.uniform(0.2, 0.5)) for _ in range(8)]
+yellow = materials.simple('buttercup', (0.85, 0.6, 0.02), 0.35, spread=0.05, translucency=0.3)
+white = materials.simple('daisy', (0.85, 0.85, 0.8), 0.5, spread=0.03, translucency=0.3)
+purple = materials.simple('clover', (0.45, 0.2, 0.4), 0.5, spread=0.06, translucency=0.3)
+stem = materials.simple('stem', (0.08, 0.14, 0.03), 0.6, spread=0.05)
+centre = materials.simple('centre', (0.7, 0.5, 0.02), 0.6)
+kinds = [(yellow, 5, 0.016, 0.7), (white, 14, 0.017, 0.1), (purple, 9, 0.009, 1.2)]
+flowers = []
+for k in range(9):
+    mat, petals, size, cup = kinds[k % 3]
+    flowers.append(plants.flower(rng, stem, mat, centre, rng.uniform(0.15, 0.45), petals,
+                                 size * rng.uniform(0.8, 1.3), cup))
+scatter.scatter(ground, scatter.variants('tufts', tufts), 110.0, 21, (0, 0), near=2.5, falloff=1.45, far=170.0,
+                scale=(0.6, 1.3), grow=0.35, tilt=0.12)
+scatter.scatter(ground, scatter.variants('flowers', flowers), 22.0, 22, (0, 0), near=3.0, falloff=1.5, far=120.0,
+                scale=(0.7, 1.3), tilt=0.2, grow=0.3)
+
+bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.4)
+leaf = materials.foliage('leaf', (0.07, 0.15, 0.03), 0.08, 0.35)
+presets = [('small_maple', dict(scale=11.0, leaves=70, leafScale=0.3)), ('quaking_aspen', dict(leaves=50, leafScale=0.3)),
+           ('small_maple', dict(scale=9.0, leaves=80, leafScale=0.32, branches=(0, 80, 20, 10))),
+           ('white_birch', dict(leaves=40, leafScale=0.3)), ('small_maple', dict(scale=13.0, leaves=60, leafScale=0.3)),
+           ('quaking_aspen', dict(scale=10.0, leaves=45, leafScale=0.32))]
+trees = [plants.tree_mesh(name, 40 + k, bark, leaf, **extra) for k, (name, extra) in enumerate(presets)]
+scatter.scatter(ground, scatter.variants('trees', trees), 0.012, 23, mask='trees', scale=(0.7, 1.25), tilt=0.05,
+                stretch=0.12)
+
+sky.clouds((-30000, 2000, 1400), (30000, 30000, 2800), seed=2.0, cell=4500.0, coverage=0.15, density=0.06,
+           billow=260.0, multiple=0.35)
+shot.develop()
+shot.render()
