@@ -4,6 +4,7 @@
 
 // shlobj.h declares IActiveDesktop only after wininet.h.
 #include <wininet.h>
+
 #include <shlobj.h>
 
 #include "platform/DesktopWallpaper.h"

@@ -8,6 +8,7 @@
 #include "platform/win32/Win32.h"
 // shlobj.h declares IActiveDesktop only after wininet.h.
 #include <wininet.h>
+
 #include <shlobj.h>
 
 #include "WallpaperTestSupport.h"
