@@ -22,12 +22,8 @@ int Veridane01() {
         auto saver = std::make_unique<T_SSZovFree>();
         application.Initialize();
         switch (saver->FMode) {
-            case rmChangePassword:
-                saver->ChangePassword();
-                break;
-            case rmPreview:
-                saver->RunPreview();
-                break;
+            case rmChangePassword: saver->ChangePassword(); break;
+            case rmPreview: saver->RunPreview(); break;
             case rmConfigure:
                 // Owned by the settings window that started it, when the handle names one.
                 application.CreateForm<TFormWindow>(std::make_unique<TfrmConfig>(), ExistingWindow(saver->FWnd));

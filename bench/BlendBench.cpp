@@ -64,8 +64,8 @@ void TimeLibyuv(benchmark::State& state, FrameSize size) {
     const int rowBytes = size.Width * 4;
     for (auto _ : state) {
         const Frames f = ring.Step();
-        libyuv::InterpolatePlane(f.Current, rowBytes, f.Next, rowBytes, f.Work, rowBytes, rowBytes,
-                                 size.Height, kFactor);
+        libyuv::InterpolatePlane(f.Current, rowBytes, f.Next, rowBytes, f.Work, rowBytes, rowBytes, size.Height,
+                                 kFactor);
         benchmark::DoNotOptimize(f.Work);
         benchmark::ClobberMemory();
     }
@@ -75,8 +75,7 @@ const char* const kLibyuv = "libyuv InterpolatePlane";
 
 // Fixed work per repetition, each iteration on the next frames of the ring.
 void Configure(benchmark::internal::Benchmark* b) {
-    b->Iterations(8)->Repetitions(11)->ReportAggregatesOnly(true)->UseRealTime()->Unit(
-        benchmark::kMillisecond);
+    b->Iterations(8)->Repetitions(11)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
 // Google Benchmark's console output, and the medians kept by size for the tables.
@@ -88,8 +87,7 @@ public:
             if (run.aggregate_name != "median") continue;
             const std::string& name = run.run_name.function_name;  // "size/kernel"
             const std::size_t slash = name.find('/');
-            FMedians[name.substr(0, slash)].push_back(
-                {name.substr(slash + 1), run.GetAdjustedRealTime()});
+            FMedians[name.substr(0, slash)].push_back({name.substr(slash + 1), run.GetAdjustedRealTime()});
         }
     }
     const std::map<std::string, std::vector<Median>>& Medians() const { return FMedians; }
@@ -115,17 +113,15 @@ int main(int argc, char** argv) {
     }
     for (const FrameSize& size : kSizes) {
         for (const Kernel& k : kernels)
-            Configure(benchmark::RegisterBenchmark((std::string(size.Name) + "/" + k.Name).c_str(),
-                                                   TimeKernel, size, k));
-        Configure(benchmark::RegisterBenchmark((std::string(size.Name) + "/" + kLibyuv).c_str(),
-                                               TimeLibyuv, size));
+            Configure(
+                benchmark::RegisterBenchmark((std::string(size.Name) + "/" + k.Name).c_str(), TimeKernel, size, k));
+        Configure(benchmark::RegisterBenchmark((std::string(size.Name) + "/" + kLibyuv).c_str(), TimeLibyuv, size));
     }
     for (const FadeStep& step : kFadeSteps) {
         for (const Kernel& k : StepKernels(kernels))
-            Configure(benchmark::RegisterBenchmark((std::string(step.Name) + "/" + k.Name).c_str(),
-                                                   TimeStep, step, k));
-        Configure(benchmark::RegisterBenchmark((std::string(step.Name) + "/" + kProgramStep).c_str(),
-                                               TimeProgramStep, step));
+            Configure(benchmark::RegisterBenchmark((std::string(step.Name) + "/" + k.Name).c_str(), TimeStep, step, k));
+        Configure(
+            benchmark::RegisterBenchmark((std::string(step.Name) + "/" + kProgramStep).c_str(), TimeProgramStep, step));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -141,8 +137,7 @@ int main(int argc, char** argv) {
         PrintTable(size.Name, medians);
         const double libyuv = MillisecondsOf(medians, kLibyuv);
         const double fused = MillisecondsOf(medians, kWorkerKernel);
-        if (libyuv > 0 && fused > 0)
-            std::printf("  %s / libyuv: %.2f\n", kWorkerKernel, fused / libyuv);
+        if (libyuv > 0 && fused > 0) std::printf("  %s / libyuv: %.2f\n", kWorkerKernel, fused / libyuv);
     }
     for (const FadeStep& step : kFadeSteps) {
         const auto found = reporter.Medians().find(step.Name);

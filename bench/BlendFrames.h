@@ -146,7 +146,8 @@ public:
             FTriples.push_back(std::move(frames));
         }
         for (const auto& t : FTriples)
-            FFrames.Monitors.push_back({t->Current, t->Next, t->Work, Rect(0, 0, step.Monitor.Width, step.Monitor.Height)});
+            FFrames.Monitors.push_back(
+                {t->Current, t->Next, t->Work, Rect(0, 0, step.Monitor.Width, step.Monitor.Height)});
     }
     // One step at the kernels' factor (35 percent gives 90).
     void Run() { ShowFadeFrame(FFrames, FLink, 35); }
@@ -213,8 +214,8 @@ inline void PrintStepTable(const FadeStep& step, const std::vector<Median>& medi
     PrintTable(step.Name, medians, "one fade step on every monitor");
     for (const Median& m : medians)
         if (m.Kernel == kProgramStep)
-            std::printf("  %s: %.1f ms, %.0f%% of the %.0f ms between frames\n", m.Kernel.c_str(),
-                        m.Milliseconds, 100 * m.Milliseconds / kStepBudgetMs, kStepBudgetMs);
+            std::printf("  %s: %.1f ms, %.0f%% of the %.0f ms between frames\n", m.Kernel.c_str(), m.Milliseconds,
+                        100 * m.Milliseconds / kStepBudgetMs, kStepBudgetMs);
     std::fflush(stdout);
 }
 

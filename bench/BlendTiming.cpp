@@ -26,13 +26,11 @@ double PassMilliseconds(const Kernel& kernel, const FadeStep& step, FrameRing& r
 
 // Each kernel's median; the kernels take turns, so that a change in the
 // machine's load falls on all of them alike.
-std::vector<Median> Medians(const std::vector<Kernel>& kernels, const FadeStep& step, FrameRing& ring,
-                            int samples) {
+std::vector<Median> Medians(const std::vector<Kernel>& kernels, const FadeStep& step, FrameRing& ring, int samples) {
     std::vector<std::vector<double>> times(kernels.size());
     for (const Kernel& k : kernels) step.Run(k, ring);  // warm-up
     for (int s = 0; s < samples; ++s)
-        for (std::size_t k = 0; k < kernels.size(); ++k)
-            times[k].push_back(PassMilliseconds(kernels[k], step, ring));
+        for (std::size_t k = 0; k < kernels.size(); ++k) times[k].push_back(PassMilliseconds(kernels[k], step, ring));
     std::vector<Median> medians;
     for (std::size_t k = 0; k < kernels.size(); ++k) {
         std::sort(times[k].begin(), times[k].end());
@@ -66,17 +64,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("Every kernel is exact (equal to the plain blend's bytes).\n");
-    const std::vector<FrameSize> sizes =
-        smoke ? std::vector<FrameSize>{{"64x36 (smoke)", 64, 36}}
-              : std::vector<FrameSize>(std::begin(kSizes), std::end(kSizes));
+    const std::vector<FrameSize> sizes = smoke ? std::vector<FrameSize>{{"64x36 (smoke)", 64, 36}}
+                                               : std::vector<FrameSize>(std::begin(kSizes), std::end(kSizes));
     const int samples = smoke ? 1 : 15;
     for (const FrameSize& size : sizes) {
         FrameRing ring(size.Pixels(), smoke ? 0 : std::size_t(160) << 20);
         PrintTable(size.Name, Medians(kernels, FadeStep{size.Name, size, 1}, ring, samples));
     }
-    const std::vector<FadeStep> steps =
-        smoke ? std::vector<FadeStep>{{"3 x 64x36 (smoke)", {"64x36", 64, 36}, 3}}
-              : std::vector<FadeStep>(std::begin(kFadeSteps), std::end(kFadeSteps));
+    const std::vector<FadeStep> steps = smoke ? std::vector<FadeStep>{{"3 x 64x36 (smoke)", {"64x36", 64, 36}, 3}}
+                                              : std::vector<FadeStep>(std::begin(kFadeSteps), std::end(kFadeSteps));
     for (const FadeStep& step : steps) {
         std::vector<Median> medians;
         {

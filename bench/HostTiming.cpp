@@ -25,8 +25,8 @@
 
 #include "forms/uPrin.h"
 #include "forms/win32/ControlWindow.h"
-#include "platform/win32/Application.h"
 #include "platform/Display.h"
+#include "platform/win32/Application.h"
 #include "platform/win32/Dpi.h"
 #include "saver/uSSZovFree.h"
 #include "tests/win/FullScreenEngine.h"
@@ -48,10 +48,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         const std::string option = argv[i];
         if (i + 1 >= argc) return false;
         const unsigned long value = std::strtoul(argv[++i], nullptr, 10);
-        if (option == "--settle-ms") options.settleMs = value;
-        else if (option == "--still-ms") options.stillMs = value;
-        else if (option == "--fades") options.fades = int(value);
-        else return false;
+        if (option == "--settle-ms")
+            options.settleMs = value;
+        else if (option == "--still-ms")
+            options.stillMs = value;
+        else if (option == "--fades")
+            options.fades = int(value);
+        else
+            return false;
     }
     return options.stillMs > 0;
 }
@@ -115,9 +119,8 @@ bool TimePreview(const Options& options) {
     T_SSZovFree saver;
     saver.FMode = rmPreview;
     saver.FWnd = std::int32_t(reinterpret_cast<INT_PTR>(preview));
-    const bool measured =
-        TimeStill({"preview:", options.stillMs, [&] { ShowWindow(preview, SW_HIDE); }}, options,
-                  [&] { saver.RunPreview(); });
+    const bool measured = TimeStill({"preview:", options.stillMs, [&] { ShowWindow(preview, SW_HIDE); }}, options,
+                                    [&] { saver.RunPreview(); });
     DestroyWindow(GetParent(preview));
     return measured;
 }
@@ -158,10 +161,11 @@ bool TimeCrossFades(const Options& options) {
         }
         saver.WaitForTransitionEnd();
         lengths.push_back(length);
-        std::printf("cross-fade %d on %u monitor(s), the primary %dx%d: %5.0f ms (processor time %4.0f ms; its pair "
-                    "composed before in %3.0f ms)\n",
-                    i + 1, unsigned(saver.MonitorCount()), saver.ScreenRect().Right, saver.ScreenRect().Bottom, length,
-                    ProcessorMs() - cpu, composeMs);
+        std::printf(
+            "cross-fade %d on %u monitor(s), the primary %dx%d: %5.0f ms (processor time %4.0f ms; its pair "
+            "composed before in %3.0f ms)\n",
+            i + 1, unsigned(saver.MonitorCount()), saver.ScreenRect().Right, saver.ScreenRect().Bottom, length,
+            ProcessorMs() - cpu, composeMs);
     }
     std::sort(lengths.begin(), lengths.end());
     if (!lengths.empty())

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -97,9 +97,9 @@ double Median(std::vector<double> values) {
 // that round's decodes.
 void PrintInterleavedRatios(int rounds) {
     PhotoResources photos;
-    const std::pair<const char*, std::int32_t> views[] = {
-        {"LoadImagePairStretchedFullHd", 2}, {"LoadImagePairProportionalFullHd", 1},
-        {"LoadImagePairOriginalSizeFullHd", 0}};
+    const std::pair<const char*, std::int32_t> views[] = {{"LoadImagePairStretchedFullHd", 2},
+                                                          {"LoadImagePairProportionalFullHd", 1},
+                                                          {"LoadImagePairOriginalSizeFullHd", 0}};
     std::vector<std::unique_ptr<PairLoader>> loaders;
     for (const auto& view : views) loaders.push_back(std::make_unique<PairLoader>(view.second));
     TBitmap photo;
@@ -143,8 +143,7 @@ int main(int argc, char** argv) {
     std::printf("\nmedians (ms) and ratio to the two decodes (target <= 1.30):\n");
     std::printf("  %-34s %7.2f\n", "TwoDecodes", decodes);
     for (const auto& [name, median] : reporter.Medians)
-        if (name != "TwoDecodes")
-            std::printf("  %-34s %7.2f  %.2fx\n", name.c_str(), median, median / decodes);
+        if (name != "TwoDecodes") std::printf("  %-34s %7.2f  %.2fx\n", name.c_str(), median, median / decodes);
     PrintInterleavedRatios(200);
     return 0;
 }

@@ -38,10 +38,10 @@
 
 namespace {
 
-constexpr int kCycle = 11;                // photographs in one cycle
-constexpr DWORD kStillMs = 400;           // longer than any pause inside a cross-fade
+constexpr int kCycle = 11;       // photographs in one cycle
+constexpr DWORD kStillMs = 400;  // longer than any pause inside a cross-fade
 constexpr DWORD kPollMs = 20;
-constexpr DWORD kFadeTimeoutMs = 30000;   // the longest wait for the next cross-fade
+constexpr DWORD kFadeTimeoutMs = 30000;  // the longest wait for the next cross-fade
 constexpr const char* kApplicationTitle = "Veridane 01";
 
 double Seconds() {
@@ -75,7 +75,8 @@ Sample Take(HANDLE process, int fades, double since) {
 
 void PrintHeader(bool ours) {
     std::printf("%6s %8s %12s %12s %6s %6s %8s", "fades", "s", "private KB", "working KB", "GDI", "USER", "handles");
-    if (ours) std::printf(" | ours: %5s %5s %5s %5s %6s %5s %5s", "GDI", "DCs", "icons", "wnds", "kernel", "keys", "libs");
+    if (ours)
+        std::printf(" | ours: %5s %5s %5s %5s %6s %5s %5s", "GDI", "DCs", "icons", "wnds", "kernel", "keys", "libs");
     std::printf("\n");
 }
 
@@ -90,8 +91,8 @@ void Print(const Sample& s, bool ours) {
 }
 
 bool SameCounts(const win32::HandleCounts& a, const win32::HandleCounts& b) {
-    return a.Gdi == b.Gdi && a.DCs == b.DCs && a.Icons == b.Icons && a.Windows == b.Windows &&
-           a.Kernel == b.Kernel && a.RegKeys == b.RegKeys && a.Libraries == b.Libraries;
+    return a.Gdi == b.Gdi && a.DCs == b.DCs && a.Icons == b.Icons && a.Windows == b.Windows && a.Kernel == b.Kernel &&
+           a.RegKeys == b.RegKeys && a.Libraries == b.Libraries;
 }
 
 // The saver's visible top-level window, if it shows one yet.
@@ -163,9 +164,7 @@ bool WaitForFirstPaint(HDC screen, HANDLE process, Grid& shown) {
     return true;
 }
 
-bool Sampled(int fades, int total) {
-    return fades == 1 || fades == kCycle || fades % 50 == 0 || fades == total;
-}
+bool Sampled(int fades, int total) { return fades == 1 || fades == kCycle || fades % 50 == 0 || fades == total; }
 
 // The soak of a saver that runs until `running` is signalled (its process, or
 // the end of this process's loop) and shows `window` once it is up: waits for
@@ -212,15 +211,14 @@ bool Soak(HANDLE running, HANDLE process, HWND (*findWindow)(), int total, bool 
         for (const Sample& s : samples)
             if (s.fades == kCycle && total > kCycle) base = &s;
         const Sample& end = samples.back();
-        std::printf("from %d to %d cross-fades: private bytes %+.0f KB, GDI %+ld, USER %+ld, handles %+ld "
-                    "(target: within 1024 KB, objects equal)\n",
-                    base->fades, end.fades, (double(end.privateBytes) - double(base->privateBytes)) / 1024.0,
-                    long(end.gdi) - long(base->gdi), long(end.user) - long(base->user),
-                    long(end.handles) - long(base->handles));
-        if (ours)
-            std::printf("our owners' counts %s\n", SameCounts(base->ours, end.ours) ? "equal" : "differ");
-        if (end.gdi == 0 && end.user == 0)
-            std::printf("GetGuiResources answers 0 for GDI and USER objects here\n");
+        std::printf(
+            "from %d to %d cross-fades: private bytes %+.0f KB, GDI %+ld, USER %+ld, handles %+ld "
+            "(target: within 1024 KB, objects equal)\n",
+            base->fades, end.fades, (double(end.privateBytes) - double(base->privateBytes)) / 1024.0,
+            long(end.gdi) - long(base->gdi), long(end.user) - long(base->user),
+            long(end.handles) - long(base->handles));
+        if (ours) std::printf("our owners' counts %s\n", SameCounts(base->ours, end.ours) ? "equal" : "differ");
+        if (end.gdi == 0 && end.user == 0) std::printf("GetGuiResources answers 0 for GDI and USER objects here\n");
         if (end.handles == 0) std::printf("GetProcessHandleCount answers 0 here\n");
     }
 
@@ -300,4 +298,3 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     return inProcess ? SoakInProcess(total) : SoakProgram(argv[1], total);
 }
-

@@ -11,17 +11,17 @@ constexpr TColor kLightFace = RgbColor(206, 211, 231);
 }  // namespace
 
 const TLookTable kWallpaperButtonLooks = {{
-    {kDisabledBorder, kDisabledFace, clGray},             // disabled
-    {kDarkBorder, RgbColor(0, 112, 213), clBlack},        // pressed
-    {kDarkBorder, RgbColor(181, 186, 206), clBlack},      // hot
-    {kLightBorder, kLightFace, clBlack},                  // normal
+    {kDisabledBorder, kDisabledFace, clGray},         // disabled
+    {kDarkBorder, RgbColor(0, 112, 213), clBlack},    // pressed
+    {kDarkBorder, RgbColor(181, 186, 206), clBlack},  // hot
+    {kLightBorder, kLightFace, clBlack},              // normal
 }};
 
 const TLookTable kDialogButtonLooks = {{
-    {kDisabledBorder, kDisabledFace, clGray},             // disabled
-    {kDarkBorder, kLightFace, clWhite},                   // pressed
-    {kDarkBorder, kLightFace, clBlack},                   // hot
-    {kLightBorder, RgbColor(0, 64, 121), clWhite},        // normal
+    {kDisabledBorder, kDisabledFace, clGray},       // disabled
+    {kDarkBorder, kLightFace, clWhite},             // pressed
+    {kDarkBorder, kLightFace, clBlack},             // hot
+    {kLightBorder, RgbColor(0, 64, 121), clWhite},  // normal
 }};
 
 TButtonLook CurrentLook(const TALButton& button) {

@@ -53,8 +53,7 @@ std::u16string WallpaperFilePath(const std::u16string& folder, int thumbnail) {
 
 WallpaperFolders ProgramWallpaperFolders() {
     WallpaperFolders folders{ExtractFilePath(ApplicationExeNameW()), LocalAppDataFolder()};
-    if (!folders.User.empty())
-        folders.User += u"\\" + Ascii(VD_MAKER_NAME) + u"\\" + Ascii(VD_PROGRAM_TITLE) + u"\\";
+    if (!folders.User.empty()) folders.User += u"\\" + Ascii(VD_MAKER_NAME) + u"\\" + Ascii(VD_PROGRAM_TITLE) + u"\\";
     return folders;
 }
 

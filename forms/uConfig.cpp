@@ -66,25 +66,50 @@ TComponent* TfrmConfig::CreateComponent(const std::string& className, const std:
 
 void TfrmConfig::BindField(const std::string& name, TComponent& component) {
     const std::map<std::string, std::function<void(TComponent&)>> fields = {
-        {"imgTop", Field(imgTop, "imgTop")}, {"pgcOp", Field(pgcOp, "pgcOp")}, {"tabImg", Field(tabImg, "tabImg")},
-        {"lblInfo", Field(lblInfo, "lblInfo")}, {"sclImgs", Field(sclImgs, "sclImgs")},
-        {"img01", Field(img01, "img01")}, {"img02", Field(img02, "img02")}, {"img03", Field(img03, "img03")},
-        {"img04", Field(img04, "img04")}, {"img05", Field(img05, "img05")}, {"img06", Field(img06, "img06")},
-        {"img07", Field(img07, "img07")}, {"img08", Field(img08, "img08")}, {"img09", Field(img09, "img09")},
-        {"img10", Field(img10, "img10")}, {"shpSel", Field(shpSel, "shpSel")},
-        {"btnSetWallpaper", Field(btnSetWallpaper, "btnSetWallpaper")}, {"tabConfig", Field(tabConfig, "tabConfig")},
-        {"gbxLang", Field(gbxLang, "gbxLang")}, {"Image2", Field(Image2, "Image2")}, {"Image3", Field(Image3, "Image3")},
-        {"radEnlish", Field(radEnlish, "radEnlish")}, {"radSpanish", Field(radSpanish, "radSpanish")},
-        {"gbxOp", Field(gbxOp, "gbxOp")}, {"radOpOriginal", Field(radOpOriginal, "radOpOriginal")},
-        {"radOpScale", Field(radOpScale, "radOpScale")}, {"radOpFit", Field(radOpFit, "radOpFit")},
-        {"gbxTimeOption", Field(gbxTimeOption, "gbxTimeOption")}, {"Label7", Field(Label7, "Label7")},
-        {"txtImgWait", Field(txtImgWait, "txtImgWait")}, {"tabAbout", Field(tabAbout, "tabAbout")},
-        {"gbxAbout", Field(gbxAbout, "gbxAbout")}, {"Shape2", Field(Shape2, "Shape2")},
-        {"Shape1", Field(Shape1, "Shape1")}, {"Image1", Field(Image1, "Image1")},
-        {"Label3D1", Field(Label3D1, "Label3D1")}, {"Label1", Field(Label1, "Label1")},
-        {"Label2", Field(Label2, "Label2")}, {"Label3", Field(Label3, "Label3")}, {"Label4", Field(Label4, "Label4")},
-        {"Label5", Field(Label5, "Label5")}, {"Label6", Field(Label6, "Label6")},
-        {"lblWebLink", Field(lblWebLink, "lblWebLink")}, {"btnCancel", Field(btnCancel, "btnCancel")},
+        {"imgTop", Field(imgTop, "imgTop")},
+        {"pgcOp", Field(pgcOp, "pgcOp")},
+        {"tabImg", Field(tabImg, "tabImg")},
+        {"lblInfo", Field(lblInfo, "lblInfo")},
+        {"sclImgs", Field(sclImgs, "sclImgs")},
+        {"img01", Field(img01, "img01")},
+        {"img02", Field(img02, "img02")},
+        {"img03", Field(img03, "img03")},
+        {"img04", Field(img04, "img04")},
+        {"img05", Field(img05, "img05")},
+        {"img06", Field(img06, "img06")},
+        {"img07", Field(img07, "img07")},
+        {"img08", Field(img08, "img08")},
+        {"img09", Field(img09, "img09")},
+        {"img10", Field(img10, "img10")},
+        {"shpSel", Field(shpSel, "shpSel")},
+        {"btnSetWallpaper", Field(btnSetWallpaper, "btnSetWallpaper")},
+        {"tabConfig", Field(tabConfig, "tabConfig")},
+        {"gbxLang", Field(gbxLang, "gbxLang")},
+        {"Image2", Field(Image2, "Image2")},
+        {"Image3", Field(Image3, "Image3")},
+        {"radEnlish", Field(radEnlish, "radEnlish")},
+        {"radSpanish", Field(radSpanish, "radSpanish")},
+        {"gbxOp", Field(gbxOp, "gbxOp")},
+        {"radOpOriginal", Field(radOpOriginal, "radOpOriginal")},
+        {"radOpScale", Field(radOpScale, "radOpScale")},
+        {"radOpFit", Field(radOpFit, "radOpFit")},
+        {"gbxTimeOption", Field(gbxTimeOption, "gbxTimeOption")},
+        {"Label7", Field(Label7, "Label7")},
+        {"txtImgWait", Field(txtImgWait, "txtImgWait")},
+        {"tabAbout", Field(tabAbout, "tabAbout")},
+        {"gbxAbout", Field(gbxAbout, "gbxAbout")},
+        {"Shape2", Field(Shape2, "Shape2")},
+        {"Shape1", Field(Shape1, "Shape1")},
+        {"Image1", Field(Image1, "Image1")},
+        {"Label3D1", Field(Label3D1, "Label3D1")},
+        {"Label1", Field(Label1, "Label1")},
+        {"Label2", Field(Label2, "Label2")},
+        {"Label3", Field(Label3, "Label3")},
+        {"Label4", Field(Label4, "Label4")},
+        {"Label5", Field(Label5, "Label5")},
+        {"Label6", Field(Label6, "Label6")},
+        {"lblWebLink", Field(lblWebLink, "lblWebLink")},
+        {"btnCancel", Field(btnCancel, "btnCancel")},
         {"btnAcept", Field(btnAcept, "btnAcept")},
     };
     if (name == "lngConfig") return;  // owned as lngConfig already
@@ -95,12 +120,12 @@ void TfrmConfig::BindField(const std::string& name, TComponent& component) {
 
 void TfrmConfig::CheckFields() const {
     const TComponent* const required[] = {
-        imgTop,   pgcOp,    tabImg,    lblInfo,   sclImgs,       img01,      img02,         img03,      img04,
-        img05,    img06,    img07,     img08,     img09,         img10,      shpSel,        btnSetWallpaper,
-        tabConfig, gbxLang, Image2,    Image3,    radEnlish,     radSpanish, gbxOp,         radOpOriginal,
-        radOpScale, radOpFit, gbxTimeOption, Label7, txtImgWait, tabAbout,  gbxAbout,      Shape2,
-        Shape1,   Image1,   Label3D1,  Label1,    Label2,        Label3,     Label4,        Label5,
-        Label6,   lblWebLink, btnCancel, btnAcept, lngConfig.get()};
+        imgTop,          pgcOp,      tabImg,     lblInfo,       sclImgs,  img01,          img02,      img03,
+        img04,           img05,      img06,      img07,         img08,    img09,          img10,      shpSel,
+        btnSetWallpaper, tabConfig,  gbxLang,    Image2,        Image3,   radEnlish,      radSpanish, gbxOp,
+        radOpOriginal,   radOpScale, radOpFit,   gbxTimeOption, Label7,   txtImgWait,     tabAbout,   gbxAbout,
+        Shape2,          Shape1,     Image1,     Label3D1,      Label1,   Label2,         Label3,     Label4,
+        Label5,          Label6,     lblWebLink, btnCancel,     btnAcept, lngConfig.get()};
     for (const TComponent* component : required)
         if (!component) throw EReadError(std::string(kFormClass) + ": the stored form lacks a control");
 }
@@ -179,7 +204,10 @@ void TfrmConfig::SelectLanguage(std::int32_t language) {
 }
 
 void TfrmConfig::btnAceptClick(TComponent&) {
-    const TSettings settings{txtImgWait->Value(), radOpOriginal->Checked() ? 0 : radOpScale->Checked() ? 1 : 2,
+    const TSettings settings{txtImgWait->Value(),
+                             radOpOriginal->Checked() ? 0
+                             : radOpScale->Checked()  ? 1
+                                                      : 2,
                              radSpanish->Checked() ? 1 : 0};
     FEngine->SetSettings(settings);
     FEngine->SaveSettings();

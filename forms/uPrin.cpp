@@ -28,16 +28,13 @@ private:
 
 Tfrm_ssView::Tfrm_ssView(const ResourceModule& module) {
     const TPublishedMethods methods(
-        *this, {Published("FormActivate", &Tfrm_ssView::FormActivate),
-                Published("FormCloseQuery", &Tfrm_ssView::FormCloseQuery),
-                Published("FormCreate", &Tfrm_ssView::FormCreate),
-                Published("FormDeactivate", &Tfrm_ssView::FormDeactivate),
-                Published("FormDestroy", &Tfrm_ssView::FormDestroy),
-                Published("FormKeyPress", &Tfrm_ssView::FormKeyPress),
-                Published("FormMouseDown", &Tfrm_ssView::FormMouseDown),
-                Published("FormMouseMove", &Tfrm_ssView::FormMouseMove),
-                Published("FormPaint", &Tfrm_ssView::FormPaint),
-                Published("tmrEsperaTimer", &Tfrm_ssView::tmrEsperaTimer)});
+        *this,
+        {Published("FormActivate", &Tfrm_ssView::FormActivate),
+         Published("FormCloseQuery", &Tfrm_ssView::FormCloseQuery), Published("FormCreate", &Tfrm_ssView::FormCreate),
+         Published("FormDeactivate", &Tfrm_ssView::FormDeactivate), Published("FormDestroy", &Tfrm_ssView::FormDestroy),
+         Published("FormKeyPress", &Tfrm_ssView::FormKeyPress), Published("FormMouseDown", &Tfrm_ssView::FormMouseDown),
+         Published("FormMouseMove", &Tfrm_ssView::FormMouseMove), Published("FormPaint", &Tfrm_ssView::FormPaint),
+         Published("tmrEsperaTimer", &Tfrm_ssView::tmrEsperaTimer)});
     const TResourceStream stream(module, kFormResource);
     LoadForm(stream.Memory(), stream.Size(), kFormClass, *this, *this, methods);
     if (!tmrEspera) throw EReadError(std::string(kFormClass) + ": the stored form lacks tmrEspera");

@@ -46,8 +46,7 @@ private:
     bool FollowDisplay();
     bool PasswordAllowsEnd() const;
     WindowHandle Handle() const;
-    TComponent* CreateComponent(const std::string& className, const std::string& name,
-                                TComponent& parent) override;
+    TComponent* CreateComponent(const std::string& className, const std::string& name, TComponent& parent) override;
 
     // Where the pointer stood at the start, in screen coordinates.
     TPointerStart FStart{std::nullopt};

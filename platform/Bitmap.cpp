@@ -10,8 +10,7 @@ TBitmap::TBitmap() : FCanvas(*this) {}
 TBitmap::~TBitmap() = default;
 
 std::uint8_t* TBitmap::RowAddress(int row) const {
-    if (!FStorage || row < 0 || row >= FHeight)
-        throw EInvalidGraphic("Scan line index out of range");
+    if (!FStorage || row < 0 || row >= FHeight) throw EInvalidGraphic("Scan line index out of range");
     return FStorage->Bits() + std::size_t(FHeight - 1 - row) * Stride();
 }
 
@@ -66,6 +65,5 @@ void TBitmap::Reshape(int width, int height, TPixelFormat format) {
 void TBitmap::Assign(const TBitmap& source) {
     if (&source == this) return;
     Allocate(source.FWidth, source.FHeight, source.FPixelFormat);
-    if (FStorage)
-        std::memcpy(FStorage->Bits(), source.FStorage->Bits(), Stride() * std::size_t(FHeight));
+    if (FStorage) std::memcpy(FStorage->Bits(), source.FStorage->Bits(), Stride() * std::size_t(FHeight));
 }

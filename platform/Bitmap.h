@@ -13,8 +13,12 @@
 class TJPEGImage;
 class TResourceStream;
 
-class EInvalidGraphic : public Exception { using Exception::Exception; };
-class EOutOfResources : public Exception { using Exception::Exception; };
+class EInvalidGraphic : public Exception {
+    using Exception::Exception;
+};
+class EOutOfResources : public Exception {
+    using Exception::Exception;
+};
 
 // pf24bit: blue, green, red; rows padded to 4 bytes.
 // pf32bit: blue, green, red and a byte without colour; rows without gaps.

@@ -7,8 +7,8 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Files.h"
-#include "platform/lang/CodePage.h"
 #include "platform/ResourceStream.h"
+#include "platform/lang/CodePage.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ void Put32(std::uint8_t* at, std::uint32_t value) {
 std::uint16_t Get16(const std::uint8_t* at) { return std::uint16_t(at[0] | at[1] << 8); }
 
 std::uint32_t Get32(const std::uint8_t* at) {
-    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
-           std::uint32_t(at[3]) << 24;
+    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[3]) << 24;
 }
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap image is not valid"); }
@@ -91,9 +90,8 @@ void ReadBmp(TResourceStream& stream, TBitmap& bitmap) {
     const std::uint16_t planes = Get16(info + 12);
     const std::uint16_t bitCount = Get16(info + 14);
     const std::uint32_t compression = Get32(info + 16);
-    if (infoSize < kBmpInfoHeaderSize || planes != 1 || compression != 0 ||
-        (bitCount != 24 && bitCount != 32) || width <= 0 || storedHeight == 0 ||
-        storedHeight == INT32_MIN)
+    if (infoSize < kBmpInfoHeaderSize || planes != 1 || compression != 0 || (bitCount != 24 && bitCount != 32) ||
+        width <= 0 || storedHeight == 0 || storedHeight == INT32_MIN)
         Invalid();
 
     // A negative height stores the rows top-down.

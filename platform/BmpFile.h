@@ -11,7 +11,9 @@
 class TBitmap;
 class TResourceStream;
 
-class EFCreateError : public EStreamError { using EStreamError::EStreamError; };
+class EFCreateError : public EStreamError {
+    using EStreamError::EStreamError;
+};
 
 constexpr std::size_t kBmpFileHeaderSize = 14;
 constexpr std::size_t kBmpInfoHeaderSize = 40;

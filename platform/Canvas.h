@@ -64,18 +64,16 @@ struct TFont {
 // How TextRect places text in its rectangle, combined as bits.
 using TTextFormat = unsigned;
 constexpr TTextFormat tfLeft = 0;
-constexpr TTextFormat tfCenter = 1;       // horizontally
-constexpr TTextFormat tfVCenter = 2;      // vertically; single line only
+constexpr TTextFormat tfCenter = 1;   // horizontally
+constexpr TTextFormat tfVCenter = 2;  // vertically; single line only
 constexpr TTextFormat tfSingleLine = 4;
-constexpr TTextFormat tfPrefix = 8;       // "&x" underlines x, "&&" is one "&"
+constexpr TTextFormat tfPrefix = 8;  // "&x" underlines x, "&&" is one "&"
 
 // Renders and measures text in the bitmap's pixels: GDI on Windows. The
 // native build binds a recording test double (platform/memory/Canvas.h), as
 // it has no font renderer.
-void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font,
-                const TBrush& brush);
-void RenderTextRect(TBitmap& target, const TRect& rect, const std::string& text, const TFont& font,
-                    TTextFormat format);
+void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font, const TBrush& brush);
+void RenderTextRect(TBitmap& target, const TRect& rect, const std::string& text, const TFont& font, TTextFormat format);
 TSize MeasureText(const std::string& text, const TFont& font, TTextFormat format);
 
 class TCanvas {

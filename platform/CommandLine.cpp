@@ -12,8 +12,10 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
         std::string param;
         bool quoted = false;
         for (; i < n && (quoted || static_cast<unsigned char>(commandLine[i]) > ' '); ++i) {
-            if (commandLine[i] == '"') quoted = !quoted;
-            else param += commandLine[i];
+            if (commandLine[i] == '"')
+                quoted = !quoted;
+            else
+                param += commandLine[i];
         }
         if (!param.empty()) params.push_back(std::move(param));
     }

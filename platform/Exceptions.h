@@ -9,12 +9,24 @@ public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
 };
 
-class EConvertError : public Exception { using Exception::Exception; };
-class ERegistryException : public Exception { using Exception::Exception; };
-class EResNotFound : public Exception { using Exception::Exception; };
-class EListError : public Exception { using Exception::Exception; };
-class EDKLangError : public Exception { using Exception::Exception; };
-class EStreamError : public Exception { using Exception::Exception; };
+class EConvertError : public Exception {
+    using Exception::Exception;
+};
+class ERegistryException : public Exception {
+    using Exception::Exception;
+};
+class EResNotFound : public Exception {
+    using Exception::Exception;
+};
+class EListError : public Exception {
+    using Exception::Exception;
+};
+class EDKLangError : public Exception {
+    using Exception::Exception;
+};
+class EStreamError : public Exception {
+    using Exception::Exception;
+};
 
 // The report's text for a thrown object that is no std::exception.
 constexpr const char* kUnknownError = "Unknown error";

@@ -14,8 +14,7 @@ struct TRect {
     std::int32_t Width() const { return Right - Left; }
     std::int32_t Height() const { return Bottom - Top; }
     bool operator==(const TRect& other) const {
-        return Left == other.Left && Top == other.Top && Right == other.Right &&
-               Bottom == other.Bottom;
+        return Left == other.Left && Top == other.Top && Right == other.Right && Bottom == other.Bottom;
     }
     bool operator!=(const TRect& other) const { return !(*this == other); }
 };
@@ -42,8 +41,7 @@ inline std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
     const std::int64_t divisor = c < 0 ? -std::int64_t(c) : std::int64_t(c);
     std::int64_t quotient = (magnitude + divisor / 2) / divisor;
     if ((product < 0) != (c < 0)) quotient = -quotient;
-    if (quotient > std::numeric_limits<std::int32_t>::max() ||
-        quotient < std::numeric_limits<std::int32_t>::min())
+    if (quotient > std::numeric_limits<std::int32_t>::max() || quotient < std::numeric_limits<std::int32_t>::min())
         return -1;
     return std::int32_t(quotient);
 }

@@ -25,8 +25,7 @@ public:
             const std::int64_t low = k * sourceSize;
             const std::int64_t high = low + sourceSize;
             for (std::int64_t i = low / targetSize; i * targetSize < high; ++i) {
-                const std::int64_t overlap =
-                    std::min(high, (i + 1) * targetSize) - std::max(low, i * targetSize);
+                const std::int64_t overlap = std::min(high, (i + 1) * targetSize) - std::max(low, i * targetSize);
                 FTaps.push_back({i, std::uint64_t(overlap)});
             }
         }

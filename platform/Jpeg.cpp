@@ -109,8 +109,10 @@ int RunDecoder(Decompressor& decoder, bool palette, TPixelFormat format, JpegRow
             strip[count] = rows.Row(int(first) + count);
         const JDIMENSION read = jpeg_read_scanlines(info, strip, JDIMENSION(count));
         for (JDIMENSION r = 0; r < read; ++r) {
-            if (palette) ExpandPaletteRow(*info, strip[r], BytesPerPixel(format));
-            else if (format == pf32bit) ClearFourthBytes(strip[r], info->output_width);
+            if (palette)
+                ExpandPaletteRow(*info, strip[r], BytesPerPixel(format));
+            else if (format == pf32bit)
+                ClearFourthBytes(strip[r], info->output_width);
         }
         rows.Done(int(first), int(first + read));
     }

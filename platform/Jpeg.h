@@ -9,7 +9,9 @@
 class TResourceStream;
 
 // libjpeg rejected the data: "JPEG error #<libjpeg's message code>".
-class EJPEG : public EInvalidGraphic { using EInvalidGraphic::EInvalidGraphic; };
+class EJPEG : public EInvalidGraphic {
+    using EInvalidGraphic::EInvalidGraphic;
+};
 
 // Where a decoder puts the picture's rows, which it writes a few at a time,
 // top first: it asks for at most kJpegStripRows rows past the last one done.
@@ -30,11 +32,9 @@ public:
 // colours. At pf32bit the same colours come in 4-byte pixels with a fourth
 // byte of 0, as the canvas widens a 24-bit picture: one pass fewer when they
 // go into a frame.
-void DecodeJpeg(const std::uint8_t* data, std::size_t size, JpegRows& rows,
-                TPixelFormat format = pf24bit);
+void DecodeJpeg(const std::uint8_t* data, std::size_t size, JpegRows& rows, TPixelFormat format = pf24bit);
 // The same into a bitmap of the picture's size.
-void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& target,
-                TPixelFormat format = pf24bit);
+void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& target, TPixelFormat format = pf24bit);
 
 // A JPEG picture held compressed until it is assigned to a bitmap or drawn;
 // each of these decodes afresh.
@@ -48,9 +48,7 @@ public:
     void AssignTo(TBitmap& target, TPixelFormat format = pf24bit) const {
         DecodeJpeg(FData.data(), FData.size(), target, format);
     }
-    void DecodeTo(JpegRows& rows, TPixelFormat format) const {
-        DecodeJpeg(FData.data(), FData.size(), rows, format);
-    }
+    void DecodeTo(JpegRows& rows, TPixelFormat format) const { DecodeJpeg(FData.data(), FData.size(), rows, format); }
 
 private:
     struct Size {

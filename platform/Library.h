@@ -17,9 +17,8 @@ public:
     virtual std::optional<std::int32_t> CallWindowEntry(const std::string& name, WindowHandle window) = 0;
     // Calls the entry `name` as DWORD WINAPI (LPCSTR, HWND, DWORD, DWORD),
     // dropping its result; false when the library has no such entry.
-    virtual bool CallPasswordChangeEntry(const std::string& name, const std::string& passwordName,
-                                         WindowHandle owner, std::uint32_t reserved1,
-                                         std::uint32_t reserved2) = 0;
+    virtual bool CallPasswordChangeEntry(const std::string& name, const std::string& passwordName, WindowHandle owner,
+                                         std::uint32_t reserved1, std::uint32_t reserved2) = 0;
 };
 
 // Loads the library file at `path` (LoadLibraryA); null when it cannot be loaded.

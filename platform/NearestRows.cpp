@@ -15,10 +15,8 @@ std::int64_t Nearest(std::int64_t k, std::int64_t sourceSize, std::int64_t targe
 
 NearestRows::NearestRows(TBitmap& target, const TArea& area, int sourceWidth, int sourceHeight,
                          TPixelFormat sourceFormat)
-    : FTarget(target), FArea(area), FSourceHeight(sourceHeight),
-      FTargetBytes(BytesPerPixel(target.PixelFormat())) {
-    if (target.Empty() || sourceWidth <= 0 || sourceHeight <= 0 || area.Width <= 0 || area.Height <= 0)
-        return;
+    : FTarget(target), FArea(area), FSourceHeight(sourceHeight), FTargetBytes(BytesPerPixel(target.PixelFormat())) {
+    if (target.Empty() || sourceWidth <= 0 || sourceHeight <= 0 || area.Width <= 0 || area.Height <= 0) return;
     const Span columns{std::max<std::int64_t>(area.Left, 0),
                        std::min<std::int64_t>(area.Left + area.Width, target.Width())};
     const Span rows{std::max<std::int64_t>(area.Top, 0),
@@ -38,8 +36,8 @@ NearestRows::NearestRows(TBitmap& target, const TArea& area, int sourceWidth, in
     FGather = set.GatherFor(sourceBytes, FTargetBytes);
     FOffsets.resize(std::size_t(columns.To - columns.From));
     for (std::size_t i = 0; i < FOffsets.size(); ++i)
-        FOffsets[i] = std::size_t(Nearest(columns.From + std::int64_t(i) - area.Left, sourceWidth,
-                                          area.Width)) * std::size_t(sourceBytes);
+        FOffsets[i] = std::size_t(Nearest(columns.From + std::int64_t(i) - area.Left, sourceWidth, area.Width)) *
+                      std::size_t(sourceBytes);
     if (sourceBytes == 4 && FTargetBytes == 4 && GroupColumns(sourceWidth)) {
         FStretch = set.Stretch;
         FOffsets.clear();

@@ -14,8 +14,7 @@
 struct TArea {
     std::int64_t Left, Top, Width, Height;
     static TArea Of(const TRect& rect) {
-        return {rect.Left, rect.Top, std::int64_t(rect.Right) - rect.Left,
-                std::int64_t(rect.Bottom) - rect.Top};
+        return {rect.Left, rect.Top, std::int64_t(rect.Right) - rect.Left, std::int64_t(rect.Bottom) - rect.Top};
     }
 };
 
@@ -25,8 +24,7 @@ public:
     // area. Target index k (from the area's edge) samples the picture at the
     // centre of its cell: floor((k + 1/2) * sourceSize / targetSize), which
     // is k itself when the sizes are equal.
-    NearestRows(TBitmap& target, const TArea& area, int sourceWidth, int sourceHeight,
-                TPixelFormat sourceFormat);
+    NearestRows(TBitmap& target, const TArea& area, int sourceWidth, int sourceHeight, TPixelFormat sourceFormat);
     NearestRows(const NearestRows&) = delete;
     NearestRows& operator=(const NearestRows&) = delete;
 

@@ -16,10 +16,8 @@ public:
     virtual ~RegistryKey() = default;
     // As RegQueryValueEx: with a null buffer only type and size are asked for;
     // a value longer than *size gives a non-zero status.
-    virtual long QueryValue(const std::string& name, std::uint32_t* type, void* buffer,
-                            std::uint32_t* size) const = 0;
-    virtual long SetValue(const std::string& name, std::uint32_t type, const void* data,
-                          std::uint32_t size) = 0;
+    virtual long QueryValue(const std::string& name, std::uint32_t* type, void* buffer, std::uint32_t* size) const = 0;
+    virtual long SetValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t size) = 0;
 };
 
 // What a key is opened for: a key the user may read but not write opens

@@ -5,10 +5,8 @@
 
 #include "platform/Exceptions.h"
 
-TResourceStream::TResourceStream(const ResourceModule& module, const std::string& name,
-                                 std::uint16_t type) {
-    if (!module.Find(name, type, FData, FSize))
-        throw EResNotFound("Resource " + name + " not found");
+TResourceStream::TResourceStream(const ResourceModule& module, const std::string& name, std::uint16_t type) {
+    if (!module.Find(name, type, FData, FSize)) throw EResNotFound("Resource " + name + " not found");
 }
 
 void TResourceStream::Seek(std::size_t position) { FPosition = std::min(position, FSize); }

@@ -13,8 +13,8 @@ class ResourceModule {
 public:
     virtual ~ResourceModule() = default;
     // The resource's bytes, or false when the module has no such resource.
-    virtual bool Find(const std::string& name, std::uint16_t type,
-                      const std::uint8_t*& data, std::size_t& size) const = 0;
+    virtual bool Find(const std::string& name, std::uint16_t type, const std::uint8_t*& data,
+                      std::size_t& size) const = 0;
 };
 
 // The program's own module (HInstance): the executable on Windows; natively,
@@ -25,8 +25,7 @@ const ResourceModule& MainResourceModule();
 // resource raises "Resource %s not found" with the name as asked.
 class TResourceStream {
 public:
-    TResourceStream(const ResourceModule& module, const std::string& name,
-                    std::uint16_t type = RT_RCDATA_ID);
+    TResourceStream(const ResourceModule& module, const std::string& name, std::uint16_t type = RT_RCDATA_ID);
     const std::uint8_t* Memory() const { return FData; }
     std::size_t Size() const { return FSize; }
     std::size_t Position() const { return FPosition; }

@@ -1,8 +1,6 @@
 #include "platform/Thread.h"
 
-EThread ThreadCreationError(const std::string& reason) {
-    return EThread("Thread creation error: " + reason);
-}
+EThread ThreadCreationError(const std::string& reason) { return EThread("Thread creation error: " + reason); }
 
 bool ThreadState::Ended() const {
     std::lock_guard<std::mutex> lock(FMutex);

@@ -10,7 +10,9 @@
 #include "platform/Exceptions.h"
 
 // "Thread creation error: %s" with the system's reason.
-class EThread : public Exception { using Exception::Exception; };
+class EThread : public Exception {
+    using Exception::Exception;
+};
 EThread ThreadCreationError(const std::string& reason);
 
 enum TThreadPriority { tpNormal };

@@ -25,5 +25,4 @@ bool WindowVisible(WindowHandle window);
 // (x, y) of the window's client area (BitBlt with SRCCOPY semantics), taking
 // only what the bitmap holds. False, and nothing drawn, when the window gives
 // no drawing context (GetDC returns 0).
-bool CopyBitmapToWindow(WindowHandle window, int x, int y, int width, int height,
-                        const TBitmap& bitmap);
+bool CopyBitmapToWindow(WindowHandle window, int x, int y, int width, int height, const TBitmap& bitmap);

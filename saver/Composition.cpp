@@ -126,9 +126,7 @@ void T_SSZovFree::DrawPhotograph(TBitmap& frame, TFrameSize size, TJPEGImage& de
             canvas.StretchDraw(rect, decoder);
             break;
         }
-        default:
-            canvas.StretchDraw(Rect(0, 0, size.Width, size.Height), decoder);
-            break;
+        default: canvas.StretchDraw(Rect(0, 0, size.Width, size.Height), decoder); break;
     }
     if (FMode == rmSaver) DrawWatermark(frame);
 }

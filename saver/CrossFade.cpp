@@ -118,6 +118,6 @@ void BlendBitmaps(TBitmap& dest, const TBitmap& source, std::int32_t percent) {
     if (dest.Empty()) return;
     // Bottom-up 32-bit rows without gaps: row h - 1 starts one run of w x h pixels.
     const int last = dest.Height() - 1;
-    BlendPixels(dest.ScanLine(last), source.ScanLine(last),
-                std::size_t(dest.Width()) * std::size_t(dest.Height()), BlendFactor(percent));
+    BlendPixels(dest.ScanLine(last), source.ScanLine(last), std::size_t(dest.Width()) * std::size_t(dest.Height()),
+                BlendFactor(percent));
 }

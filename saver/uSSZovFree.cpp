@@ -35,9 +35,12 @@ TRunMode T_BaseScreenSaver::ParseCommandLine(std::int32_t& wnd) const {
     }
 
     std::string handleText;
-    if (param.size() >= 3 && param[1] == ':') handleText = param.substr(2);
-    else if (ParamCount() >= 2) handleText = ParamStr(2);
-    else handleText = param;
+    if (param.size() >= 3 && param[1] == ':')
+        handleText = param.substr(2);
+    else if (ParamCount() >= 2)
+        handleText = ParamStr(2);
+    else
+        handleText = param;
     wnd = TryStrToInt(handleText).value_or(0);
     return mode;
 }
@@ -64,6 +67,5 @@ T_SSZovFree::T_SSZovFree() : FSettings(TSettings::Load()) {
 T_SSZovFree::~T_SSZovFree() = default;
 
 void T_SSZovFree::BuildImageNames() {
-    for (int n = 1; n <= kImageCount; ++n)
-        FImageNames[std::size_t(n)] = PhotographResourceName(n);
+    for (int n = 1; n <= kImageCount; ++n) FImageNames[std::size_t(n)] = PhotographResourceName(n);
 }

@@ -21,9 +21,7 @@ class TResourceStream;
 struct TFrameSize {
     std::int32_t Width;
     std::int32_t Height;
-    bool operator==(const TFrameSize& other) const {
-        return Width == other.Width && Height == other.Height;
-    }
+    bool operator==(const TFrameSize& other) const { return Width == other.Width && Height == other.Height; }
 };
 
 // One monitor's share of the window: where in it (client coordinates) its

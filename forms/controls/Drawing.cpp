@@ -60,7 +60,8 @@ void MixSelectionFrame(TBitmap& surface, int outline) {
 }
 
 void FrameRect(TCanvas& canvas, const TRect& rect, int width) {
-    for (int i = 0; i < width; ++i) canvas.FrameRect(Rect(rect.Left + i, rect.Top + i, rect.Right - i, rect.Bottom - i));
+    for (int i = 0; i < width; ++i)
+        canvas.FrameRect(Rect(rect.Left + i, rect.Top + i, rect.Right - i, rect.Bottom - i));
 }
 
 void DrawRadioMark(TBitmap& surface, int x, int y, int size, bool checked, TColor markColor) {

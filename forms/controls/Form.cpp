@@ -25,7 +25,8 @@ void CallReported(const TNotifyEvent& handler, TComponent& sender) {
 }
 
 // The stored BorderStyle values, in the order of TFormBorderStyle.
-constexpr const char* kBorderStyles[] = {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"};
+constexpr const char* kBorderStyles[] = {"bsNone",   "bsSingle",     "bsSizeable",
+                                         "bsDialog", "bsToolWindow", "bsSizeToolWin"};
 
 template <class Visit>
 void ForEachControl(const TWinControl& parent, Visit visit) {

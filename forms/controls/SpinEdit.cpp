@@ -107,8 +107,8 @@ void TSpinEdit::Paint(TBitmap& surface) {
         FrameRect(canvas, button, line);
         const bool up = button.Top == line;
         const int centreX = button.Left + button.Width() / 2;
-        const int apex = up ? button.Top + button.Height() / 2 - Scaled(2)
-                            : button.Bottom - button.Height() / 2 + Scaled(1);
+        const int apex =
+            up ? button.Top + button.Height() / 2 - Scaled(2) : button.Bottom - button.Height() / 2 + Scaled(1);
         canvas.Brush.SetColor(clBlack);
         for (int row = 0; row < rows; ++row) {
             const int y = up ? apex + row : apex - row;

@@ -66,12 +66,12 @@ struct FrameStyle {
 };
 
 constexpr FrameStyle kFrameStyles[] = {
-    {WS_POPUP, 0},                                                                          // bsNone
-    {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER, 0},             // bsSingle
-    {WS_OVERLAPPEDWINDOW, 0},                                                               // bsSizeable
-    {WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME},                                         // bsDialog
-    {WS_CAPTION | WS_SYSMENU | WS_BORDER, WS_EX_TOOLWINDOW},                                // bsToolWindow
-    {WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW},                            // bsSizeToolWin
+    {WS_POPUP, 0},                                                               // bsNone
+    {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER, 0},  // bsSingle
+    {WS_OVERLAPPEDWINDOW, 0},                                                    // bsSizeable
+    {WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME},                              // bsDialog
+    {WS_CAPTION | WS_SYSMENU | WS_BORDER, WS_EX_TOOLWINDOW},                     // bsToolWindow
+    {WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW},                 // bsSizeToolWin
 };
 
 // A control's own window: a child of its parent's window.
@@ -107,15 +107,15 @@ protected:
         GetScrollInfo(Handle(), SB_HORZ, &info);
         int position = FBox.Position();
         switch (LOWORD(wParam)) {
-        case SB_LINELEFT: position -= 10; break;
-        case SB_LINERIGHT: position += 10; break;
-        case SB_PAGELEFT: position -= int(info.nPage); break;
-        case SB_PAGERIGHT: position += int(info.nPage); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: position = info.nTrackPos; break;
-        case SB_LEFT: position = 0; break;
-        case SB_RIGHT: position = FBox.MaxPosition(); break;
-        default: return 0;
+            case SB_LINELEFT: position -= 10; break;
+            case SB_LINERIGHT: position += 10; break;
+            case SB_PAGELEFT: position -= int(info.nPage); break;
+            case SB_PAGERIGHT: position += int(info.nPage); break;
+            case SB_THUMBTRACK:
+            case SB_THUMBPOSITION: position = info.nTrackPos; break;
+            case SB_LEFT: position = 0; break;
+            case SB_RIGHT: position = FBox.MaxPosition(); break;
+            default: return 0;
         }
         FBox.ScrollTo(position);
         SyncScrollBar();
@@ -143,8 +143,11 @@ private:
 class TSpinEditWindow : public TChildWindow {
 public:
     TSpinEditWindow(TFormOwner& owner, TSpinEdit& spin, HWND parent)
-        : TChildWindow(owner, spin, parent, 0), FSpin(spin), FFont(std::make_unique<GdiFont>(spin.Font())),
-          FEdit(CreateEdit()), FEditSubclass(FEdit, &TSpinEditWindow::EditProcedure, this) {
+        : TChildWindow(owner, spin, parent, 0),
+          FSpin(spin),
+          FFont(std::make_unique<GdiFont>(spin.Font())),
+          FEdit(CreateEdit()),
+          FEditSubclass(FEdit, &TSpinEditWindow::EditProcedure, this) {
         SendMessageA(FEdit, WM_SETFONT, WPARAM(FFont->Handle()), FALSE);
         SendMessageA(FEdit, EM_LIMITTEXT, WPARAM(spin.MaxLength()), 0);
     }
@@ -204,24 +207,24 @@ private:
     LRESULT EditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         TForm* form = FSpin.ParentForm();
         switch (message) {
-        case WM_SETFOCUS:
-            if (form) form->FocusControl(&FSpin);
-            break;
-        case WM_KEYDOWN:
-            if (form && form->DialogKey(int(wParam), KeyShift())) return 0;
-            FSpin.KeyDown(int(wParam), KeyShift());
-            if (wParam == VK_UP || wParam == VK_DOWN) return 0;
-            break;
-        case WM_CHAR: {
-            if (wParam == VK_TAB || wParam == VK_ESCAPE) return 0;  // handled as keys
-            char key = char(wParam);
-            FSpin.KeyPress(key);
-            if (key == 0) return 0;
-            break;
-        }
-        case WM_SYSCHAR:
-            if (form && form->DialogChar(char(wParam))) return 0;
-            break;
+            case WM_SETFOCUS:
+                if (form) form->FocusControl(&FSpin);
+                break;
+            case WM_KEYDOWN:
+                if (form && form->DialogKey(int(wParam), KeyShift())) return 0;
+                FSpin.KeyDown(int(wParam), KeyShift());
+                if (wParam == VK_UP || wParam == VK_DOWN) return 0;
+                break;
+            case WM_CHAR: {
+                if (wParam == VK_TAB || wParam == VK_ESCAPE) return 0;  // handled as keys
+                char key = char(wParam);
+                FSpin.KeyPress(key);
+                if (key == 0) return 0;
+                break;
+            }
+            case WM_SYSCHAR:
+                if (form && form->DialogChar(char(wParam))) return 0;
+                break;
         }
         return FEditSubclass.CallOwn(message, wParam, lParam);
     }
@@ -249,10 +252,8 @@ void RescaleWindows(const TWinControl& control) {
 }
 
 std::unique_ptr<TControlWindowBase> CreateWindowFor(TFormOwner& owner, TWinControl& control, HWND parent) {
-    if (auto* box = dynamic_cast<TScrollBox*>(&control))
-        return std::make_unique<TScrollBoxWindow>(owner, *box, parent);
-    if (auto* spin = dynamic_cast<TSpinEdit*>(&control))
-        return std::make_unique<TSpinEditWindow>(owner, *spin, parent);
+    if (auto* box = dynamic_cast<TScrollBox*>(&control)) return std::make_unique<TScrollBoxWindow>(owner, *box, parent);
+    if (auto* spin = dynamic_cast<TSpinEdit*>(&control)) return std::make_unique<TSpinEditWindow>(owner, *spin, parent);
     return std::make_unique<TChildWindow>(owner, control, parent, 0);
 }
 
@@ -260,7 +261,8 @@ std::unique_ptr<TControlWindowBase> CreateWindowFor(TFormOwner& owner, TWinContr
 
 void TControlWindowBase::CreateChildWindows() {
     for (const auto& child : FControl.Controls())
-        if (auto* windowed = dynamic_cast<TWinControl*>(child.get())) windowed->SetWindow(CreateWindowFor(Owner(), *windowed, Handle()));
+        if (auto* windowed = dynamic_cast<TWinControl*>(child.get()))
+            windowed->SetWindow(CreateWindowFor(Owner(), *windowed, Handle()));
 }
 
 void TControlWindowBase::Invalidate() {
@@ -333,58 +335,51 @@ LRESULT TControlWindowBase::WndProc(UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     switch (message) {
-    case WM_PAINT: {
-        const win32::PaintDC dc(Handle());
-        PaintTo(dc.Handle());
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        PaintTo(HDC(wParam));
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_MOUSEMOVE:
-        if (!FTrackingMouse) {
-            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
-            FTrackingMouse = TrackMouseEvent(&track);
+        case WM_PAINT: {
+            const win32::PaintDC dc(Handle());
+            PaintTo(dc.Handle());
+            return 0;
         }
-        FControl.WindowMouseMove(ShiftOf(wParam), x, y);
-        return 0;
-    case WM_MOUSELEAVE:
-        FTrackingMouse = false;
-        FControl.WindowMouseLeave();
-        return 0;
-    case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT) {
-            POINT p;
-            GetCursorPos(&p);
-            ScreenToClient(Handle(), &p);
-            const bool hand = FControl.CursorAt(p.x, p.y) == TCursor::HandPoint;
-            ::SetCursor(LoadCursorA(nullptr, hand ? MAKEINTRESOURCEA(32649) : MAKEINTRESOURCEA(32512)));
-            return TRUE;
-        }
-        break;
-    case WM_SETFOCUS:
-        if (TForm* form = Form()) form->FocusControl(&FControl);
-        return 0;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        if (TForm* form = Form(); form && form->DialogKey(int(wParam), KeyShift())) return 0;
-        FControl.KeyDown(int(wParam), KeyShift());
-        if (message == WM_KEYDOWN) return 0;
-        break;
-    case WM_KEYUP:
-        FControl.KeyUp(int(wParam), KeyShift());
-        return 0;
-    case WM_CHAR:
-        if (TForm* form = Form()) form->CharacterTyped(FControl, char16_t(static_cast<unsigned char>(wParam)));
-        return 0;
-    case WM_SYSCHAR:
-        if (TForm* form = Form(); form && form->DialogChar(char(wParam))) return 0;
-        break;
-    case WM_TIMER:
-        FControl.Timer(unsigned(wParam));
-        return 0;
+        case WM_PRINTCLIENT: PaintTo(HDC(wParam)); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_MOUSEMOVE:
+            if (!FTrackingMouse) {
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+                FTrackingMouse = TrackMouseEvent(&track);
+            }
+            FControl.WindowMouseMove(ShiftOf(wParam), x, y);
+            return 0;
+        case WM_MOUSELEAVE:
+            FTrackingMouse = false;
+            FControl.WindowMouseLeave();
+            return 0;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT) {
+                POINT p;
+                GetCursorPos(&p);
+                ScreenToClient(Handle(), &p);
+                const bool hand = FControl.CursorAt(p.x, p.y) == TCursor::HandPoint;
+                ::SetCursor(LoadCursorA(nullptr, hand ? MAKEINTRESOURCEA(32649) : MAKEINTRESOURCEA(32512)));
+                return TRUE;
+            }
+            break;
+        case WM_SETFOCUS:
+            if (TForm* form = Form()) form->FocusControl(&FControl);
+            return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (TForm* form = Form(); form && form->DialogKey(int(wParam), KeyShift())) return 0;
+            FControl.KeyDown(int(wParam), KeyShift());
+            if (message == WM_KEYDOWN) return 0;
+            break;
+        case WM_KEYUP: FControl.KeyUp(int(wParam), KeyShift()); return 0;
+        case WM_CHAR:
+            if (TForm* form = Form()) form->CharacterTyped(FControl, char16_t(static_cast<unsigned char>(wParam)));
+            return 0;
+        case WM_SYSCHAR:
+            if (TForm* form = Form(); form && form->DialogChar(char(wParam))) return 0;
+            break;
+        case WM_TIMER: FControl.Timer(unsigned(wParam)); return 0;
     }
     return TCustomForm::WndProc(message, wParam, lParam);
 }
@@ -422,12 +417,11 @@ void TFormWindow::SetIcons() {
             const DWORD size = DWORD(e[8] | e[9] << 8 | e[10] << 16 | DWORD(e[11]) << 24);
             const DWORD offset = DWORD(e[12] | e[13] << 8 | e[14] << 16 | DWORD(e[15]) << 24);
             if (width != sizes[i] || offset > file.size() || size > file.size() - offset) continue;
-            FIcons[i].Attach(CreateIconFromResourceEx(const_cast<BYTE*>(&file[offset]), size, TRUE, 0x00030000,
-                                                      width, width, LR_DEFAULTCOLOR));
+            FIcons[i].Attach(CreateIconFromResourceEx(const_cast<BYTE*>(&file[offset]), size, TRUE, 0x00030000, width,
+                                                      width, LR_DEFAULTCOLOR));
             break;
         }
-        if (FIcons[i])
-            SendMessageA(Handle(), WM_SETICON, i == 0 ? ICON_BIG : ICON_SMALL, LPARAM(FIcons[i].Handle()));
+        if (FIcons[i]) SendMessageA(Handle(), WM_SETICON, i == 0 ? ICON_BIG : ICON_SMALL, LPARAM(FIcons[i].Handle()));
     }
 }
 
@@ -480,62 +474,57 @@ void TFormWindow::EraseInFormColour(HDC dc) {
 
 LRESULT TFormWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) break;
-        // The focus back to the control that had it, else to the form itself,
-        // before the form hears of its activation.
-        if (TWinControl* active = FForm->ActiveControl(); active && active->Window())
-            active->Window()->SetFocus();
-        else
-            ::SetFocus(Handle());
-        FForm->Activate();
-        return 0;
-    case WM_ACTIVATEAPP:
-        // Sent when the activation leaves this thread's windows, not when our
-        // own dialogs and message boxes (the password check's, the error
-        // report's) take it. The form hears of it once the system has moved
-        // the activation: what it does then (a modal dialog, taking the
-        // foreground back) must not run in the middle of that move. By then
-        // the activation may have come back (a switch that went straight
-        // back): only a loss that stands counts.
-        if (!wParam) PostMessageA(Handle(), kDeactivatedMessage, 0, 0);
-        break;
-    case kDeactivatedMessage:
-        if (GetWindowThreadProcessId(GetForegroundWindow(), nullptr) != GetCurrentThreadId()) FForm->Deactivate();
-        return 0;
-    case WM_SETFOCUS:
-        if (TWinControl* active = FForm->ActiveControl(); active && active->Window())
-            active->Window()->SetFocus();
-        else
-            FForm->SelectFirst();
-        return 0;
-    case WM_ERASEBKGND:
-        if (!FForm->PaintsItself()) break;
-        EraseInFormColour(HDC(wParam));
-        return 1;
-    case WM_PAINT:
-        if (!FForm->PaintsItself()) break;
-        {
-            // Straight into the window: the update region is validated
-            // whether or not the form's painting fails.
-            const win32::PaintDC paint(Handle());
-            FForm->PaintItself();
-        }
-        return 0;
-    case WM_DISPLAYCHANGE:
-        FForm->DisplayChanged();
-        break;
-    case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETWORKAREA) FForm->DisplayChanged();
-        break;
-    case WM_CLOSE:
-        if (!FForm->CloseQuery()) return 0;
-        break;
-    case WM_QUERYENDSESSION:
-        return FForm->CloseQuery();
-    case WM_DPICHANGED:
-        DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-        return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) break;
+            // The focus back to the control that had it, else to the form itself,
+            // before the form hears of its activation.
+            if (TWinControl* active = FForm->ActiveControl(); active && active->Window())
+                active->Window()->SetFocus();
+            else
+                ::SetFocus(Handle());
+            FForm->Activate();
+            return 0;
+        case WM_ACTIVATEAPP:
+            // Sent when the activation leaves this thread's windows, not when our
+            // own dialogs and message boxes (the password check's, the error
+            // report's) take it. The form hears of it once the system has moved
+            // the activation: what it does then (a modal dialog, taking the
+            // foreground back) must not run in the middle of that move. By then
+            // the activation may have come back (a switch that went straight
+            // back): only a loss that stands counts.
+            if (!wParam) PostMessageA(Handle(), kDeactivatedMessage, 0, 0);
+            break;
+        case kDeactivatedMessage:
+            if (GetWindowThreadProcessId(GetForegroundWindow(), nullptr) != GetCurrentThreadId()) FForm->Deactivate();
+            return 0;
+        case WM_SETFOCUS:
+            if (TWinControl* active = FForm->ActiveControl(); active && active->Window())
+                active->Window()->SetFocus();
+            else
+                FForm->SelectFirst();
+            return 0;
+        case WM_ERASEBKGND:
+            if (!FForm->PaintsItself()) break;
+            EraseInFormColour(HDC(wParam));
+            return 1;
+        case WM_PAINT:
+            if (!FForm->PaintsItself()) break;
+            {
+                // Straight into the window: the update region is validated
+                // whether or not the form's painting fails.
+                const win32::PaintDC paint(Handle());
+                FForm->PaintItself();
+            }
+            return 0;
+        case WM_DISPLAYCHANGE: FForm->DisplayChanged(); break;
+        case WM_SETTINGCHANGE:
+            if (wParam == SPI_SETWORKAREA) FForm->DisplayChanged();
+            break;
+        case WM_CLOSE:
+            if (!FForm->CloseQuery()) return 0;
+            break;
+        case WM_QUERYENDSESSION: return FForm->CloseQuery();
+        case WM_DPICHANGED: DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     }
     return TControlWindowBase::WndProc(message, wParam, lParam);
 }

@@ -67,7 +67,8 @@ void CheckPublished(const TClassSchema& form, const TPublishedMethods& methods) 
     }
     for (const auto& published : methods.All()) {
         const std::string& name = published.first;
-        if (std::none_of(form.Handlers.begin(), form.Handlers.end(), [&](const THandlerSchema& h) { return h.Name == name; }))
+        if (std::none_of(form.Handlers.begin(), form.Handlers.end(),
+                         [&](const THandlerSchema& h) { return h.Name == name; }))
             throw EReadError(form.Name + " publishes " + name + ", which its schema does not declare");
     }
 }
@@ -80,7 +81,6 @@ void LoadForm(const std::uint8_t* data, std::size_t size, const std::string& for
     if (!formSchema || !formSchema->IsForm) throw EReadError("Class " + formClass + " is not a form class");
     CheckPublished(*formSchema, methods);
     const TFormComponent root = ReadFormStream(data, size);
-    if (root.ClassName != formClass)
-        throw EReadError("The stream holds a " + root.ClassName + ", not a " + formClass);
+    if (root.ClassName != formClass) throw EReadError("The stream holds a " + root.ClassName + ", not a " + formClass);
     TLoader(schema, *formSchema, factory, methods).Fill(root, *formSchema, form);
 }

@@ -26,8 +26,7 @@ public:
     virtual ~TComponentFactory() = default;
     // A component of the class for the stored component `name` inside
     // `parent`, owned by the form; nullptr when the form makes no such class.
-    virtual TComponent* CreateComponent(const std::string& className, const std::string& name,
-                                        TComponent& parent) = 0;
+    virtual TComponent* CreateComponent(const std::string& className, const std::string& name, TComponent& parent) = 0;
 };
 
 template <class Form>
@@ -41,8 +40,9 @@ struct TPublishedMethod {
 template <class Form, class... Args>
 TPublishedMethod<Form> Published(std::string name, void (Form::*method)(TComponent&, Args...)) {
     return {std::move(name), [method](Form& form) -> TEventHandler {
-                return std::function<void(TComponent&, Args...)>(
-                    [&form, method](TComponent& sender, Args... args) { (form.*method)(sender, std::forward<Args>(args)...); });
+                return std::function<void(TComponent&, Args...)>([&form, method](TComponent& sender, Args... args) {
+                    (form.*method)(sender, std::forward<Args>(args)...);
+                });
             }};
 }
 

@@ -58,15 +58,15 @@ TFormSchema MakeProgramSchema() {
     TFormSchema schema;
     schema.Classes = {
         Class("TComponent", "", {Property("Tag", K::Integer)}),
-        Class("TControl", "TComponent",
-              {Property("Left", K::Integer), Property("Top", K::Integer), Property("Width", K::Integer),
-               Property("Height", K::Integer), Property("Color", K::Color), Property("Enabled", K::Boolean),
-               Property("Visible", K::Boolean), Property("Caption", K::Text),
-               Property("Cursor", K::Enumeration, {"crDefault", "crHandPoint"}), Property("Font.Color", K::Color),
-               Property("Font.Height", K::Integer), Property("Font.Name", K::Text),
-               Property("Font.Style", K::Set, {"fsBold", "fsItalic", "fsUnderline"}),
-               Property("ParentColor", K::Boolean), Property("ParentFont", K::Boolean),
-               Event("OnClick", TEventKind::Notify)}),
+        Class(
+            "TControl", "TComponent",
+            {Property("Left", K::Integer), Property("Top", K::Integer), Property("Width", K::Integer),
+             Property("Height", K::Integer), Property("Color", K::Color), Property("Enabled", K::Boolean),
+             Property("Visible", K::Boolean), Property("Caption", K::Text),
+             Property("Cursor", K::Enumeration, {"crDefault", "crHandPoint"}), Property("Font.Color", K::Color),
+             Property("Font.Height", K::Integer), Property("Font.Name", K::Text),
+             Property("Font.Style", K::Set, {"fsBold", "fsItalic", "fsUnderline"}), Property("ParentColor", K::Boolean),
+             Property("ParentFont", K::Boolean), Event("OnClick", TEventKind::Notify)}),
         // What every form class keeps; each adds its own below, and a stream
         // may store only what its form's class has.
         Class("TForm", "TComponent",
@@ -80,8 +80,9 @@ TFormSchema MakeProgramSchema() {
                         {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                          "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}),
                Event("OnCreate", TEventKind::Notify), Event("OnDestroy", TEventKind::Notify)}),
-        Class("TTimer", "TComponent",
-              {Property("Enabled", K::Boolean), Property("Interval", K::Integer), Event("OnTimer", TEventKind::Notify)}),
+        Class(
+            "TTimer", "TComponent",
+            {Property("Enabled", K::Boolean), Property("Interval", K::Integer), Event("OnTimer", TEventKind::Notify)}),
         // The configuration dialog's controls.
         Class("TWinControl", "TControl", {Property("TabStop", K::Boolean)}),
         Class("TImage", "TControl", {Property("Picture.Data", K::Binary)}),
@@ -91,50 +92,66 @@ TFormSchema MakeProgramSchema() {
         Class("TLabel3D", "TControl",
               {Property("Alignment", K::Enumeration, {"taCenter"}), Property("Shift", K::Integer),
                Property("Style3D", K::Enumeration, {"tsRaised"})}),
-        Class("TShape", "TControl", {Property("Brush.Color", K::Color), Property("Pen.Style", K::Enumeration, {"psClear"})}),
+        Class("TShape", "TControl",
+              {Property("Brush.Color", K::Color), Property("Pen.Style", K::Enumeration, {"psClear"})}),
         Class("TTransShape", "TControl", {}),
         Class("TScrollBox", "TWinControl", {Property("BorderStyle", K::Enumeration, {"bsSingle"})}),
         Class("TTabSheet", "TWinControl", {}),
         Class("TJvgPageControl", "TWinControl", TabStyleProperties()),
         Class("TGroupBox", "TWinControl", {}),
-        Class("TALButton", "TWinControl",
-              {Property("Cancel", K::Boolean), Event("OnPaint", TEventKind::AlPaint)}),
+        Class("TALButton", "TWinControl", {Property("Cancel", K::Boolean), Event("OnPaint", TEventKind::AlPaint)}),
         Class("TALRadioButton", "TWinControl", {Property("Checked", K::Boolean), Property("MarkColor", K::Color)}),
         Class("TSpinEdit", "TWinControl",
               {Property("MaxLength", K::Integer), Property("MaxValue", K::Integer), Property("MinValue", K::Integer),
                Property("Value", K::Integer)}),
         Class("TDKLanguageController", "TComponent", {Property("LangData", K::Binary)}),
-        FormClass("TfrmConfig", "TForm",
-                  {Property("Font.Color", K::Color), Property("Font.Height", K::Integer),
-                   Property("Font.Name", K::Text), Property("Font.Style", K::Set, {"fsBold", "fsItalic", "fsUnderline"}),
-                   Property("Icon.Data", K::Binary), Property("PixelsPerInch", K::Integer)},
-                  {{"FormCreate", TEventKind::Notify}, {"FormDestroy", TEventKind::Notify},
-                   {"prSelectImage", TEventKind::Notify}, {"btnSetWallpaperClick", TEventKind::Notify},
-                   {"radEnlishClick", TEventKind::Notify}, {"radSpanishClick", TEventKind::Notify},
-                   {"btnAceptClick", TEventKind::Notify}, {"btnCancelClick", TEventKind::Notify},
-                   {"lblWebLinkClick", TEventKind::Notify}, {"btnSetWallpaperPaint", TEventKind::AlPaint},
-                   {"prButtonsPainting", TEventKind::AlPaint}}),
+        FormClass(
+            "TfrmConfig", "TForm",
+            {Property("Font.Color", K::Color), Property("Font.Height", K::Integer), Property("Font.Name", K::Text),
+             Property("Font.Style", K::Set, {"fsBold", "fsItalic", "fsUnderline"}), Property("Icon.Data", K::Binary),
+             Property("PixelsPerInch", K::Integer)},
+            {{"FormCreate", TEventKind::Notify},
+             {"FormDestroy", TEventKind::Notify},
+             {"prSelectImage", TEventKind::Notify},
+             {"btnSetWallpaperClick", TEventKind::Notify},
+             {"radEnlishClick", TEventKind::Notify},
+             {"radSpanishClick", TEventKind::Notify},
+             {"btnAceptClick", TEventKind::Notify},
+             {"btnCancelClick", TEventKind::Notify},
+             {"lblWebLinkClick", TEventKind::Notify},
+             {"btnSetWallpaperPaint", TEventKind::AlPaint},
+             {"prButtonsPainting", TEventKind::AlPaint}}),
         FormClass("Tfrm_ssView", "TForm",
                   {Event("OnActivate", TEventKind::Notify), Event("OnDeactivate", TEventKind::Notify),
-                   Event("OnCloseQuery", TEventKind::CloseQuery),
-                   Event("OnKeyPress", TEventKind::KeyPress), Event("OnMouseDown", TEventKind::Mouse),
-                   Event("OnMouseMove", TEventKind::MouseMove), Event("OnPaint", TEventKind::Notify)},
-                  {{"FormActivate", TEventKind::Notify}, {"FormDeactivate", TEventKind::Notify},
+                   Event("OnCloseQuery", TEventKind::CloseQuery), Event("OnKeyPress", TEventKind::KeyPress),
+                   Event("OnMouseDown", TEventKind::Mouse), Event("OnMouseMove", TEventKind::MouseMove),
+                   Event("OnPaint", TEventKind::Notify)},
+                  {{"FormActivate", TEventKind::Notify},
+                   {"FormDeactivate", TEventKind::Notify},
                    {"FormCloseQuery", TEventKind::CloseQuery},
-                   {"FormCreate", TEventKind::Notify}, {"FormDestroy", TEventKind::Notify},
-                   {"FormKeyPress", TEventKind::KeyPress}, {"FormMouseDown", TEventKind::Mouse},
-                   {"FormMouseMove", TEventKind::MouseMove}, {"FormPaint", TEventKind::Notify},
+                   {"FormCreate", TEventKind::Notify},
+                   {"FormDestroy", TEventKind::Notify},
+                   {"FormKeyPress", TEventKind::KeyPress},
+                   {"FormMouseDown", TEventKind::Mouse},
+                   {"FormMouseMove", TEventKind::MouseMove},
+                   {"FormPaint", TEventKind::Notify},
                    {"tmrEsperaTimer", TEventKind::Notify}}),
     };
     // System colours carry the element's index with the high byte set.
     schema.Colors = {
-        {"clBlack", 0x000000},    {"clMaroon", 0x000080},     {"clGreen", 0x008000},     {"clOlive", 0x008080},
-        {"clNavy", 0x800000},     {"clPurple", 0x800080},     {"clTeal", 0x808000},      {"clGray", 0x808080},
-        {"clSilver", 0xC0C0C0},   {"clRed", 0x0000FF},        {"clLime", 0x00FF00},      {"clYellow", 0x00FFFF},
-        {"clBlue", 0xFF0000},     {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},      {"clWhite", 0xFFFFFF},
-        {"clWindow", 0xFF000005}, {"clWindowText", 0xFF000008}, {"clHighlight", 0xFF00000D},
-        {"clHighlightText", 0xFF00000E}, {"clBtnFace", 0xFF00000F}, {"clGrayText", 0xFF000011},
-        {"clBtnText", 0xFF000012}, {"clBtnShadow", 0xFF000010}, {"clBtnHighlight", 0xFF000014},
+        {"clBlack", 0x000000},          {"clMaroon", 0x000080},
+        {"clGreen", 0x008000},          {"clOlive", 0x008080},
+        {"clNavy", 0x800000},           {"clPurple", 0x800080},
+        {"clTeal", 0x808000},           {"clGray", 0x808080},
+        {"clSilver", 0xC0C0C0},         {"clRed", 0x0000FF},
+        {"clLime", 0x00FF00},           {"clYellow", 0x00FFFF},
+        {"clBlue", 0xFF0000},           {"clFuchsia", 0xFF00FF},
+        {"clAqua", 0xFFFF00},           {"clWhite", 0xFFFFFF},
+        {"clWindow", 0xFF000005},       {"clWindowText", 0xFF000008},
+        {"clHighlight", 0xFF00000D},    {"clHighlightText", 0xFF00000E},
+        {"clBtnFace", 0xFF00000F},      {"clGrayText", 0xFF000011},
+        {"clBtnText", 0xFF000012},      {"clBtnShadow", 0xFF000010},
+        {"clBtnHighlight", 0xFF000014},
     };
     return schema;
 }
@@ -186,44 +203,44 @@ std::string TFormSchema::PropertyError(const TClassSchema& cls, const TClassSche
 
 std::string TFormSchema::Mismatch(const TPropertySchema& property, const TFormValue& value) const {
     switch (property.Kind) {
-    case K::Integer: return Fits32(value) ? "" : "expects a 32-bit integer";
-    case K::Boolean:
-        return value.Type == TValueType::vaTrue || value.Type == TValueType::vaFalse ? "" : "expects True or False";
-    case K::Text: return value.IsText() ? "" : "expects a text";
-    case K::Float: return value.Type == TValueType::vaExtended ? "" : "expects a number";
-    case K::Binary: return value.Type == TValueType::vaBinary ? "" : "expects binary data";
-    case K::Event: return value.Type == TValueType::vaIdent ? "" : "expects the name of a handler";
-    case K::Enumeration:
-        if (value.Type != TValueType::vaIdent) return "expects one of " + Joined(property.Names);
-        return Among(property.Names, value.Text) ? "" : value.Text + " is not one of " + Joined(property.Names);
-    case K::Color:
-        if (Fits32(value)) return "";
-        if (value.Type != TValueType::vaIdent) return "expects a colour name or number";
-        return FindColor(value.Text) ? "" : value.Text + " is not a colour name";
-    case K::Set:
-        if (value.Type != TValueType::vaSet) return "expects a set of " + Joined(property.Names);
-        for (auto m = value.Members.begin(); m != value.Members.end(); ++m) {
-            if (!Among(property.Names, *m)) return *m + " is not one of " + Joined(property.Names);
-            if (std::find(value.Members.begin(), m, *m) != m) return *m + " is in the set twice";
-        }
-        return "";
-    case K::TextList:
-        if (value.Type != TValueType::vaList) return "expects a list of texts";
-        for (const TFormValue& item : value.Items)
-            if (!item.IsText()) return "expects a list of texts";
-        return "";
+        case K::Integer: return Fits32(value) ? "" : "expects a 32-bit integer";
+        case K::Boolean:
+            return value.Type == TValueType::vaTrue || value.Type == TValueType::vaFalse ? "" : "expects True or False";
+        case K::Text: return value.IsText() ? "" : "expects a text";
+        case K::Float: return value.Type == TValueType::vaExtended ? "" : "expects a number";
+        case K::Binary: return value.Type == TValueType::vaBinary ? "" : "expects binary data";
+        case K::Event: return value.Type == TValueType::vaIdent ? "" : "expects the name of a handler";
+        case K::Enumeration:
+            if (value.Type != TValueType::vaIdent) return "expects one of " + Joined(property.Names);
+            return Among(property.Names, value.Text) ? "" : value.Text + " is not one of " + Joined(property.Names);
+        case K::Color:
+            if (Fits32(value)) return "";
+            if (value.Type != TValueType::vaIdent) return "expects a colour name or number";
+            return FindColor(value.Text) ? "" : value.Text + " is not a colour name";
+        case K::Set:
+            if (value.Type != TValueType::vaSet) return "expects a set of " + Joined(property.Names);
+            for (auto m = value.Members.begin(); m != value.Members.end(); ++m) {
+                if (!Among(property.Names, *m)) return *m + " is not one of " + Joined(property.Names);
+                if (std::find(value.Members.begin(), m, *m) != m) return *m + " is in the set twice";
+            }
+            return "";
+        case K::TextList:
+            if (value.Type != TValueType::vaList) return "expects a list of texts";
+            for (const TFormValue& item : value.Items)
+                if (!item.IsText()) return "expects a list of texts";
+            return "";
     }
     return "has an unknown kind";
 }
 
 const char* EventKindName(TEventKind kind) {
     switch (kind) {
-    case TEventKind::Notify: return "TNotifyEvent";
-    case TEventKind::KeyPress: return "TKeyPressEvent";
-    case TEventKind::Mouse: return "TMouseEvent";
-    case TEventKind::MouseMove: return "TMouseMoveEvent";
-    case TEventKind::CloseQuery: return "TCloseQueryEvent";
-    case TEventKind::AlPaint: return "TAlPaintEvent";
+        case TEventKind::Notify: return "TNotifyEvent";
+        case TEventKind::KeyPress: return "TKeyPressEvent";
+        case TEventKind::Mouse: return "TMouseEvent";
+        case TEventKind::MouseMove: return "TMouseMoveEvent";
+        case TEventKind::CloseQuery: return "TCloseQueryEvent";
+        case TEventKind::AlPaint: return "TAlPaintEvent";
     }
     return "unknown";
 }

@@ -12,22 +12,22 @@
 #include "platform/forms/FormStream.h"
 
 enum class TPropertyKind {
-    Integer,     // 8, 16 or 32 bits
+    Integer,  // 8, 16 or 32 bits
     Boolean,
-    Text,        // any of the text tags
-    Enumeration, // an identifier among Names
-    Color,       // a colour identifier of the schema, or an integer
-    Set,         // identifiers among Names
-    Float,       // extended
+    Text,         // any of the text tags
+    Enumeration,  // an identifier among Names
+    Color,        // a colour identifier of the schema, or an integer
+    Set,          // identifiers among Names
+    Float,        // extended
     Binary,
-    TextList,    // a list of texts
-    Event,       // the identifier of a published handler
+    TextList,  // a list of texts
+    Event,     // the identifier of a published handler
 };
 
 struct TPropertySchema {
     std::string Name;  // "Caption"; a nested object's property as "Font.Name"
     TPropertyKind Kind;
-    std::vector<std::string> Names;  // Enumeration, Set
+    std::vector<std::string> Names;         // Enumeration, Set
     TEventKind Event = TEventKind::Notify;  // Event
 };
 

@@ -90,48 +90,49 @@ private:
         const std::uint8_t tag = Byte("a value tag");
         value.Type = TValueType(tag);
         switch (value.Type) {
-        case TValueType::vaList:
-            CheckDepth(depth + 1);
-            while (Peek("the end of a list") != 0) value.Items.push_back(Value(depth + 1));
-            ++FPosition;
-            break;
-        case TValueType::vaInt8: value.Integer = std::int8_t(Unsigned(1, "an 8-bit integer")); break;
-        case TValueType::vaInt16: value.Integer = std::int16_t(Unsigned(2, "a 16-bit integer")); break;
-        case TValueType::vaInt32: value.Integer = std::int32_t(Unsigned(4, "a 32-bit integer")); break;
-        case TValueType::vaInt64: value.Integer = std::int64_t(Unsigned(8, "a 64-bit integer")); break;
-        case TValueType::vaExtended: {
-            const std::uint8_t* b = Take(10, "an extended value");
-            value.Bytes.assign(b, b + 10);
-            break;
-        }
-        case TValueType::vaString: value.Text = ShortString("a string"); break;
-        case TValueType::vaIdent: value.Text = ShortString("an identifier"); break;
-        case TValueType::vaLString: value.Text = LongString("a long string"); break;
-        case TValueType::vaUTF8String:
-            value.Text = LongString("a UTF-8 string");
-            if (!IsValidUtf8(value.Text)) Fail("a UTF-8 string that is not valid UTF-8");
-            break;
-        case TValueType::vaWString: {
-            const std::uint64_t units = Unsigned(4, "a wide string");
-            if (units > (FSize - FPosition) / 2) Fail("the stream ends inside a wide string");
-            const std::uint8_t* b = Take(std::size_t(units) * 2, "a wide string");
-            for (std::size_t i = 0; i < units; ++i) value.WideText += char16_t(b[2 * i] | b[2 * i + 1] << 8);
-            break;
-        }
-        case TValueType::vaBinary: {
-            const std::size_t count = std::size_t(Unsigned(4, "binary data"));
-            const std::uint8_t* b = Take(count, "binary data");
-            value.Bytes.assign(b, b + count);
-            break;
-        }
-        case TValueType::vaSet:
-            for (std::string member; !(member = ShortString("a set member")).empty();) value.Members.push_back(member);
-            break;
-        case TValueType::vaCollection: Collection(value, depth + 1); break;
-        case TValueType::vaFalse:
-        case TValueType::vaTrue:
-        case TValueType::vaNil: break;
-        default: --FPosition; Fail("unknown value tag " + std::to_string(tag));
+            case TValueType::vaList:
+                CheckDepth(depth + 1);
+                while (Peek("the end of a list") != 0) value.Items.push_back(Value(depth + 1));
+                ++FPosition;
+                break;
+            case TValueType::vaInt8: value.Integer = std::int8_t(Unsigned(1, "an 8-bit integer")); break;
+            case TValueType::vaInt16: value.Integer = std::int16_t(Unsigned(2, "a 16-bit integer")); break;
+            case TValueType::vaInt32: value.Integer = std::int32_t(Unsigned(4, "a 32-bit integer")); break;
+            case TValueType::vaInt64: value.Integer = std::int64_t(Unsigned(8, "a 64-bit integer")); break;
+            case TValueType::vaExtended: {
+                const std::uint8_t* b = Take(10, "an extended value");
+                value.Bytes.assign(b, b + 10);
+                break;
+            }
+            case TValueType::vaString: value.Text = ShortString("a string"); break;
+            case TValueType::vaIdent: value.Text = ShortString("an identifier"); break;
+            case TValueType::vaLString: value.Text = LongString("a long string"); break;
+            case TValueType::vaUTF8String:
+                value.Text = LongString("a UTF-8 string");
+                if (!IsValidUtf8(value.Text)) Fail("a UTF-8 string that is not valid UTF-8");
+                break;
+            case TValueType::vaWString: {
+                const std::uint64_t units = Unsigned(4, "a wide string");
+                if (units > (FSize - FPosition) / 2) Fail("the stream ends inside a wide string");
+                const std::uint8_t* b = Take(std::size_t(units) * 2, "a wide string");
+                for (std::size_t i = 0; i < units; ++i) value.WideText += char16_t(b[2 * i] | b[2 * i + 1] << 8);
+                break;
+            }
+            case TValueType::vaBinary: {
+                const std::size_t count = std::size_t(Unsigned(4, "binary data"));
+                const std::uint8_t* b = Take(count, "binary data");
+                value.Bytes.assign(b, b + count);
+                break;
+            }
+            case TValueType::vaSet:
+                for (std::string member; !(member = ShortString("a set member")).empty();)
+                    value.Members.push_back(member);
+                break;
+            case TValueType::vaCollection: Collection(value, depth + 1); break;
+            case TValueType::vaFalse:
+            case TValueType::vaTrue:
+            case TValueType::vaNil: break;
+            default: --FPosition; Fail("unknown value tag " + std::to_string(tag));
         }
         return value;
     }
@@ -164,7 +165,8 @@ private:
 class TFormWriter {
 public:
     void Component(const TFormComponent& component) {
-        if (component.ClassName.empty()) throw EStreamError("A component named \"" + component.Name + "\" has no class name");
+        if (component.ClassName.empty())
+            throw EStreamError("A component named \"" + component.Name + "\" has no class name");
         ShortString(component.ClassName);
         ShortString(component.Name);
         Properties(component.Properties);
@@ -209,52 +211,52 @@ private:
     void Value(const TFormValue& value) {
         Byte(std::uint8_t(value.Type));
         switch (value.Type) {
-        case TValueType::vaList:
-            for (const TFormValue& item : value.Items) Value(item);
-            Byte(0);
-            break;
-        case TValueType::vaInt8: Integer(value, 1); break;
-        case TValueType::vaInt16: Integer(value, 2); break;
-        case TValueType::vaInt32: Integer(value, 4); break;
-        case TValueType::vaInt64: Integer(value, 8); break;
-        case TValueType::vaExtended:
-            if (value.Bytes.size() != 10) throw EStreamError("An extended value of other than 10 bytes");
-            Bytes.insert(Bytes.end(), value.Bytes.begin(), value.Bytes.end());
-            break;
-        case TValueType::vaString:
-        case TValueType::vaIdent: ShortString(value.Text); break;
-        case TValueType::vaLString:
-        case TValueType::vaUTF8String:
-            Length(value.Text.size());
-            Chars(value.Text);
-            break;
-        case TValueType::vaWString:
-            Length(value.WideText.size());
-            for (const char16_t unit : value.WideText) Little(unit, 2);
-            break;
-        case TValueType::vaBinary:
-            Length(value.Bytes.size());
-            Bytes.insert(Bytes.end(), value.Bytes.begin(), value.Bytes.end());
-            break;
-        case TValueType::vaSet:
-            for (const std::string& member : value.Members) {
-                if (member.empty()) throw EStreamError("An empty set member");
-                ShortString(member);
-            }
-            Byte(0);
-            break;
-        case TValueType::vaCollection:
-            for (const TCollectionItem& item : value.Collection) {
-                if (item.Index) Value(TFormValue::Int(*item.Index));
-                Byte(std::uint8_t(TValueType::vaList));
-                Properties(item.Properties);
-            }
-            Byte(0);
-            break;
-        case TValueType::vaFalse:
-        case TValueType::vaTrue:
-        case TValueType::vaNil: break;
-        default: throw EStreamError("Value tag " + std::to_string(int(value.Type)) + " cannot be written");
+            case TValueType::vaList:
+                for (const TFormValue& item : value.Items) Value(item);
+                Byte(0);
+                break;
+            case TValueType::vaInt8: Integer(value, 1); break;
+            case TValueType::vaInt16: Integer(value, 2); break;
+            case TValueType::vaInt32: Integer(value, 4); break;
+            case TValueType::vaInt64: Integer(value, 8); break;
+            case TValueType::vaExtended:
+                if (value.Bytes.size() != 10) throw EStreamError("An extended value of other than 10 bytes");
+                Bytes.insert(Bytes.end(), value.Bytes.begin(), value.Bytes.end());
+                break;
+            case TValueType::vaString:
+            case TValueType::vaIdent: ShortString(value.Text); break;
+            case TValueType::vaLString:
+            case TValueType::vaUTF8String:
+                Length(value.Text.size());
+                Chars(value.Text);
+                break;
+            case TValueType::vaWString:
+                Length(value.WideText.size());
+                for (const char16_t unit : value.WideText) Little(unit, 2);
+                break;
+            case TValueType::vaBinary:
+                Length(value.Bytes.size());
+                Bytes.insert(Bytes.end(), value.Bytes.begin(), value.Bytes.end());
+                break;
+            case TValueType::vaSet:
+                for (const std::string& member : value.Members) {
+                    if (member.empty()) throw EStreamError("An empty set member");
+                    ShortString(member);
+                }
+                Byte(0);
+                break;
+            case TValueType::vaCollection:
+                for (const TCollectionItem& item : value.Collection) {
+                    if (item.Index) Value(TFormValue::Int(*item.Index));
+                    Byte(std::uint8_t(TValueType::vaList));
+                    Properties(item.Properties);
+                }
+                Byte(0);
+                break;
+            case TValueType::vaFalse:
+            case TValueType::vaTrue:
+            case TValueType::vaNil: break;
+            default: throw EStreamError("Value tag " + std::to_string(int(value.Type)) + " cannot be written");
         }
     }
 };
@@ -297,7 +299,9 @@ TFormValue TFormValue::Float(double value) {
 
 TFormValue TFormValue::String(std::string utf8) {
     TFormValue v;
-    v.Type = !IsAscii(utf8) ? TValueType::vaUTF8String : utf8.size() <= 255 ? TValueType::vaString : TValueType::vaLString;
+    v.Type = !IsAscii(utf8)       ? TValueType::vaUTF8String
+             : utf8.size() <= 255 ? TValueType::vaString
+                                  : TValueType::vaLString;
     v.Text = std::move(utf8);
     return v;
 }
@@ -343,11 +347,11 @@ double TFormValue::AsFloat() const {
 
 std::u16string TFormValue::AsText() const {
     switch (Type) {
-    case TValueType::vaString:
-    case TValueType::vaLString: return AnsiToUnicode(Text, kCodePageWestern);
-    case TValueType::vaUTF8String: return Utf8ToUtf16(Text);
-    case TValueType::vaWString: return WideText;
-    default: NotA("a text", *this);
+        case TValueType::vaString:
+        case TValueType::vaLString: return AnsiToUnicode(Text, kCodePageWestern);
+        case TValueType::vaUTF8String: return Utf8ToUtf16(Text);
+        case TValueType::vaWString: return WideText;
+        default: NotA("a text", *this);
     }
 }
 
@@ -413,7 +417,8 @@ double ExtendedToDouble(const std::vector<std::uint8_t>& bytes) {
     const bool negative = (bytes[9] & 0x80) != 0;
     double magnitude = 0;
     if (exponent == 0x7FFF)
-        magnitude = (mantissa << 1) == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
+        magnitude =
+            (mantissa << 1) == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
     else
         magnitude = std::ldexp(double(mantissa), (exponent == 0 ? 1 : exponent) - 16383 - 63);
     return negative ? -magnitude : magnitude;

@@ -103,7 +103,8 @@ private:
                     Fail(FLine, "# must be followed by a character code");
                 std::u16string unit;
                 if (*code >= 0x10000)
-                    unit = {char16_t(0xD800 + ((*code - 0x10000) >> 10)), char16_t(0xDC00 + ((*code - 0x10000) & 0x3FF))};
+                    unit = {char16_t(0xD800 + ((*code - 0x10000) >> 10)),
+                            char16_t(0xDC00 + ((*code - 0x10000) & 0x3FF))};
                 else
                     unit = {char16_t(*code)};
                 FToken.Text += Utf16ToUtf8(unit);
@@ -146,7 +147,8 @@ private:
         const bool hex = FText[FPosition] == '$';
         const std::optional<std::int64_t> whole = Digits();
         if (!whole) Fail(FLine, "a number with too many digits");
-        if (!hex && FPosition < FText.size() && (FText[FPosition] == '.' || FText[FPosition] == 'e' || FText[FPosition] == 'E')) {
+        if (!hex && FPosition < FText.size() &&
+            (FText[FPosition] == '.' || FText[FPosition] == 'e' || FText[FPosition] == 'E')) {
             const std::string number(FText.substr(start, 64));
             char* end = nullptr;
             FToken.Number = std::strtod(number.c_str(), &end);
@@ -173,7 +175,8 @@ private:
     // ---- Components
 
     TFormComponent Object(int depth) {
-        if (depth > kMaxFormNesting) Fail(FToken.Line, "objects nest deeper than " + std::to_string(kMaxFormNesting) + " levels");
+        if (depth > kMaxFormNesting)
+            Fail(FToken.Line, "objects nest deeper than " + std::to_string(kMaxFormNesting) + " levels");
         const int line = FToken.Line;
         Expect(TTokenKind::Name, "object", "object");
         TFormComponent component;
@@ -187,7 +190,8 @@ private:
             FForm = cls;
         }
         if (component.Name.find('.') != std::string::npos) Fail(line, "a component name cannot hold a dot");
-        if (!FNames.insert(component.Name).second) Fail(line, "a component named " + component.Name + " already exists");
+        if (!FNames.insert(component.Name).second)
+            Fail(line, "a component named " + component.Name + " already exists");
 
         std::set<std::string> assigned;
         while (!At(TTokenKind::Name, "end")) {
@@ -218,34 +222,34 @@ private:
     TFormValue Value(const std::string& property, int depth) {
         const int line = FToken.Line;
         switch (FToken.Kind) {
-        case TTokenKind::Integer: {
-            const std::int64_t value = FToken.Integer;
-            Advance();
-            return TFormValue::Int(value);
-        }
-        case TTokenKind::Number: {
-            const double value = FToken.Number;
-            Advance();
-            return TFormValue::Float(value);
-        }
-        case TTokenKind::Text: return TFormValue::String(Text());
-        case TTokenKind::Braces: {
-            const std::string inside = FToken.Text;
-            Advance();
-            return TFormValue::Binary(BinaryData(inside, line));
-        }
-        case TTokenKind::Name: {
-            if (At(TTokenKind::Name, "end") || At(TTokenKind::Name, "object")) break;
-            const std::string name = Expect(TTokenKind::Name, "a value");
-            if (name == "True" || name == "False") return TFormValue::Boolean(name == "True");
-            if (name.find('.') != std::string::npos) Fail(line, "a value cannot be the dotted name " + name);
-            return TFormValue::Ident(name);
-        }
-        case TTokenKind::Symbol:
-            if (At(TTokenKind::Symbol, "[")) return Set();
-            if (At(TTokenKind::Symbol, "(")) return List(property, depth);
-            break;
-        case TTokenKind::End: break;
+            case TTokenKind::Integer: {
+                const std::int64_t value = FToken.Integer;
+                Advance();
+                return TFormValue::Int(value);
+            }
+            case TTokenKind::Number: {
+                const double value = FToken.Number;
+                Advance();
+                return TFormValue::Float(value);
+            }
+            case TTokenKind::Text: return TFormValue::String(Text());
+            case TTokenKind::Braces: {
+                const std::string inside = FToken.Text;
+                Advance();
+                return TFormValue::Binary(BinaryData(inside, line));
+            }
+            case TTokenKind::Name: {
+                if (At(TTokenKind::Name, "end") || At(TTokenKind::Name, "object")) break;
+                const std::string name = Expect(TTokenKind::Name, "a value");
+                if (name == "True" || name == "False") return TFormValue::Boolean(name == "True");
+                if (name.find('.') != std::string::npos) Fail(line, "a value cannot be the dotted name " + name);
+                return TFormValue::Ident(name);
+            }
+            case TTokenKind::Symbol:
+                if (At(TTokenKind::Symbol, "[")) return Set();
+                if (At(TTokenKind::Symbol, "(")) return List(property, depth);
+                break;
+            case TTokenKind::End: break;
         }
         Fail(line, "expected a value for " + property);
     }
@@ -307,7 +311,8 @@ private:
         std::string pending;
         for (const char c : inside) {
             if (std::isspace(static_cast<unsigned char>(c))) continue;
-            if (!std::isxdigit(static_cast<unsigned char>(c))) Fail(line, std::string("'") + c + "' in hexadecimal data");
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
+                Fail(line, std::string("'") + c + "' in hexadecimal data");
             pending += c;
             if (pending.size() == 2) {
                 bytes.push_back(std::uint8_t(std::strtoul(pending.c_str(), nullptr, 16)));

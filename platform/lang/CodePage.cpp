@@ -19,9 +19,7 @@ constexpr std::array<char16_t, 32> kWestern80To9F = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
 };
 
-char16_t WesternToUnicode(unsigned char c) {
-    return c >= 0x80 && c <= 0x9F ? kWestern80To9F[c - 0x80] : char16_t(c);
-}
+char16_t WesternToUnicode(unsigned char c) { return c >= 0x80 && c <= 0x9F ? kWestern80To9F[c - 0x80] : char16_t(c); }
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }

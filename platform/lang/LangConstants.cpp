@@ -16,9 +16,8 @@ TLangConstants ReadConstants(const std::uint8_t* data, std::size_t size, unsigne
     for (std::int32_t remaining = reader.ReadInt(); remaining > 0; --remaining) {
         std::string name = reader.ReadAnsi(reader.ReadWord());
         const std::size_t length = reader.ReadWord();
-        std::u16string text = version == kConstantsStreamVersion
-                                  ? reader.ReadUnicode(length)
-                                  : AnsiToUnicode(reader.ReadAnsi(length), codePage);
+        std::u16string text = version == kConstantsStreamVersion ? reader.ReadUnicode(length)
+                                                                 : AnsiToUnicode(reader.ReadAnsi(length), codePage);
         constants[std::move(name)] = TLangConstant{text, text};
     }
     return constants;

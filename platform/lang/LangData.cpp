@@ -50,12 +50,13 @@ void WriteProperty(TByteWriter& writer, const TLangDataProperty& property) {
 }
 
 TLangDataEntry ReadEntry(TByteReader& reader, int depth) {
-    if (depth > kMaxLangDataNesting) throw EStreamError("LangData nests deeper than " + std::to_string(kMaxLangDataNesting) + " levels");
+    if (depth > kMaxLangDataNesting)
+        throw EStreamError("LangData nests deeper than " + std::to_string(kMaxLangDataNesting) + " levels");
     TLangDataEntry entry;
     entry.Name = reader.ReadAnsi(reader.ReadWord());
     entry.Properties = ReadList<TLangDataProperty>(reader, kMinPropertySize, ReadProperty);
-    entry.Children = ReadList<TLangDataEntry>(reader, kMinEntrySize,
-                                              [depth](TByteReader& r) { return ReadEntry(r, depth + 1); });
+    entry.Children =
+        ReadList<TLangDataEntry>(reader, kMinEntrySize, [depth](TByteReader& r) { return ReadEntry(r, depth + 1); });
     return entry;
 }
 

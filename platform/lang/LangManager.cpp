@@ -11,8 +11,7 @@ namespace {
 constexpr char kConstantsResource[] = "DKLANG_CONSTS";
 }
 
-TDKLanguageManager::TDKLanguageManager(const ResourceModule& module)
-    : FCodePage(LanguageCodePage(kDefaultLanguageID)) {
+TDKLanguageManager::TDKLanguageManager(const ResourceModule& module) : FCodePage(LanguageCodePage(kDefaultLanguageID)) {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
     if (module.Find(kConstantsResource, RT_RCDATA_ID, data, size)) FConstants = ReadConstants(data, size, FCodePage);
@@ -45,8 +44,7 @@ std::optional<TLangTranslation> TDKLanguageManager::ReadLanguage(int langId) con
     // registration, and none is ever withdrawn; checked all the same.
     const auto resource = std::find_if(FLanguages.begin(), FLanguages.end(),
                                        [langId](const TLanguageResource& r) { return r.LangId == langId; });
-    if (resource == FLanguages.end())
-        throw EDKLangError("Language " + std::to_string(langId) + " is not registered");
+    if (resource == FLanguages.end()) throw EDKLangError("Language " + std::to_string(langId) + " is not registered");
     // Resource names are ASCII, so the Western code page carries them unchanged.
     const TResourceStream stream(*resource->Module, UnicodeToAnsi(resource->Name, kCodePageWestern));
     return ReadTranslation(stream.Memory(), stream.Size());

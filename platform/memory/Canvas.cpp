@@ -31,8 +31,7 @@ void TextOutRecording::Add(RecordedTextOut call) {
     FCalls.push_back(std::move(call));
 }
 
-void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font,
-                const TBrush& brush) {
+void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font, const TBrush& brush) {
     std::lock_guard<std::mutex> lock(activeMutex);
     if (active) active->Add({&target, x, y, text, font, brush.Style(), brush.Color()});
 }
@@ -44,7 +43,9 @@ void RenderTextRect(TBitmap& target, const TRect& rect, const std::string& text,
 }
 
 TSize MeasureText(const std::string& text, const TFont& font, TTextFormat format) {
-    const int characterHeight = font.Height < 0 ? -font.Height : font.Height > 0 ? font.Height * 4 / 5 : font.Size * 4 / 3;
+    const int characterHeight = font.Height < 0   ? -font.Height
+                                : font.Height > 0 ? font.Height * 4 / 5
+                                                  : font.Size * 4 / 3;
     std::size_t characters = text.size();
     if (format & tfPrefix)
         for (std::size_t i = 0; i < text.size(); ++i)

@@ -15,11 +15,13 @@ bool gReportShown = false;
 // The classic scheme's values of the elements that forms name.
 TColor SystemColour(int element) {
     switch (element) {
-    case 8: case 18: return clBlack;                          // window text, button text
-    case 13: return RgbColor(0, 0, 128);                      // highlight
-    case 15: return RgbColor(192, 192, 192);                  // button face
-    case 16: case 17: return RgbColor(128, 128, 128);         // button shadow, grey text
-    default: return clWhite;                                  // window, highlight text, button highlight
+        case 8:
+        case 18: return clBlack;                  // window text, button text
+        case 13: return RgbColor(0, 0, 128);      // highlight
+        case 15: return RgbColor(192, 192, 192);  // button face
+        case 16:
+        case 17: return RgbColor(128, 128, 128);  // button shadow, grey text
+        default: return clWhite;                  // window, highlight text, button highlight
     }
 }
 

@@ -17,9 +17,7 @@ std::string NativePath(std::u16string path) {
 
 }  // namespace
 
-std::FILE* CreateFileForWriting(const std::u16string& path) {
-    return std::fopen(NativePath(path).c_str(), "wb");
-}
+std::FILE* CreateFileForWriting(const std::u16string& path) { return std::fopen(NativePath(path).c_str(), "wb"); }
 
 void ForceDirectories(const std::u16string& folder) {
     std::error_code ignored;

@@ -54,9 +54,7 @@ std::unique_ptr<PlatformLibrary> Load(const std::map<std::string, std::shared_pt
 
 }  // namespace
 
-std::unique_ptr<PlatformLibrary> LoadLibraryFile(const std::string& path) {
-    return Load(gFiles, path, "file:" + path);
-}
+std::unique_ptr<PlatformLibrary> LoadLibraryFile(const std::string& path) { return Load(gFiles, path, "file:" + path); }
 
 std::unique_ptr<PlatformLibrary> LoadSystemLibrary(const std::string& fileName) {
     return Load(gSystemFiles, fileName, "system:" + fileName);

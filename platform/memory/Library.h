@@ -14,8 +14,7 @@ namespace memory_library {
 // The entries a fake library exports, by name.
 struct Library {
     std::map<std::string, std::function<std::int32_t(WindowHandle)>> windowEntries;
-    std::map<std::string, std::function<std::uint32_t(const std::string&, WindowHandle, std::uint32_t,
-                                                      std::uint32_t)>>
+    std::map<std::string, std::function<std::uint32_t(const std::string&, WindowHandle, std::uint32_t, std::uint32_t)>>
         passwordChangeEntries;
 };
 

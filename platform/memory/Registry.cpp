@@ -28,8 +28,7 @@ class MemoryRegistryKey : public RegistryKey {
 public:
     MemoryRegistryKey(std::string path, TRegistryAccess access) : FPath(std::move(path)), FAccess(access) {}
 
-    long QueryValue(const std::string& name, std::uint32_t* type, void* buffer,
-                    std::uint32_t* size) const override {
+    long QueryValue(const std::string& name, std::uint32_t* type, void* buffer, std::uint32_t* size) const override {
         if (FAccess != TRegistryAccess::Read) return kErrorAccessDenied;
         std::lock_guard<std::mutex> lock(gMutex);
         const auto key = gKeys.find(FPath);
@@ -83,8 +82,7 @@ bool KeyExists(const std::string& path) {
     return gKeys.count(path) != 0;
 }
 
-void SetValue(const std::string& path, const std::string& name, std::uint32_t type,
-              std::vector<std::uint8_t> data) {
+void SetValue(const std::string& path, const std::string& name, std::uint32_t type, std::vector<std::uint8_t> data) {
     std::lock_guard<std::mutex> lock(gMutex);
     gKeys[path][name] = Value{type, std::move(data)};
 }

@@ -12,8 +12,7 @@
 class MemoryResourceModule : public ResourceModule {
 public:
     void Add(const std::string& name, std::uint16_t type, std::vector<std::uint8_t> bytes);
-    bool Find(const std::string& name, std::uint16_t type, const std::uint8_t*& data,
-              std::size_t& size) const override;
+    bool Find(const std::string& name, std::uint16_t type, const std::uint8_t*& data, std::size_t& size) const override;
 
 private:
     std::map<std::pair<std::string, std::uint16_t>, std::vector<std::uint8_t>> FResources;

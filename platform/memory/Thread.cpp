@@ -28,8 +28,10 @@ public:
           }) {}
     ~StdThreadHandle() override {
         // Released by its own thread when the body frees its object.
-        if (FThread.get_id() == std::this_thread::get_id()) FThread.detach();
-        else FThread.join();
+        if (FThread.get_id() == std::this_thread::get_id())
+            FThread.detach();
+        else
+            FThread.join();
     }
 
     void Resume() override {
@@ -74,6 +76,4 @@ std::unique_ptr<ThreadHandle> CreateSuspendedThread(void (*body)(void*), void* a
     }
 }
 
-void TThread::Sleep(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void TThread::Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

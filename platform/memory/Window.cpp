@@ -65,8 +65,7 @@ bool WindowVisible(WindowHandle window) {
     return found != windows.end() && found->second->FVisible;
 }
 
-bool CopyBitmapToWindow(WindowHandle window, int x, int y, int width, int height,
-                        const TBitmap& bitmap) {
+bool CopyBitmapToWindow(WindowHandle window, int x, int y, int width, int height, const TBitmap& bitmap) {
     std::lock_guard<std::mutex> lock(windowsMutex);
     const auto found = windows.find(window);
     if (found == windows.end() || !found->second->FDrawable) return false;

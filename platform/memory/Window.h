@@ -12,7 +12,7 @@
 struct WindowCopy {
     int X;
     int Y;
-    int Width;   // the part that the bitmap held (both 0 when nothing arrived)
+    int Width;  // the part that the bitmap held (both 0 when nothing arrived)
     int Height;
     // 4 bytes a pixel (blue, green, red, fourth byte as the bitmap had it, 0
     // from a 24-bit one), top row first.

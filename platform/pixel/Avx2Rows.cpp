@@ -13,12 +13,8 @@ namespace {
 struct Avx2 {
     using Vector = __m256i;
     static constexpr std::size_t Pixels = 8;
-    static Vector Load(const std::uint8_t* p) {
-        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    }
-    static void Store(std::uint8_t* p, Vector v) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-    }
+    static Vector Load(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void Store(std::uint8_t* p, Vector v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
     static Vector Set16(int value) { return _mm256_set1_epi16(short(value)); }
     static Vector Set32(int value) { return _mm256_set1_epi32(value); }
     static Vector And(Vector a, Vector b) { return _mm256_and_si256(a, b); }
@@ -34,14 +30,12 @@ struct Avx2 {
 // A group's eight pixels are one load of the eight source pixels from its
 // First and one permutation by its lanes. On 16-byte boundaries (where a
 // frame's rows start) the stores go around the caches, as the SSE2 rows'.
-void StretchRowAvx2(const std::uint8_t* source, const ColumnGroup* groups, std::uint8_t* target,
-                    std::size_t count) {
+void StretchRowAvx2(const std::uint8_t* source, const ColumnGroup* groups, std::uint8_t* target, std::size_t count) {
     const std::size_t whole = count / 8;
     const auto group = [source, groups](std::size_t g) {
         const __m256i pixels =
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + std::size_t(groups[g].First) * 4));
-        const __m256i lanes =
-            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(groups[g].Lanes)));
+        const __m256i lanes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(groups[g].Lanes)));
         return _mm256_permutevar8x32_epi32(pixels, lanes);
     };
     if (reinterpret_cast<std::uintptr_t>(target) % 16 == 0) {
@@ -58,8 +52,7 @@ void StretchRowAvx2(const std::uint8_t* source, const ColumnGroup* groups, std::
     StretchRowReference(source, groups + whole, target + whole * 32, count % 8);
 }
 
-void BlendRowAvx2(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
-                  std::size_t count, int f) {
+void BlendRowAvx2(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next, std::size_t count, int f) {
     BlendVectors<Avx2>(out, current, next, count, f);
 }
 

@@ -7,8 +7,8 @@ void BlendPixels(std::uint8_t* dst, const std::uint8_t* src, std::size_t count, 
     pixel::Rows().Blend(dst, dst, src, count, f);
 }
 
-void BlendPixelsInto(std::uint8_t* work, const std::uint8_t* current, const std::uint8_t* next,
-                     std::size_t count, int f) {
+void BlendPixelsInto(std::uint8_t* work, const std::uint8_t* current, const std::uint8_t* next, std::size_t count,
+                     int f) {
     pixel::Rows().Blend(work, current, next, count, f);
 }
 

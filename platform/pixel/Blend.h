@@ -10,8 +10,8 @@ void BlendPixels(std::uint8_t* dst, const std::uint8_t* src, std::size_t count, 
 
 // Fused frame: work := current moved toward next by f; fourth bytes from current.
 // Byte-identical to copying current into work and then BlendPixels(work, next, count, f).
-void BlendPixelsInto(std::uint8_t* work, const std::uint8_t* current, const std::uint8_t* next,
-                     std::size_t count, int f);
+void BlendPixelsInto(std::uint8_t* work, const std::uint8_t* current, const std::uint8_t* next, std::size_t count,
+                     int f);
 
 // The blend factor of a percentage: MulDiv(256, percent, 100).
 int BlendFactor(int percent);

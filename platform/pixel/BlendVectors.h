@@ -19,8 +19,7 @@ namespace {
 // unaligned Load and Store, Set16 and Set32 (every lane), And, AndNot (not a,
 // and b), Or, Add16, Mul16 (low 16 bits) and Shift8 (each 16-bit lane right by 8).
 template <typename Set>
-void BlendVectors(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
-                  std::size_t count, int f) {
+void BlendVectors(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next, std::size_t count, int f) {
     using V = typename Set::Vector;
     const V evenBytes = Set::Set32(0x00FF00FF);
     const V currentWeightEven = Set::Set16(256 - f);
@@ -34,8 +33,8 @@ void BlendVectors(std::uint8_t* out, const std::uint8_t* current, const std::uin
         const V n = Set::Load(next + at);
         const V even = Set::Add16(Set::Mul16(Set::And(c, evenBytes), currentWeightEven),
                                   Set::Mul16(Set::And(n, evenBytes), nextWeightEven));
-        const V odd = Set::Add16(Set::Mul16(Set::Shift8(c), currentWeightOdd),
-                                 Set::Mul16(Set::Shift8(n), nextWeightOdd));
+        const V odd =
+            Set::Add16(Set::Mul16(Set::Shift8(c), currentWeightOdd), Set::Mul16(Set::Shift8(n), nextWeightOdd));
         Set::Store(out + at, Set::Or(Set::Shift8(even), Set::AndNot(evenBytes, odd)));
     }
     const std::size_t done = vectors * Set::Pixels * 4;

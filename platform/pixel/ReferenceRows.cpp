@@ -11,8 +11,8 @@ inline void MovePixel(const std::uint8_t* source, std::uint8_t* target) {
     if constexpr (SourceBytes == 4 && TargetBytes == 4) {
         std::memcpy(target, source, 4);
     } else if constexpr (TargetBytes == 4) {
-        const std::uint32_t pixel = std::uint32_t(source[0]) | std::uint32_t(source[1]) << 8 |
-                                    std::uint32_t(source[2]) << 16;
+        const std::uint32_t pixel =
+            std::uint32_t(source[0]) | std::uint32_t(source[1]) << 8 | std::uint32_t(source[2]) << 16;
         std::memcpy(target, &pixel, 4);
     } else {
         target[0] = source[0];
@@ -32,8 +32,7 @@ void CopyPixels(const std::uint8_t* source, std::uint8_t* target, std::size_t co
 }
 
 template <int SourceBytes, int TargetBytes>
-void GatherPixels(const std::uint8_t* source, const std::size_t* offsets, std::uint8_t* target,
-                  std::size_t count) {
+void GatherPixels(const std::uint8_t* source, const std::size_t* offsets, std::uint8_t* target, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i, target += TargetBytes)
         MovePixel<SourceBytes, TargetBytes>(source + offsets[i], target);
 }
@@ -51,8 +50,8 @@ void CopyRowReference4To4(const std::uint8_t* source, std::uint8_t* target, std:
     CopyPixels<4, 4>(source, target, count);
 }
 
-void GatherRowReference4To4(const std::uint8_t* source, const std::size_t* offsets,
-                            std::uint8_t* target, std::size_t count) {
+void GatherRowReference4To4(const std::uint8_t* source, const std::size_t* offsets, std::uint8_t* target,
+                            std::size_t count) {
     GatherPixels<4, 4>(source, offsets, target, count);
 }
 
@@ -74,8 +73,8 @@ void StretchRowReference(const std::uint8_t* source, const ColumnGroup* groups, 
 // at once (bytes 0 and 2, 16 bits apart) and another weighs green; the fourth
 // byte is taken from current unchanged. The pixel is read whole before it is
 // written, so out may be current.
-void BlendRowReference(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
-                       std::size_t count, int f) {
+void BlendRowReference(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next, std::size_t count,
+                       int f) {
     const std::uint32_t currentWeight = std::uint32_t(256 - f), nextWeight = std::uint32_t(f);
     for (std::size_t i = 0; i < count; ++i, out += 4, current += 4, next += 4) {
         std::uint32_t c, n;

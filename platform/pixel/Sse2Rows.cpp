@@ -14,12 +14,8 @@ namespace {
 struct Sse2 {
     using Vector = __m128i;
     static constexpr std::size_t Pixels = 4;
-    static Vector Load(const std::uint8_t* p) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    }
-    static void Store(std::uint8_t* p, Vector v) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-    }
+    static Vector Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void Store(std::uint8_t* p, Vector v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
     static Vector Set16(int value) { return _mm_set1_epi16(short(value)); }
     static Vector Set32(int value) { return _mm_set1_epi32(value); }
     static Vector And(Vector a, Vector b) { return _mm_and_si128(a, b); }
@@ -72,8 +68,7 @@ void CopyRowSse2(const std::uint8_t* source, std::uint8_t* target, std::size_t c
 
 // Four pixels gathered into one 16-byte store: the row's stores, not its
 // loads, are what a stretch into a frame waits on.
-void GatherRowSse2(const std::uint8_t* source, const std::size_t* offsets, std::uint8_t* target,
-                   std::size_t count) {
+void GatherRowSse2(const std::uint8_t* source, const std::size_t* offsets, std::uint8_t* target, std::size_t count) {
     WritePixels(
         target, count,
         [source, offsets](std::size_t i) {
@@ -88,8 +83,7 @@ void GatherRowSse2(const std::uint8_t* source, const std::size_t* offsets, std::
 }
 
 // The gather's loads, their places read from the column groups.
-void StretchRowSse2(const std::uint8_t* source, const ColumnGroup* groups, std::uint8_t* target,
-                    std::size_t count) {
+void StretchRowSse2(const std::uint8_t* source, const ColumnGroup* groups, std::uint8_t* target, std::size_t count) {
     const auto pixel = [source, groups](std::size_t i) {
         const ColumnGroup& group = groups[i / 8];
         return LoadPixel(source + (std::size_t(group.First) + group.Lanes[i % 8]) * 4);
@@ -118,8 +112,7 @@ void FillRowSse2(std::uint8_t* target, const std::uint8_t* pixel, std::size_t co
         [&](std::size_t first, std::size_t n) { FillRowReference4(target + first * 4, pixel, n); });
 }
 
-void BlendRowSse2(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next,
-                  std::size_t count, int f) {
+void BlendRowSse2(std::uint8_t* out, const std::uint8_t* current, const std::uint8_t* next, std::size_t count, int f) {
     BlendVectors<Sse2>(out, current, next, count, f);
 }
 

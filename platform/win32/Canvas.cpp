@@ -90,8 +90,7 @@ UINT DrawTextFlags(TTextFormat format) {
 
 }  // namespace
 
-void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font,
-                const TBrush& brush) {
+void RenderText(TBitmap& target, int x, int y, const std::string& text, const TFont& font, const TBrush& brush) {
     if (target.Empty() || text.empty()) return;
     DrawIntoBitmap(target, font, [&](HDC dc) {
         if (brush.Style() == bsClear) {
@@ -122,7 +121,6 @@ TSize MeasureText(const std::string& text, const TFont& font, TTextFormat format
     const win32::Selection selectedFont(dc.Handle(), gdiFont.Handle());
     if (!selectedFont.Selected()) OutOfResources();
     RECT box{0, 0, 0, 0};
-    DrawTextA(dc.Handle(), text.data(), int(text.size()), &box,
-              DrawTextFlags(format) | DT_CALCRECT | DT_SINGLELINE);
+    DrawTextA(dc.Handle(), text.data(), int(text.size()), &box, DrawTextFlags(format) | DT_CALCRECT | DT_SINGLELINE);
     return {int(box.right - box.left), int(box.bottom - box.top)};
 }

@@ -15,7 +15,9 @@ private:
     HRESULT FErrorCode;
 };
 
-class EIntfCastError : public Exception { using Exception::Exception; };
+class EIntfCastError : public Exception {
+    using Exception::Exception;
+};
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", hexadecimal digits in upper case.
 std::string GuidToString(REFGUID guid);

@@ -36,8 +36,7 @@ int DisplayBitsPerPixel() {
 
 std::vector<TRect> DisplayMonitors() {
     std::vector<TRect> monitors;
-    if (!EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors)) ||
-        monitors.empty())
+    if (!EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors)) || monitors.empty())
         return {Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))};
     return monitors;
 }

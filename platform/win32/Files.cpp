@@ -8,9 +8,7 @@ const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const 
 
 }  // namespace
 
-std::FILE* CreateFileForWriting(const std::u16string& path) {
-    return _wfopen(Wide(path), L"wb");
-}
+std::FILE* CreateFileForWriting(const std::u16string& path) { return _wfopen(Wide(path), L"wb"); }
 
 void ForceDirectories(const std::u16string& folder) {
     // Each folder from the top down; those that exist already refuse, harmlessly.

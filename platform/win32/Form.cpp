@@ -77,8 +77,7 @@ LRESULT CALLBACK TCustomForm::WindowProcedure(HWND window, UINT message, WPARAM 
     }
     auto* form = reinterpret_cast<TCustomForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!form) return DefWindowProcA(window, message, wParam, lParam);
-    const LRESULT result =
-        CallReported(form->FOwner, [&] { return form->WndProc(message, wParam, lParam); });
+    const LRESULT result = CallReported(form->FOwner, [&] { return form->WndProc(message, wParam, lParam); });
     if (message == WM_NCDESTROY) {
         form->FHandle = nullptr;
         win32::CountHandle(win32::HandleKind::Window, -1);

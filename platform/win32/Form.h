@@ -12,7 +12,9 @@
 class TCustomForm;
 
 // A window that could not be created: "Cannot create window of class <class>. <reason>".
-class ECreateWindowError : public Exception { using Exception::Exception; };
+class ECreateWindowError : public Exception {
+    using Exception::Exception;
+};
 
 // What a form's window procedure hands on (the application, for its forms).
 class TFormOwner {
@@ -47,8 +49,8 @@ public:
 protected:
     // Creates the window; the object receives every message from WM_NCCREATE
     // on. A window that the system refuses raises ECreateWindowError.
-    void CreateHandle(const std::string& caption, DWORD style, DWORD exStyle, int x, int y, int width,
-                      int height, HWND parent = nullptr);
+    void CreateHandle(const std::string& caption, DWORD style, DWORD exStyle, int x, int y, int width, int height,
+                      HWND parent = nullptr);
     // Default handling; derived forms call it for what they don't handle.
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -137,8 +137,8 @@ public:
     }
     LONG Create(HKEY parent, const char* path, REGSAM access) {
         HKEY key = nullptr;
-        const LONG status = RegCreateKeyExA(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                                            nullptr, &key, nullptr);
+        const LONG status =
+            RegCreateKeyExA(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key, nullptr);
         Attach(status == ERROR_SUCCESS ? key : nullptr);
         return status;
     }
@@ -244,7 +244,8 @@ private:
 class Subclass {
 public:
     Subclass(HWND window, WNDPROC procedure, void* data)
-        : FWindow(window), FData(SetWindowLongPtrA(window, GWLP_USERDATA, LONG_PTR(data))),
+        : FWindow(window),
+          FData(SetWindowLongPtrA(window, GWLP_USERDATA, LONG_PTR(data))),
           FProcedure(WNDPROC(SetWindowLongPtrA(window, GWLP_WNDPROC, LONG_PTR(procedure)))) {}
     ~Subclass() {
         SetWindowLongPtrA(FWindow, GWLP_WNDPROC, LONG_PTR(FProcedure));

@@ -42,9 +42,7 @@ std::unique_ptr<PlatformLibrary> Load(const std::string& path, DWORD flags) {
 
 }  // namespace
 
-std::unique_ptr<PlatformLibrary> LoadLibraryFile(const std::string& path) {
-    return Load(path, 0);
-}
+std::unique_ptr<PlatformLibrary> LoadLibraryFile(const std::string& path) { return Load(path, 0); }
 
 // Systems without the restricted search (before Windows 8, or Windows 7
 // without its update) refuse the flag with ERROR_INVALID_PARAMETER: then no

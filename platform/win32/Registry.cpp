@@ -10,8 +10,7 @@ class Win32RegistryKey : public RegistryKey {
 public:
     explicit Win32RegistryKey(win32::RegKey key) : FKey(std::move(key)) {}
 
-    long QueryValue(const std::string& name, std::uint32_t* type, void* buffer,
-                    std::uint32_t* size) const override {
+    long QueryValue(const std::string& name, std::uint32_t* type, void* buffer, std::uint32_t* size) const override {
         DWORD t = 0, s = *size;
         const LONG status = FKey.QueryValue(name.c_str(), &t, buffer, &s);
         *type = t;

@@ -7,8 +7,7 @@
 class Win32ResourceModule : public ResourceModule {
 public:
     explicit Win32ResourceModule(HMODULE module) : FModule(module) {}
-    bool Find(const std::string& name, std::uint16_t type, const std::uint8_t*& data,
-              std::size_t& size) const override;
+    bool Find(const std::string& name, std::uint16_t type, const std::uint8_t*& data, std::size_t& size) const override;
     HMODULE Handle() const { return FModule; }
 
 private:

@@ -13,7 +13,7 @@
 #define STRICT
 #endif
 
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
 #undef TextOut

@@ -8,9 +8,7 @@
 
 namespace {
 
-HWND ToHwnd(WindowHandle window) {
-    return reinterpret_cast<HWND>(static_cast<INT_PTR>(window));
-}
+HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(window)); }
 
 }  // namespace
 
@@ -26,8 +24,7 @@ HWND ExistingWindow(WindowHandle window) { return WindowExists(window) ? ToHwnd(
 
 bool WindowVisible(WindowHandle window) { return IsWindowVisible(ToHwnd(window)) != FALSE; }
 
-bool CopyBitmapToWindow(WindowHandle window, int x, int y, int width, int height,
-                        const TBitmap& bitmap) {
+bool CopyBitmapToWindow(WindowHandle window, int x, int y, int width, int height, const TBitmap& bitmap) {
     const HWND hwnd = ToHwnd(window);
     {
         // A drawing context of its own for each copy, so that the worker
@@ -41,15 +38,14 @@ bool CopyBitmapToWindow(WindowHandle window, int x, int y, int width, int height
             // into a DC, so no other thread's use of it can collide with ours.
             const BITMAPINFO info = DibInfo(bitmap.Width(), bitmap.Height(), bitmap.PixelFormat());
             // Source y counts from the bottom row of a bottom-up DIB.
-            const int copied = SetDIBitsToDevice(dc.Handle(), x, y, DWORD(columns), DWORD(rows), 0,
-                                                 bitmap.Height() - rows, 0, UINT(bitmap.Height()),
-                                                 bitmap.Storage()->Bits(), &info, DIB_RGB_COLORS);
+            const int copied =
+                SetDIBitsToDevice(dc.Handle(), x, y, DWORD(columns), DWORD(rows), 0, bitmap.Height() - rows, 0,
+                                  UINT(bitmap.Height()), bitmap.Storage()->Bits(), &info, DIB_RGB_COLORS);
             if (copied <= 0) return false;
         }
         GdiFlush();
     }
     // Wine shows off-thread drawing only once the window's thread handles a message.
-    if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId())
-        PostMessageA(hwnd, WM_NULL, 0, 0);
+    if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) PostMessageA(hwnd, WM_NULL, 0, 0);
     return true;
 }

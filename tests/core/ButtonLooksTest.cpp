@@ -13,16 +13,24 @@ struct LookCase {
 };
 
 const LookCase kLooks[] = {
-    {"disabled", [](TALButton& b) { b.SetEnabled(false); b.MouseEnter(); },
+    {"disabled",
+     [](TALButton& b) {
+         b.SetEnabled(false);
+         b.MouseEnter();
+     },
      RgbColor(234, 233, 225), clGray, RgbColor(234, 233, 225), clGray, RgbColor(201, 199, 186)},
-    {"pressed by the mouse", [](TALButton& b) { b.MouseEnter(); b.MouseDown(TMouseButton::mbLeft, 0, 3, 3); },
+    {"pressed by the mouse",
+     [](TALButton& b) {
+         b.MouseEnter();
+         b.MouseDown(TMouseButton::mbLeft, 0, 3, 3);
+     },
      RgbColor(0, 112, 213), clBlack, RgbColor(206, 211, 231), clWhite, RgbColor(8, 36, 107)},
-    {"pressed by space", [](TALButton& b) { b.KeyDown(vkSpace, 0); },
-     RgbColor(0, 112, 213), clBlack, RgbColor(206, 211, 231), clWhite, RgbColor(8, 36, 107)},
-    {"hot", [](TALButton& b) { b.MouseEnter(); },
-     RgbColor(181, 186, 206), clBlack, RgbColor(206, 211, 231), clBlack, RgbColor(8, 36, 107)},
-    {"normal", [](TALButton&) {},
-     RgbColor(206, 211, 231), clBlack, RgbColor(0, 64, 121), clWhite, RgbColor(156, 166, 198)},
+    {"pressed by space", [](TALButton& b) { b.KeyDown(vkSpace, 0); }, RgbColor(0, 112, 213), clBlack,
+     RgbColor(206, 211, 231), clWhite, RgbColor(8, 36, 107)},
+    {"hot", [](TALButton& b) { b.MouseEnter(); }, RgbColor(181, 186, 206), clBlack, RgbColor(206, 211, 231), clBlack,
+     RgbColor(8, 36, 107)},
+    {"normal", [](TALButton&) {}, RgbColor(206, 211, 231), clBlack, RgbColor(0, 64, 121), clWhite,
+     RgbColor(156, 166, 198)},
 };
 
 TEST(ButtonLooks, EachLookTakesItsHandlersColours) {

@@ -100,18 +100,19 @@ TEST_P(StrToIntTest, ConvertsOrRejects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StrToIntTest,
-    ::testing::Values(
-        IntCase{"0", true, 0}, IntCase{"1234", true, 1234}, IntCase{"   42", true, 42}, IntCase{"+7", true, 7},
-        IntCase{"-7", true, -7}, IntCase{"007", true, 7}, IntCase{"2147483647", true, 2147483647},
-        IntCase{"-2147483648", true, -2147483647 - 1}, IntCase{"$1F", true, 31}, IntCase{"$1f", true, 31},
-        IntCase{"x1F", true, 31}, IntCase{"X1f", true, 31}, IntCase{"0x1F", true, 31}, IntCase{"0X7fffffff", true, 2147483647},
-        IntCase{"-$10", true, -16}, IntCase{" -0x10", true, -16}, IntCase{"$0000000000000010", true, 16},
-        IntCase{"", false, 0}, IntCase{"   ", false, 0}, IntCase{"-", false, 0}, IntCase{"+", false, 0},
-        IntCase{"$", false, 0}, IntCase{"0x", false, 0}, IntCase{"x", false, 0}, IntCase{"12 ", false, 0},
-        IntCase{"1 2", false, 0}, IntCase{"\t12", false, 0}, IntCase{"12a", false, 0}, IntCase{"abc", false, 0},
-        IntCase{"1.5", false, 0}, IntCase{"--1", false, 0}, IntCase{"$G", false, 0}, IntCase{"0x-1", false, 0},
-        IntCase{"2147483648", false, 0}, IntCase{"-2147483649", false, 0}, IntCase{"$80000000", false, 0},
-        IntCase{"99999999999999999999", false, 0}, IntCase{"$FFFFFFFF", false, 0}));
+    ::testing::Values(IntCase{"0", true, 0}, IntCase{"1234", true, 1234}, IntCase{"   42", true, 42},
+                      IntCase{"+7", true, 7}, IntCase{"-7", true, -7}, IntCase{"007", true, 7},
+                      IntCase{"2147483647", true, 2147483647}, IntCase{"-2147483648", true, -2147483647 - 1},
+                      IntCase{"$1F", true, 31}, IntCase{"$1f", true, 31}, IntCase{"x1F", true, 31},
+                      IntCase{"X1f", true, 31}, IntCase{"0x1F", true, 31}, IntCase{"0X7fffffff", true, 2147483647},
+                      IntCase{"-$10", true, -16}, IntCase{" -0x10", true, -16}, IntCase{"$0000000000000010", true, 16},
+                      IntCase{"", false, 0}, IntCase{"   ", false, 0}, IntCase{"-", false, 0}, IntCase{"+", false, 0},
+                      IntCase{"$", false, 0}, IntCase{"0x", false, 0}, IntCase{"x", false, 0}, IntCase{"12 ", false, 0},
+                      IntCase{"1 2", false, 0}, IntCase{"\t12", false, 0}, IntCase{"12a", false, 0},
+                      IntCase{"abc", false, 0}, IntCase{"1.5", false, 0}, IntCase{"--1", false, 0},
+                      IntCase{"$G", false, 0}, IntCase{"0x-1", false, 0}, IntCase{"2147483648", false, 0},
+                      IntCase{"-2147483649", false, 0}, IntCase{"$80000000", false, 0},
+                      IntCase{"99999999999999999999", false, 0}, IntCase{"$FFFFFFFF", false, 0}));
 
 TEST(StrToInt, RaisesConvertErrorWithTheText) {
     try {

@@ -7,8 +7,8 @@
 #include "forms/controls/SpinEdit.h"
 #include "forms/controls/StdControls.h"
 #include "platform/Desktop.h"
-#include "platform/memory/Desktop.h"
 #include "platform/memory/Canvas.h"
+#include "platform/memory/Desktop.h"
 #include "tests/core/LangTestSupport.h"
 
 namespace {
@@ -19,14 +19,27 @@ TEST(SpinEditRules, ValueReadFromTheText) {
     const struct {
         const char* Text;
         int Value;
-    } cases[] = {{"10", 10},  {"5", 5},    {"5000", 5000}, {"+7", 7},   {"-3", -3}, {"", 10},
-                 {"-", 10},   {"+", 10},   {".", 10},      {"1.5", 10}, {"1-", 10}, {" 5", 10},
-                 {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", 10}};
+    } cases[] = {{"10", 10},
+                 {"5", 5},
+                 {"5000", 5000},
+                 {"+7", 7},
+                 {"-3", -3},
+                 {"", 10},
+                 {"-", 10},
+                 {"+", 10},
+                 {".", 10},
+                 {"1.5", 10},
+                 {"1-", 10},
+                 {" 5", 10},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", -2147483647 - 1},
+                 {"2147483648", 10}};
     for (const auto& c : cases) EXPECT_EQ(kTimeRules.ReadValue(c.Text), c.Value) << '"' << c.Text << '"';
 }
 
 TEST(SpinEditRules, OnlyDigitsSignsTheSeparatorAndEditingKeysAreTyped) {
-    for (char c : std::string("0123456789+-.\b\x01\x03\x16\x18\x1a")) EXPECT_TRUE(TSpinEditRules::IsValidChar(c, '.')) << int(c);
+    for (char c : std::string("0123456789+-.\b\x01\x03\x16\x18\x1a"))
+        EXPECT_TRUE(TSpinEditRules::IsValidChar(c, '.')) << int(c);
     for (char c : std::string("\ra ,e\x7f")) EXPECT_FALSE(TSpinEditRules::IsValidChar(c, '.')) << int(c);
     EXPECT_TRUE(TSpinEditRules::IsValidChar(',', ','));
 }
@@ -35,8 +48,8 @@ TEST(SpinEditRules, LeavingRewritesOnlyNumbersOutsideTheLimits) {
     const struct {
         const char* Text;
         const char* After;  // nullptr: unchanged
-    } cases[] = {{"5", "10"}, {"0", "10"}, {"-4", "10"}, {"1000", "999"}, {"+5", "10"},
-                 {"10", nullptr}, {"999", nullptr}, {"", nullptr}, {"-", nullptr}, {".", nullptr}};
+    } cases[] = {{"5", "10"},     {"0", "10"},      {"-4", "10"},  {"1000", "999"}, {"+5", "10"},
+                 {"10", nullptr}, {"999", nullptr}, {"", nullptr}, {"-", nullptr},  {".", nullptr}};
     for (const auto& c : cases) {
         const std::optional<std::string> after = kTimeRules.TextOnExit(c.Text);
         if (c.After)

@@ -56,7 +56,9 @@ protected:
         memory_registry::Clear();
     }
 
-    static void Store(const char* name, std::int32_t value) { memory_registry::SetValue(kKey, name, kRegDword, Dword(value)); }
+    static void Store(const char* name, std::int32_t value) {
+        memory_registry::SetValue(kKey, name, kRegDword, Dword(value));
+    }
     static std::int32_t Stored(const char* name) {
         TRegistry registry(TRegistryAccess::Read);
         EXPECT_TRUE(registry.OpenKey(kKey, false));

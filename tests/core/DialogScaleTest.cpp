@@ -16,9 +16,7 @@ namespace {
 struct Layout {
     TRect Bounds;
     int FontHeight;
-    bool operator==(const Layout& other) const {
-        return Bounds == other.Bounds && FontHeight == other.FontHeight;
-    }
+    bool operator==(const Layout& other) const { return Bounds == other.Bounds && FontHeight == other.FontHeight; }
 };
 
 void Collect(const TWinControl& parent, std::map<std::string, Layout>& layout) {
@@ -112,7 +110,8 @@ TEST_F(Dialog, ScalingToTheDesignDpiChangesNothing) {
     ExpectSameLayout(LayoutOf(d), design);
     EXPECT_EQ(d.btnCancel->Scaled(7), 7);
     // Back from any path, the design's pixels come back exactly.
-    for (const auto& path : {std::vector<int>{144, 96}, std::vector<int>{120, 144, 168, 96}, std::vector<int>{72, 96}}) {
+    for (const auto& path :
+         {std::vector<int>{144, 96}, std::vector<int>{120, 144, 168, 96}, std::vector<int>{72, 96}}) {
         for (const int dpi : path) d.ScaleTo(dpi);
         ExpectSameLayout(LayoutOf(d), design);
     }

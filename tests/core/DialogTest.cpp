@@ -47,7 +47,7 @@ TEST_F(Dialog, StoredSettingsShowLimitedAndUnknownViewTypesKeepTheDesign) {
         const char* Shown;
         const char* Checked;
     } cases[] = {{5, 0, "10", "radOpOriginal"}, {5000, 1, "999", "radOpScale"}, {10, 2, "10", "radOpFit"},
-                 {999, 3, "999", "radOpScale"}, {-7, -1, "10", "radOpScale"},  {123, 2, "123", "radOpFit"}};
+                 {999, 3, "999", "radOpScale"}, {-7, -1, "10", "radOpScale"},   {123, 2, "123", "radOpFit"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Time);
         Store("Image time view", c.Time);
@@ -94,7 +94,8 @@ TEST_F(Dialog, SpanishRetitlesEverythingAtOnceAndOkStoresIt) {
         SCOPED_TRACE(caption.Component);
         const std::u16string& expected = caption.Spanish ? *caption.Spanish : caption.English;
         std::string text;
-        TLangComponent* component = caption.Component == "frmConfig" ? static_cast<TLangForm*>(&d) : d.FindComponent(caption.Component);
+        TLangComponent* component =
+            caption.Component == "frmConfig" ? static_cast<TLangForm*>(&d) : d.FindComponent(caption.Component);
         ASSERT_TRUE(component && component->ReadText("Caption", text));
         EXPECT_EQ(text, Ansi(expected));
     }

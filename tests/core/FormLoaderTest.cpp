@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/forms/FormLoader.h"
-#include "tests/support/FormFixtures.h"
 #include "tests/core/LangTestSupport.h"
+#include "tests/support/FormFixtures.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ public:
     void FormDestroy(TComponent& sender) { Record("FormDestroy", sender); }
     void FormKeyPress(TComponent& sender, char16_t& key) { Record("FormKeyPress " + std::to_string(int(key)), sender); }
     void FormMouseDown(TComponent& sender, TMouseButton button, TShiftState shift, int x, int y) {
-        Record("FormMouseDown " + std::to_string(int(button)) + " " + std::to_string(shift) + " " +
-                   std::to_string(x) + "," + std::to_string(y),
+        Record("FormMouseDown " + std::to_string(int(button)) + " " + std::to_string(shift) + " " + std::to_string(x) +
+                   "," + std::to_string(y),
                sender);
     }
     void FormMouseMove(TComponent& sender, TShiftState, int x, int y) {
@@ -76,10 +76,14 @@ public:
     void tmrEsperaTimer(TComponent& sender) { Record("tmrEsperaTimer", sender); }
 
     std::vector<TPublishedMethod<FakeView>> Handlers() {
-        return {Published("FormActivate", &FakeView::FormActivate), Published("FormCloseQuery", &FakeView::FormCloseQuery),
-                Published("FormCreate", &FakeView::FormCreate),     Published("FormDestroy", &FakeView::FormDestroy),
-                Published("FormKeyPress", &FakeView::FormKeyPress), Published("FormMouseDown", &FakeView::FormMouseDown),
-                Published("FormMouseMove", &FakeView::FormMouseMove), Published("FormPaint", &FakeView::FormPaint),
+        return {Published("FormActivate", &FakeView::FormActivate),
+                Published("FormCloseQuery", &FakeView::FormCloseQuery),
+                Published("FormCreate", &FakeView::FormCreate),
+                Published("FormDestroy", &FakeView::FormDestroy),
+                Published("FormKeyPress", &FakeView::FormKeyPress),
+                Published("FormMouseDown", &FakeView::FormMouseDown),
+                Published("FormMouseMove", &FakeView::FormMouseMove),
+                Published("FormPaint", &FakeView::FormPaint),
                 Published("tmrEsperaTimer", &FakeView::tmrEsperaTimer),
                 Published("FormDeactivate", &FakeView::FormDeactivate)};
     }
@@ -168,11 +172,16 @@ TEST(FormLoader, BindsEachEventToThePublishedHandlerOfItsName) {
     std::get<TNotifyEvent>(events.at("OnPaint"))(form.View);
     std::get<TNotifyEvent>(events.at("OnDeactivate"))(form.View);
 
-    const std::vector<std::string> expected = {
-        "tmrEsperaTimer <- tmrEspera", "FormActivate <- frm_ssView",         "FormCloseQuery <- frm_ssView",
-        "FormCreate <- frm_ssView",    "FormDestroy <- frm_ssView",          "FormKeyPress 97 <- frm_ssView",
-        "FormMouseDown 2 1 3,4 <- frm_ssView", "FormMouseMove 31,-2 <- frm_ssView", "FormPaint <- frm_ssView",
-        "FormDeactivate <- frm_ssView"};
+    const std::vector<std::string> expected = {"tmrEsperaTimer <- tmrEspera",
+                                               "FormActivate <- frm_ssView",
+                                               "FormCloseQuery <- frm_ssView",
+                                               "FormCreate <- frm_ssView",
+                                               "FormDestroy <- frm_ssView",
+                                               "FormKeyPress 97 <- frm_ssView",
+                                               "FormMouseDown 2 1 3,4 <- frm_ssView",
+                                               "FormMouseMove 31,-2 <- frm_ssView",
+                                               "FormPaint <- frm_ssView",
+                                               "FormDeactivate <- frm_ssView"};
     EXPECT_EQ(form.View.Calls, expected);
     EXPECT_FALSE(canClose);  // the handler's answer reaches the caller
 }
@@ -206,25 +215,35 @@ const BadFormCase kBadForms[] = {
      "Tfrm_ssView creates no component of class TControl"},
     {"unknown property", [](TFormComponent& f) { f.Children[0].Properties[1].Name = "Intervall"; },
      "Error reading tmrEspera.Intervall: TTimer has no property Intervall"},
-    {"property of another class", [](TFormComponent& f) { f.Children[0].Properties.push_back({"Caption", TFormValue::String("x")}); },
+    {"property of another class",
+     [](TFormComponent& f) {
+         f.Children[0].Properties.push_back({"Caption", TFormValue::String("x")});
+     },
      "Error reading tmrEspera.Caption: TTimer has no property Caption"},
-    {"handler the form does not publish", [](TFormComponent& f) { ValueOf(f.Children[0], "OnTimer").Text = "tmrEsperaTick"; },
+    {"handler the form does not publish",
+     [](TFormComponent& f) { ValueOf(f.Children[0], "OnTimer").Text = "tmrEsperaTick"; },
      "Error reading tmrEspera.OnTimer: Tfrm_ssView publishes no handler tmrEsperaTick"},
     {"handler of another signature", [](TFormComponent& f) { ValueOf(f.Children[0], "OnTimer").Text = "FormKeyPress"; },
      "Error reading tmrEspera.OnTimer: FormKeyPress is a TKeyPressEvent handler, OnTimer takes a TNotifyEvent handler"},
     {"event stored as text", [](TFormComponent& f) { ValueOf(f, "OnPaint") = TFormValue::String("FormPaint"); },
      "Error reading frm_ssView.OnPaint: expects the name of a handler"},
-    {"integer stored as text", [](TFormComponent& f) { ValueOf(f.Children[0], "Interval") = TFormValue::String("100"); },
+    {"integer stored as text",
+     [](TFormComponent& f) { ValueOf(f.Children[0], "Interval") = TFormValue::String("100"); },
      "Error reading tmrEspera.Interval: expects a 32-bit integer"},
-    {"integer wider than 32 bits", [](TFormComponent& f) { ValueOf(f.Children[0], "Interval") = TFormValue::Int(INT64_C(1) << 32); },
+    {"integer wider than 32 bits",
+     [](TFormComponent& f) { ValueOf(f.Children[0], "Interval") = TFormValue::Int(INT64_C(1) << 32); },
      "Error reading tmrEspera.Interval: expects a 32-bit integer"},
     {"unknown enumeration value", [](TFormComponent& f) { ValueOf(f, "BorderStyle").Text = "bsThin"; },
-     "Error reading frm_ssView.BorderStyle: bsThin is not one of bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin"},
+     "Error reading frm_ssView.BorderStyle: bsThin is not one of bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, "
+     "bsSizeToolWin"},
     {"unknown colour", [](TFormComponent& f) { ValueOf(f, "Color").Text = "clCoal"; },
      "Error reading frm_ssView.Color: clCoal is not a colour name"},
     {"boolean stored as integer", [](TFormComponent& f) { ValueOf(f, "OldCreateOrder") = TFormValue::Int(0); },
      "Error reading frm_ssView.OldCreateOrder: expects True or False"},
-    {"property the component does not keep", [](TFormComponent& f) { f.Properties.push_back({"Visible", TFormValue::Boolean(true)}); },
+    {"property the component does not keep",
+     [](TFormComponent& f) {
+         f.Properties.push_back({"Visible", TFormValue::Boolean(true)});
+     },
      "Error reading frm_ssView.Visible: Tfrm_ssView does not keep this property"},
     {"component name used twice", [](TFormComponent& f) { f.Children.push_back(f.Children[0]); },
      "A component named tmrEspera already exists"},

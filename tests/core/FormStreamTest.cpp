@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/forms/FormStream.h"
-#include "tests/support/FormFixtures.h"
 #include "tests/core/LangTestSupport.h"
+#include "tests/support/FormFixtures.h"
 
 using namespace std::string_literals;
 using Bytes = std::vector<std::uint8_t>;
@@ -112,14 +112,27 @@ TEST_P(FormStreamTags, WritesTheLayoutAndReadsItBack) {
 INSTANTIATE_TEST_SUITE_P(EachTag, FormStreamTags, ::testing::ValuesIn(kTagCases));
 
 TEST(FormStream, ComponentsNestWithAZeroAfterEachList) {
-    const TFormComponent tree{"TA", "a", {{"P", TFormValue::Int(1)}},
-                              {{"TB", "b", {}, {{"TC", "", {}, {}}}}, {"TB", "d", {}, {}}}};
-    const Bytes expected = Concat({BytesOf("TPF0"), Short("TA"), Short("a"), Short("P"), {2, 1}, {0},  // a's properties
-                                   Short("TB"), Short("b"), {0},                                   // b, no properties
-                                   Short("TC"), Short(""), {0}, {0},                               // c: unnamed, no children
-                                   {0},                                                            // b's children end
-                                   Short("TB"), Short("d"), {0}, {0},                              // d
-                                   {0}});                                                          // a's children end
+    const TFormComponent tree{
+        "TA", "a", {{"P", TFormValue::Int(1)}}, {{"TB", "b", {}, {{"TC", "", {}, {}}}}, {"TB", "d", {}, {}}}};
+    const Bytes expected = Concat({BytesOf("TPF0"),
+                                   Short("TA"),
+                                   Short("a"),
+                                   Short("P"),
+                                   {2, 1},
+                                   {0},  // a's properties
+                                   Short("TB"),
+                                   Short("b"),
+                                   {0},  // b, no properties
+                                   Short("TC"),
+                                   Short(""),
+                                   {0},
+                                   {0},  // c: unnamed, no children
+                                   {0},  // b's children end
+                                   Short("TB"),
+                                   Short("d"),
+                                   {0},
+                                   {0},    // d
+                                   {0}});  // a's children end
     EXPECT_EQ(WriteFormStream(tree), expected);
     EXPECT_TRUE(ReadFormStream(expected.data(), expected.size()) == tree);
 }
@@ -132,8 +145,12 @@ TEST(FormStream, GeneratedFullScreenFormReadsAsDescribed) {
 
 TEST(FormStream, ValueConstructorsPickTheNarrowestTag) {
     const std::pair<std::int64_t, TValueType> integers[] = {
-        {127, TValueType::vaInt8},           {-128, TValueType::vaInt8},         {128, TValueType::vaInt16},
-        {-32768, TValueType::vaInt16},       {32768, TValueType::vaInt32},       {INT32_MIN, TValueType::vaInt32},
+        {127, TValueType::vaInt8},
+        {-128, TValueType::vaInt8},
+        {128, TValueType::vaInt16},
+        {-32768, TValueType::vaInt16},
+        {32768, TValueType::vaInt32},
+        {INT32_MIN, TValueType::vaInt32},
         {std::int64_t(INT32_MAX) + 1, TValueType::vaInt64},
     };
     for (const auto& [value, tag] : integers) EXPECT_EQ(TFormValue::Int(value).Type, tag) << value;
@@ -153,8 +170,8 @@ TEST(FormStream, TextsOfEveryTagReadAsUnicode) {
 }
 
 TEST(FormStream, ExtendedHoldsDoublesExactly) {
-    for (const double value : {0.0, -0.0, 1.0, -2.5, 0.1, 1e300, -1e-300, 4.9e-324,
-                               std::numeric_limits<double>::infinity()}) {
+    for (const double value :
+         {0.0, -0.0, 1.0, -2.5, 0.1, 1e300, -1e-300, 4.9e-324, std::numeric_limits<double>::infinity()}) {
         const double back = ExtendedToDouble(DoubleToExtended(value));
         EXPECT_EQ(back, value);
         EXPECT_EQ(std::signbit(back), std::signbit(value)) << value;
@@ -195,12 +212,16 @@ struct BadStreamCase {
 
 const BadStreamCase kBadStreams[] = {
     {"empty", {}, "at byte 0: the stream ends inside the signature"},
-    {"wrong signature", Concat({BytesOf("TPF1"), Short("TX"), Short("x"), {0, 0}}), "at byte 4: the signature is not TPF0"},
+    {"wrong signature", Concat({BytesOf("TPF1"), Short("TX"), Short("x"), {0, 0}}),
+     "at byte 4: the signature is not TPF0"},
     {"no root", BytesOf("TPF0"), "at byte 4: the stream ends inside a class name"},
     {"empty class name", Concat({BytesOf("TPF0"), {0}}), "at byte 5: a component without a class name"},
-    {"class name past the end", Concat({BytesOf("TPF0"), {9}, BytesOf("TX")}), "at byte 5: the stream ends inside a class name"},
-    {"no end of properties", Concat({BytesOf("TPF0"), Short("TX"), Short("x")}), "at byte 9: the stream ends inside a property name"},
-    {"no end of children", Concat({BytesOf("TPF0"), Short("TX"), Short("x"), {0}}), "at byte 10: the stream ends before the end of the children"},
+    {"class name past the end", Concat({BytesOf("TPF0"), {9}, BytesOf("TX")}),
+     "at byte 5: the stream ends inside a class name"},
+    {"no end of properties", Concat({BytesOf("TPF0"), Short("TX"), Short("x")}),
+     "at byte 9: the stream ends inside a property name"},
+    {"no end of children", Concat({BytesOf("TPF0"), Short("TX"), Short("x"), {0}}),
+     "at byte 10: the stream ends before the end of the children"},
     {"property without value", UpToValue(), "at byte 11: the stream ends inside a value tag"},
     {"unknown tag", OneProperty({15}), "at byte 11: unknown value tag 15"},
     {"terminator as value", OneProperty({0}), "at byte 11: unknown value tag 0"},
@@ -208,18 +229,20 @@ const BadStreamCase kBadStreams[] = {
     {"short integer", Concat({UpToValue(), {4, 1, 2}}), "the stream ends inside a 32-bit integer"},
     {"short extended", Concat({UpToValue(), {5, 1, 2}}), "the stream ends inside an extended value"},
     {"string past the end", Concat({UpToValue(), {6, 200, 'a'}}), "at byte 13: the stream ends inside a string"},
-    {"binary of 4 GB", OneProperty({10, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2}), "at byte 16: the stream ends inside binary data"},
-    {"wide string of 2G units", OneProperty({18, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0}), "at byte 16: the stream ends inside a wide string"},
+    {"binary of 4 GB", OneProperty({10, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2}),
+     "at byte 16: the stream ends inside binary data"},
+    {"wide string of 2G units", OneProperty({18, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0}),
+     "at byte 16: the stream ends inside a wide string"},
     {"long string past the end", Concat({UpToValue(), {12, 3, 0, 0, 0, 'a'}}), "the stream ends inside a long string"},
     {"invalid UTF-8", OneProperty({20, 2, 0, 0, 0, 0xC3, 'x'}), "a UTF-8 string that is not valid UTF-8"},
     {"set without end", Concat({UpToValue(), {11}, Short("a")}), "the stream ends inside a set member"},
     {"list without end", Concat({UpToValue(), {1, 2, 1}}), "the stream ends before the end of a list"},
-    {"collection item neither list nor index", OneProperty({14, 6, 1, 'a', 0}), "a collection item that neither is a list nor has an index"},
-    {"collection index without list", OneProperty({14, 2, 5, 9, 0}), "at byte 14: a collection item index not followed by a list"},
-    {"lists nested without end", Concat({UpToValue(), Bytes(100000, 1)}),
-     "nesting deeper than 32 levels"},
-    {"collections nested without end",
-     Concat({UpToValue(), Repeated(Concat({{14, 1}, Short("P")}), 50000)}),
+    {"collection item neither list nor index", OneProperty({14, 6, 1, 'a', 0}),
+     "a collection item that neither is a list nor has an index"},
+    {"collection index without list", OneProperty({14, 2, 5, 9, 0}),
+     "at byte 14: a collection item index not followed by a list"},
+    {"lists nested without end", Concat({UpToValue(), Bytes(100000, 1)}), "nesting deeper than 32 levels"},
+    {"collections nested without end", Concat({UpToValue(), Repeated(Concat({{14, 1}, Short("P")}), 50000)}),
      "nesting deeper than 32 levels"},
     {"components nested too deep", NestedComponents(kMaxFormNesting + 1), "nesting deeper than 32 levels"},
     {"bytes after the root", Concat({OneProperty({9}), {0}}), "at byte 14: bytes follow the root component"},

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/forms/FormText.h"
-#include "tests/support/FormFixtures.h"
 #include "tests/core/LangTestSupport.h"
+#include "tests/support/FormFixtures.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -20,7 +20,8 @@ TFormSchema TestSchema() {
     TFormSchema schema;
     schema.Classes = {
         {"TBase", "", {{"Count", K::Integer, {}, TEventKind::Notify}}, false, {}},
-        {"TThing", "TBase",
+        {"TThing",
+         "TBase",
          {{"Flag", K::Boolean, {}, TEventKind::Notify},
           {"Ratio", K::Float, {}, TEventKind::Notify},
           {"Title", K::Text, {}, TEventKind::Notify},
@@ -128,8 +129,11 @@ TEST(FormText, ChildrenNestInOrder) {
         "    Count = 2\n"
         "  end\n"
         "end\n");
-    const TFormComponent expected{"TTestForm", "f", {{"Count", TFormValue::Int(1)}},
-                                  {{"TThing", "a", {}, {{"TBase", "b", {}, {}}}}, {"TBase", "c", {{"Count", TFormValue::Int(2)}}, {}}}};
+    const TFormComponent expected{
+        "TTestForm",
+        "f",
+        {{"Count", TFormValue::Int(1)}},
+        {{"TThing", "a", {}, {{"TBase", "b", {}, {}}}}, {"TBase", "c", {{"Count", TFormValue::Int(2)}}, {}}}};
     EXPECT_TRUE(form == expected);
 }
 
@@ -144,19 +148,26 @@ void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.What; }
 const ErrorCase kErrorCases[] = {
     {"unknown class", "object f: TTestForm\n  object a: TThang\n  end\nend", "test.txt:2: unknown class TThang"},
     {"root that is no form", "object f: TThing\nend", "test.txt:1: TThing is not a form class"},
-    {"unknown property", "object f: TTestForm\n\n  Cuont = 1\nend", "test.txt:3: f.Cuont: TTestForm has no property Cuont"},
+    {"unknown property", "object f: TTestForm\n\n  Cuont = 1\nend",
+     "test.txt:3: f.Cuont: TTestForm has no property Cuont"},
     {"property of a descendant", "object f: TTestForm\n  object a: TBase\n    Flag = True\n  end\nend",
      "test.txt:3: a.Flag: TBase has no property Flag"},
-    {"unknown handler", "object f: TTestForm\n  OnGo = Went\nend", "test.txt:2: f.OnGo: TTestForm publishes no handler Went"},
+    {"unknown handler", "object f: TTestForm\n  OnGo = Went\nend",
+     "test.txt:2: f.OnGo: TTestForm publishes no handler Went"},
     {"handler of another signature", "object f: TTestForm\n  OnGo = Key\nend",
      "test.txt:2: f.OnGo: Key is a TKeyPressEvent handler, OnGo takes a TNotifyEvent handler"},
     {"text for an integer", "object f: TTestForm\n  Count = '1'\nend", "test.txt:2: f.Count: expects a 32-bit integer"},
-    {"integer beyond 32 bits", "object f: TTestForm\n  Count = 4294967296\nend", "test.txt:2: f.Count: expects a 32-bit integer"},
-    {"unknown enumeration value", "object f: TTestForm\n  Mode = mThree\nend", "test.txt:2: f.Mode: mThree is not one of mOne, mTwo"},
-    {"unknown set member", "object f: TTestForm\n  Style = [sBold, sWide]\nend", "test.txt:2: f.Style: sWide is not one of sBold, sItalic"},
-    {"set member twice", "object f: TTestForm\n  Style = [sBold, sBold]\nend", "test.txt:2: f.Style: sBold is in the set twice"},
+    {"integer beyond 32 bits", "object f: TTestForm\n  Count = 4294967296\nend",
+     "test.txt:2: f.Count: expects a 32-bit integer"},
+    {"unknown enumeration value", "object f: TTestForm\n  Mode = mThree\nend",
+     "test.txt:2: f.Mode: mThree is not one of mOne, mTwo"},
+    {"unknown set member", "object f: TTestForm\n  Style = [sBold, sWide]\nend",
+     "test.txt:2: f.Style: sWide is not one of sBold, sItalic"},
+    {"set member twice", "object f: TTestForm\n  Style = [sBold, sBold]\nend",
+     "test.txt:2: f.Style: sBold is in the set twice"},
     {"unknown colour", "object f: TTestForm\n  Tint = clCoal\nend", "test.txt:2: f.Tint: clCoal is not a colour name"},
-    {"text in a list of texts", "object f: TTestForm\n  Lines = ('a' 1)\nend", "test.txt:2: f.Lines: expects a list of texts"},
+    {"text in a list of texts", "object f: TTestForm\n  Lines = ('a' 1)\nend",
+     "test.txt:2: f.Lines: expects a list of texts"},
     {"property set twice", "object f: TTestForm\n  Count = 1\n  Count = 2\nend", "test.txt:3: Count is set twice"},
     {"component name twice", "object f: TTestForm\n  object a: TBase\n  end\n  object a: TBase\n  end\nend",
      "test.txt:4: a component named a already exists"},
@@ -165,19 +176,24 @@ const ErrorCase kErrorCases[] = {
     {"no colon", "object f TTestForm\nend", "test.txt:1: expected ':' after the component's name"},
     {"no =", "object f: TTestForm\n  Count 1\nend", "test.txt:2: expected '=' after Count"},
     {"no value", "object f: TTestForm\n  Count =\nend", "test.txt:3: expected a value for Count"},
-    {"+ without a text after it", "object f: TTestForm\n  Title = 'ab' + 1\nend", "test.txt:2: expected a text after +"},
+    {"+ without a text after it", "object f: TTestForm\n  Title = 'ab' + 1\nend",
+     "test.txt:2: expected a text after +"},
     {"unclosed quote", "object f: TTestForm\n  Title = 'abc\nend", "test.txt:2: text without a closing quote"},
-    {"bad character code", "object f: TTestForm\n  Title = #55296\nend", "test.txt:2: # must be followed by a character code"},
+    {"bad character code", "object f: TTestForm\n  Title = #55296\nend",
+     "test.txt:2: # must be followed by a character code"},
     {"invalid UTF-8", "object f: TTestForm\n  Title = '\xC3('\nend", "test.txt:2: text that is not valid UTF-8"},
-    {"odd hex digits", "object f: TTestForm\n  Data = {ABC}\nend", "test.txt:2: hexadecimal data with an odd number of digits"},
+    {"odd hex digits", "object f: TTestForm\n  Data = {ABC}\nend",
+     "test.txt:2: hexadecimal data with an odd number of digits"},
     {"not hex", "object f: TTestForm\n  Data = {AG}\nend", "test.txt:2: 'G' in hexadecimal data"},
     {"unclosed binary", "object f: TTestForm\n  Data = {AB\nend", "test.txt:2: binary data without a closing }"},
     {"missing file", "object f: TTestForm\n  Data = {file 'gone.bin'}\nend", "test.txt:2: cannot find gone.bin"},
-    {"malformed file reference", "object f: TTestForm\n  Data = {file gone.bin}\nend", "test.txt:2: expected {file 'name'}"},
+    {"malformed file reference", "object f: TTestForm\n  Data = {file gone.bin}\nend",
+     "test.txt:2: expected {file 'name'}"},
     {"stray character", "object f: TTestForm\n  Count = 1;\nend", "test.txt:2: unexpected character ';'"},
     {"malformed number", "object f: TTestForm\n  Count = 12ab\nend", "test.txt:2: a malformed number"},
     {"dotted value", "object f: TTestForm\n  Mode = m.One\nend", "test.txt:2: a value cannot be the dotted name m.One"},
-    {"dotted component name", "object f: TTestForm\n  object a.b: TBase\n  end\nend", "test.txt:2: a component name cannot hold a dot"},
+    {"dotted component name", "object f: TTestForm\n  object a.b: TBase\n  end\nend",
+     "test.txt:2: a component name cannot hold a dot"},
 };
 
 class FormTextErrors : public ::testing::TestWithParam<ErrorCase> {};

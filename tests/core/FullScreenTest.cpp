@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <cstring>
 #include <functional>
-#include <stdexcept>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -205,9 +205,11 @@ const InputCase kInputs[] = {
     {"31 down", [](Tfrm_ssView& f) { MoveTo(f, 400, 331); }, true},
     {"31 left", [](Tfrm_ssView& f) { MoveTo(f, 369, 300); }, true},
     {"31 up", [](Tfrm_ssView& f) { MoveTo(f, 400, 269); }, true},
-    {"slow drift: 31 right in steps of one", [](Tfrm_ssView& f) {
+    {"slow drift: 31 right in steps of one",
+     [](Tfrm_ssView& f) {
          for (int x = 401; x <= 431; ++x) MoveTo(f, x, 300);
-     }, true},
+     },
+     true},
     {"a letter", [](Tfrm_ssView& f) { Press(f, 'A', u'a'); }, true},
     {"Escape", [](Tfrm_ssView& f) { Press(f, vkEscape, 27); }, true},
     {"Enter", [](Tfrm_ssView& f) { Press(f, vkReturn, 13); }, true},

@@ -34,7 +34,9 @@ Bytes ReadGenerated(const std::string& name) {
 unsigned Be16(const Bytes& b, std::size_t at) { return unsigned(b.at(at)) << 8 | b.at(at + 1); }
 std::uint32_t Be32(const Bytes& b, std::size_t at) { return std::uint32_t(Be16(b, at)) << 16 | Be16(b, at + 2); }
 unsigned Le16(const Bytes& b, std::size_t at) { return unsigned(b.at(at)) | unsigned(b.at(at + 1)) << 8; }
-std::uint32_t Le32(const Bytes& b, std::size_t at) { return std::uint32_t(Le16(b, at)) | std::uint32_t(Le16(b, at + 2)) << 16; }
+std::uint32_t Le32(const Bytes& b, std::size_t at) {
+    return std::uint32_t(Le16(b, at)) | std::uint32_t(Le16(b, at + 2)) << 16;
+}
 
 bool StartsWith(const Bytes& b, const char* text, std::size_t length) {
     return b.size() >= length && std::memcmp(b.data(), text, length) == 0;
@@ -184,7 +186,8 @@ Decoded Decode(const Bytes& file) {
     while (d.output_scanline < d.output_height) {
         JSAMPROW rows[] = {row.data()};
         jpeg_read_scanlines(&d, rows, 1);
-        for (std::size_t x = 0; x < d.output_width; ++x) out.pixels.push_back({row[3 * x], row[3 * x + 1], row[3 * x + 2]});
+        for (std::size_t x = 0; x < d.output_width; ++x)
+            out.pixels.push_back({row[3 * x], row[3 * x + 1], row[3 * x + 2]});
     }
     jpeg_finish_decompress(&d);
     if (error.num_warnings != 0) throw std::runtime_error("decoder warnings");
@@ -199,8 +202,8 @@ struct PhotographCase {
     unsigned width, height;
     bool chromaHalved;  // 4:2:0, otherwise 4:4:4
     int densityUnit, density;
-    bool hasDucky;           // APP12, 17 by its length field
-    bool hasEditorBlock;     // APP13 5,606 and APP2 632 by their length fields
+    bool hasDucky;        // APP12, 17 by its length field
+    bool hasEditorBlock;  // APP13 5,606 and APP2 632 by their length fields
     unsigned restartInterval;
 };
 
@@ -326,8 +329,8 @@ TEST_F(GeneratedArtwork, IccProfileIsWellFormed) {
         ASSERT_LE(std::uint64_t(offset) + size, profile.size()) << signature;
         EXPECT_EQ(offset % 4, 0u) << signature;
         const std::string type(profile.begin() + offset, profile.begin() + offset + 4);
-        const char* expectedType = signature == "desc" ? "desc"
-                                   : signature == "cprt" ? "text"
+        const char* expectedType = signature == "desc"            ? "desc"
+                                   : signature == "cprt"          ? "text"
                                    : signature.substr(1) == "TRC" ? "curv"
                                                                   : "XYZ ";
         EXPECT_EQ(type, expectedType) << signature;
@@ -389,8 +392,8 @@ struct ThumbnailCase {
 };
 
 const ThumbnailCase kThumbnails[] = {
-    {"CH01.bmp", "IMG01.jpg", 79, 3, 3}, {"CH02.bmp", "IMG02.jpg", 79, 3, 3},  {"CH03.bmp", "IMG03.jpg", 79, 3, 3},
-    {"CH04.bmp", "IMG04.jpg", 77, 4, 4}, {"CH05.bmp", "IMG05.jpg", 79, 3, 3},  {"CH06.bmp", "IMG06.jpg", 66, 9, 10},
+    {"CH01.bmp", "IMG01.jpg", 79, 3, 3}, {"CH02.bmp", "IMG02.jpg", 79, 3, 3},   {"CH03.bmp", "IMG03.jpg", 79, 3, 3},
+    {"CH04.bmp", "IMG04.jpg", 77, 4, 4}, {"CH05.bmp", "IMG05.jpg", 79, 3, 3},   {"CH06.bmp", "IMG06.jpg", 66, 9, 10},
     {"CH07.bmp", "IMG07.jpg", 79, 3, 3}, {"CH08.bmp", "IMG08.jpg", 62, 11, 12}, {"CH09.bmp", "IMG09.jpg", 72, 6, 7},
     {"CH10.bmp", "IMG10.jpg", 79, 3, 3},
 };
@@ -402,9 +405,8 @@ struct HeaderField {
 
 const HeaderField kBmpHeader[] = {
     {0, 2, 0x4D42},  // "BM"
-    {2, 4, 26916}, {6, 2, 0},   {8, 2, 0},   {10, 4, 54},   {14, 4, 40},   {18, 4, 105}, {22, 4, 85},
-    {26, 2, 1},    {28, 2, 24}, {30, 4, 0},  {34, 4, 26862}, {38, 4, 2834}, {42, 4, 2834}, {46, 4, 0},
-    {50, 4, 0},
+    {2, 4, 26916},  {6, 2, 0},  {8, 2, 0},      {10, 4, 54},   {14, 4, 40},   {18, 4, 105}, {22, 4, 85}, {26, 2, 1},
+    {28, 2, 24},    {30, 4, 0}, {34, 4, 26862}, {38, 4, 2834}, {42, 4, 2834}, {46, 4, 0},   {50, 4, 0},
 };
 
 void PrintTo(const ThumbnailCase& c, std::ostream* os) { *os << c.file; }
@@ -551,7 +553,8 @@ TEST_P(GeneratedIcon, DirectoryAndImagesFollowTheLayout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, GeneratedIcon,
-    testing::Values(IconCase{"MAINICON.ico", {{48, 0, 32, 9640}, {32, 0, 32, 4264}, {24, 0, 32, 2440}, {16, 0, 32, 1128}}},
+    testing::Values(IconCase{"MAINICON.ico",
+                             {{48, 0, 32, 9640}, {32, 0, 32, 4264}, {24, 0, 32, 2440}, {16, 0, 32, 1128}}},
                     IconCase{"FLAG_US.ico", {{32, 16, 4, 744}}}, IconCase{"FLAG_ES.ico", {{32, 16, 4, 744}}}),
     [](const auto& param) {
         std::string name = param.param.file;
@@ -569,7 +572,9 @@ TEST(GeneratedMainIcon, CornersAreTransparentAndCentreIsOpaque) {
         const std::size_t mask = colour + std::size_t(size) * size * 4;
         const std::size_t maskRow = (std::size_t(size) + 31) / 32 * 4;
         auto alpha = [&](int x, int bottomRow) { return f.at(colour + (std::size_t(bottomRow) * size + x) * 4 + 3); };
-        auto andBit = [&](int x, int bottomRow) { return (f.at(mask + bottomRow * maskRow + x / 8) >> (7 - x % 8)) & 1; };
+        auto andBit = [&](int x, int bottomRow) {
+            return (f.at(mask + bottomRow * maskRow + x / 8) >> (7 - x % 8)) & 1;
+        };
         EXPECT_EQ(alpha(0, 0), 0);
         EXPECT_EQ(andBit(0, 0), 1);
         EXPECT_EQ(alpha(size / 2, size / 2), 255);

@@ -26,17 +26,14 @@ TEST_P(PointerMoves, EndOnlyBeyondThirtyPixelsInOneAxis) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointerMoves,
-    ::testing::Values(MoveCase{"NoMove", 640, 512, 640, 512, false},
-                      MoveCase{"ThirtyRightAndDown", 640, 512, 670, 542, false},
-                      MoveCase{"ThirtyLeftAndUp", 640, 512, 610, 482, false},
-                      MoveCase{"ThirtyOneRight", 640, 512, 671, 512, true},
-                      MoveCase{"ThirtyOneLeft", 640, 512, 609, 512, true},
-                      MoveCase{"ThirtyOneDown", 640, 512, 640, 543, true},
-                      MoveCase{"ThirtyOneUp", 640, 512, 640, 481, true},
-                      MoveCase{"ThirtyOneRightThirtyDown", 640, 512, 671, 542, true},
-                      MoveCase{"FromTheOriginToNegative", 0, 0, -31, 0, true},
-                      MoveCase{"NegativeStart", -20, -20, 10, 10, false},
-                      MoveCase{"FarApartDoesNotOverflow", -2147483647 - 1, 0, 2147483647, 0, true}),
+    ::testing::Values(
+        MoveCase{"NoMove", 640, 512, 640, 512, false}, MoveCase{"ThirtyRightAndDown", 640, 512, 670, 542, false},
+        MoveCase{"ThirtyLeftAndUp", 640, 512, 610, 482, false}, MoveCase{"ThirtyOneRight", 640, 512, 671, 512, true},
+        MoveCase{"ThirtyOneLeft", 640, 512, 609, 512, true}, MoveCase{"ThirtyOneDown", 640, 512, 640, 543, true},
+        MoveCase{"ThirtyOneUp", 640, 512, 640, 481, true},
+        MoveCase{"ThirtyOneRightThirtyDown", 640, 512, 671, 542, true},
+        MoveCase{"FromTheOriginToNegative", 0, 0, -31, 0, true}, MoveCase{"NegativeStart", -20, -20, 10, 10, false},
+        MoveCase{"FarApartDoesNotOverflow", -2147483647 - 1, 0, 2147483647, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Several windows, one per monitor, each with its client area at its own
@@ -63,8 +60,8 @@ TEST_P(PointerRuns, MeasureEveryWindowInScreenCoordinatesFromOneStart) {
     for (std::size_t i = 0; i < c.messages.size(); ++i) {
         const Message& m = c.messages[i];
         EXPECT_EQ(start.Left(m.Point, m.Origin), m.Ends)
-            << "message " << i << " at (" << m.Point.X << ", " << m.Point.Y << ") in a window at ("
-            << m.Origin.X << ", " << m.Origin.Y << ")";
+            << "message " << i << " at (" << m.Point.X << ", " << m.Point.Y << ") in a window at (" << m.Origin.X
+            << ", " << m.Origin.Y << ")";
     }
 }
 
@@ -75,26 +72,30 @@ constexpr TPoint kHeadAbove{0, -768};  // 1024 x 768 above the primary
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointerRuns,
     ::testing::Values(
-        RunCase{"PrimaryAsBefore", TPoint{640, 512},
-                {{{670, 542}, kPrimary, false}, {{671, 512}, kPrimary, true}}},
-        RunCase{"TwentyPixelsOnTheLeftHead", TPoint{-400, 300},
-                {{{400, 300}, kLeftHead, false}, {{420, 300}, kLeftHead, false},
-                 {{380, 320}, kLeftHead, false}, {{430, 330}, kLeftHead, false}}},
-        RunCase{"ThirtyOneOnTheLeftHead", TPoint{-400, 300},
+        RunCase{"PrimaryAsBefore", TPoint{640, 512}, {{{670, 542}, kPrimary, false}, {{671, 512}, kPrimary, true}}},
+        RunCase{"TwentyPixelsOnTheLeftHead",
+                TPoint{-400, 300},
+                {{{400, 300}, kLeftHead, false},
+                 {{420, 300}, kLeftHead, false},
+                 {{380, 320}, kLeftHead, false},
+                 {{430, 330}, kLeftHead, false}}},
+        RunCase{"ThirtyOneOnTheLeftHead",
+                TPoint{-400, 300},
                 {{{431, 300}, kLeftHead, true}, {{400, 269}, kLeftHead, true}}},
-        RunCase{"TwentyUpOnAHeadAbove", TPoint{500, -400},
-                {{{500, 368}, kHeadAbove, false}, {{500, 348}, kHeadAbove, false},
-                 {{500, 337}, kHeadAbove, true}}},
-        RunCase{"AcrossTheEdgeBetweenHeads", TPoint{10, 100},
-                {{{790, 100}, kLeftHead, false}, {{780, 100}, kLeftHead, false},
-                 {{779, 100}, kLeftHead, true}}},
-        RunCase{"UnknownStartTakesTheFirstMessage", std::nullopt,
-                {{{500, 400}, kPrimary, false}, {{530, 430}, kPrimary, false},
-                 {{500, 431}, kPrimary, true}}},
-        RunCase{"UnknownStartOnTheLeftHead", std::nullopt,
-                {{{100, 100}, kLeftHead, false}, {{120, 80}, kLeftHead, false},
-                 {{0, 100}, kPrimary, true}}},
-        RunCase{"FarOriginsDoNotOverflow", TPoint{2147483647, 0},
+        RunCase{"TwentyUpOnAHeadAbove",
+                TPoint{500, -400},
+                {{{500, 368}, kHeadAbove, false}, {{500, 348}, kHeadAbove, false}, {{500, 337}, kHeadAbove, true}}},
+        RunCase{"AcrossTheEdgeBetweenHeads",
+                TPoint{10, 100},
+                {{{790, 100}, kLeftHead, false}, {{780, 100}, kLeftHead, false}, {{779, 100}, kLeftHead, true}}},
+        RunCase{"UnknownStartTakesTheFirstMessage",
+                std::nullopt,
+                {{{500, 400}, kPrimary, false}, {{530, 430}, kPrimary, false}, {{500, 431}, kPrimary, true}}},
+        RunCase{"UnknownStartOnTheLeftHead",
+                std::nullopt,
+                {{{100, 100}, kLeftHead, false}, {{120, 80}, kLeftHead, false}, {{0, 100}, kPrimary, true}}},
+        RunCase{"FarOriginsDoNotOverflow",
+                TPoint{2147483647, 0},
                 {{{2147483647, 0}, {2147483647, 0}, true}, {{-1, 0}, {-2147483647 - 1, 0}, true}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -16,9 +16,8 @@ struct WesternCase {
 // Where 1252 departs from Latin-1 (0x80..0x9F), its undefined bytes, and
 // plain Latin-1 letters of the Spanish texts.
 const WesternCase kWesternCases[] = {
-    {0x41, u'A'},    {0x80, 0x20AC},  {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D}, {0x8F, 0x008F},
-    {0x90, 0x0090},  {0x93, 0x201C},  {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE1, u'á'},
-    {0xF1, u'ñ'},    {0xFF, 0x00FF},
+    {0x41, u'A'},   {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090},
+    {0x93, 0x201C}, {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE1, u'á'},   {0xF1, u'ñ'},   {0xFF, 0x00FF},
 };
 
 TEST(LangCodePage, WesternBytesMapToTheirCharactersAndBack) {
@@ -39,7 +38,7 @@ TEST(LangCodePage, EveryByteSurvivesARoundTrip) {
 
 TEST(LangCodePage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(UnicodeToAnsi(u"a\u0100b", 1252), "a?b");
-    EXPECT_EQ(UnicodeToAnsi(u"\u0080", 1252), "?");        // 0x80 holds the euro sign, not U+0080
+    EXPECT_EQ(UnicodeToAnsi(u"\u0080", 1252), "?");          // 0x80 holds the euro sign, not U+0080
     EXPECT_EQ(UnicodeToAnsi(u"x\U0001F600y", 1252), "x?y");  // one character, two code units
     EXPECT_EQ(UnicodeToAnsi(u"\xD800z", 1252), "?z");        // a lone surrogate
 }

@@ -40,7 +40,16 @@ TEST(LangConstants, TheStoredTableReadsBackAndIsWrittenAgainByteForByte) {
 
 TEST(LangConstants, OldVersionsHoldEightBitTextsAndNoFlag) {
     // count 2; "cB" = "n\xE1o" (3 bytes); "ca" = "\xF1" (1 byte): out of order on purpose.
-    const std::string records = "\x02\x00\x00\x00" "\x02\x00" "cB" "\x03\x00" "n\xE1o" "\x02\x00" "ca" "\x01\x00" "\xF1"s;
+    const std::string records =
+        "\x02\x00\x00\x00"
+        "\x02\x00"
+        "cB"
+        "\x03\x00"
+        "n\xE1o"
+        "\x02\x00"
+        "ca"
+        "\x01\x00"
+        "\xF1"s;
     for (const char version : {'\x00', '\x01'}) {
         SCOPED_TRACE(int(version));
         const TLangConstants constants = Read(BytesOf(version + records));
@@ -53,11 +62,30 @@ TEST(LangConstants, OldVersionsHoldEightBitTextsAndNoFlag) {
 TEST(LangConstants, RecordsTakeTheirSortedPlaceWhateverTheirStoredOrder) {
     // version 2, flag 0, count 2: "zeta" = "z", then "Alpha" = "a".
     const std::string stored =
-        "\x02\x00" "\x02\x00\x00\x00" "\x04\x00" "zeta" "\x01\x00" "z\x00" "\x05\x00" "Alpha" "\x01\x00" "a\x00"s;
+        "\x02\x00"
+        "\x02\x00\x00\x00"
+        "\x04\x00"
+        "zeta"
+        "\x01\x00"
+        "z\x00"
+        "\x05\x00"
+        "Alpha"
+        "\x01\x00"
+        "a\x00"s;
     const TLangConstants constants = Read(BytesOf(stored));
     EXPECT_EQ(Names(constants), (std::vector<std::string>{"Alpha", "zeta"}));
     const std::string written =
-        "\x02\x00" "\x02\x00\x00\x00" "\x05\x00" "Alpha" "\x01\x00" "a\x00" "\x04\x00" "zeta" "\x01\x00" "z\x00" "\x00\x00"s;
+        "\x02\x00"
+        "\x02\x00\x00\x00"
+        "\x05\x00"
+        "Alpha"
+        "\x01\x00"
+        "a\x00"
+        "\x04\x00"
+        "zeta"
+        "\x01\x00"
+        "z\x00"
+        "\x00\x00"s;
     EXPECT_EQ(WriteConstants(constants, false), BytesOf(written));
 }
 

@@ -31,8 +31,7 @@ TEST(LangData, TheDialogsEntriesCarryTheIdTable) {
     std::map<std::string, std::vector<TLangDataProperty>> expected;
     for (const DialogCaption& caption : DialogCaptions())
         if (caption.Component != root.Name) expected[caption.Component] = {{caption.Id, "Caption"}};
-    for (const TLangDataEntry& child : root.Children)
-        EXPECT_EQ(child.Properties, expected[child.Name]) << child.Name;
+    for (const TLangDataEntry& child : root.Children) EXPECT_EQ(child.Properties, expected[child.Name]) << child.Name;
 }
 
 TEST(LangData, TheStoredEntriesAreWrittenAgainByteForByte) {
@@ -46,11 +45,32 @@ TEST(LangData, FlagsCountsAndNamesOfSmallEntries) {
         TLangDataEntry Entry;
         std::string Bytes;
     } cases[] = {
-        {"no properties, no children", {"A", {}, {}}, "\x01\x00" "A" "\x00" "\x00"s},
-        {"one property", {"A", {{5, "C"}}, {}},
-         "\x01\x00" "A" "\x01" "\x01\x00\x00\x00" "\x05\x00\x00\x00" "\x01\x00" "C" "\x00"s},
-        {"one child", {"A", {}, {{"B", {}, {}}}},
-         "\x01\x00" "A" "\x00" "\x01" "\x01\x00\x00\x00" "\x01\x00" "B" "\x00\x00"s},
+        {"no properties, no children",
+         {"A", {}, {}},
+         "\x01\x00"
+         "A"
+         "\x00"
+         "\x00"s},
+        {"one property",
+         {"A", {{5, "C"}}, {}},
+         "\x01\x00"
+         "A"
+         "\x01"
+         "\x01\x00\x00\x00"
+         "\x05\x00\x00\x00"
+         "\x01\x00"
+         "C"
+         "\x00"s},
+        {"one child",
+         {"A", {}, {{"B", {}, {}}}},
+         "\x01\x00"
+         "A"
+         "\x00"
+         "\x01"
+         "\x01\x00\x00\x00"
+         "\x01\x00"
+         "B"
+         "\x00\x00"s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

@@ -48,17 +48,21 @@ protected:
         c.Loaded();
     }
 
-    void AddResource(const std::string& name, const std::string& bytes) { module.Add(name, RT_RCDATA_ID, BytesOf(bytes)); }
+    void AddResource(const std::string& name, const std::string& bytes) {
+        module.Add(name, RT_RCDATA_ID, BytesOf(bytes));
+    }
 
     void ExpectCaptions(bool spanish, FakeDialog& form) {
         for (const DialogCaption& caption : DialogCaptions())
-            EXPECT_EQ(form.Caption(caption.Component), Ansi(spanish && caption.Spanish ? *caption.Spanish : caption.English))
+            EXPECT_EQ(form.Caption(caption.Component),
+                      Ansi(spanish && caption.Spanish ? *caption.Spanish : caption.English))
                 << "id " << caption.Id;
     }
     void ExpectCaptions(bool spanish) { ExpectCaptions(spanish, dialog); }
 
     void ExpectConstants(bool spanish) {
-        for (const ConstantCase& c : kConstants) EXPECT_EQ(manager.ConstantText(c.Name), spanish ? c.Spanish : c.English) << c.Name;
+        for (const ConstantCase& c : kConstants)
+            EXPECT_EQ(manager.ConstantText(c.Name), spanish ? c.Spanish : c.English) << c.Name;
     }
 
     MemoryResourceModule module = ProgramModule();
@@ -263,7 +267,8 @@ TEST(LangManagerConstants, WithoutTheTableTheManagerStartsAndEveryConstantFails)
     manager.AddLanguageResource(module, kSpanishResource, 1034);
     for (const int index : {0, 1}) {
         manager.SelectLanguageIndex(index);
-        EXPECT_EQ(MessageOf<EDKLangError>([&] { manager.ConstantText("cInfoSelect"); }), "Constant \"cInfoSelect\" not found");
+        EXPECT_EQ(MessageOf<EDKLangError>([&] { manager.ConstantText("cInfoSelect"); }),
+                  "Constant \"cInfoSelect\" not found");
     }
 }
 

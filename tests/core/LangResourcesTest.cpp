@@ -43,12 +43,17 @@ TEST(LangResources, SpanishTranslationHasItsSizeAndThirtyThreeLines) {
 
     EXPECT_EQ(lines[0].substr(0, 7), u"Author=");
     EXPECT_EQ(lines[0].size(), 7u + 12u) << "the translator's name has 12 characters";
-    std::vector<std::u16string> expected = {u"SourceLANGID=1033", u"LANGID=1034", u"Generator=DKLang Translation Editor v3.0",
-                                            u"LastModified=2006-11-25 14:15:00", u"", u"[frmConfig]"};
+    std::vector<std::u16string> expected = {u"SourceLANGID=1033",
+                                            u"LANGID=1034",
+                                            u"Generator=DKLang Translation Editor v3.0",
+                                            u"LastModified=2006-11-25 14:15:00",
+                                            u"",
+                                            u"[frmConfig]"};
     for (const DialogCaption& caption : DialogCaptions())
         if (caption.Spanish) expected.push_back(IdKey(caption.Id) + u"=" + *caption.Spanish);
-    for (const char16_t* line : {u"", u"[$CONSTANTS]", u"cInfoEnded=Listo.", u"cInfoSelect=Clic en la imagen para seleccionar.",
-                                 u"cInfoWait=Espere mientras se coloca el papel tapiz."})
+    for (const char16_t* line :
+         {u"", u"[$CONSTANTS]", u"cInfoEnded=Listo.", u"cInfoSelect=Clic en la imagen para seleccionar.",
+          u"cInfoWait=Espere mientras se coloca el papel tapiz."})
         expected.push_back(line);
     EXPECT_EQ(std::vector<std::u16string>(lines.begin() + 1, lines.end()), expected);
 }
@@ -73,7 +78,8 @@ TEST(LangResources, ConstantsTableLayout) {
     ASSERT_EQ(stored.size(), 196u);
     EXPECT_EQ(stored[0], 2) << "stream version";
     EXPECT_EQ(stored[1], 1) << "flag";
-    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + 2, stored.begin() + 6), (std::vector<std::uint8_t>{3, 0, 0, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + 2, stored.begin() + 6),
+              (std::vector<std::uint8_t>{3, 0, 0, 0}));
     const struct {
         std::size_t Offset;
         std::string Name;
@@ -84,9 +90,14 @@ TEST(LangResources, ConstantsTableLayout) {
     for (const auto& r : records) {
         SCOPED_TRACE(r.Name);
         std::size_t at = r.Offset;
-        const auto word = [&] { const std::size_t w = stored[at] | stored[at + 1] << 8; at += 2; return w; };
+        const auto word = [&] {
+            const std::size_t w = stored[at] | stored[at + 1] << 8;
+            at += 2;
+            return w;
+        };
         ASSERT_EQ(word(), r.Name.size());
-        EXPECT_EQ(std::string(stored.begin() + std::ptrdiff_t(at), stored.begin() + std::ptrdiff_t(at + r.Name.size())), r.Name);
+        EXPECT_EQ(std::string(stored.begin() + std::ptrdiff_t(at), stored.begin() + std::ptrdiff_t(at + r.Name.size())),
+                  r.Name);
         at += r.Name.size();
         ASSERT_EQ(word(), r.Text.size());
         for (const char16_t c : r.Text) EXPECT_EQ(word(), std::size_t(c));

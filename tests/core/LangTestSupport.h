@@ -93,13 +93,13 @@ inline const std::vector<DialogCaption>& DialogCaptions() {
 // The dialog's components below the form, in the order of its LangData.
 inline const std::vector<std::string>& DialogComponentNames() {
     static const std::vector<std::string> names = {
-        "imgTop",   "pgcOp",     "tabImg",     "lblInfo",    "sclImgs",       "img01",         "img02",
-        "img03",    "img04",     "img05",      "img06",      "img07",         "shpSel",        "btnSetWallpaper",
-        "tabConfig", "tabAbout", "btnCancel",  "btnAcept",   "gbxAbout",      "Image1",        "Shape1",
-        "Shape2",   "Label3D1",  "Label1",     "Label2",     "Label3",        "Label4",        "Label5",
-        "Label6",   "lblWebLink", "gbxLang",   "gbxOp",      "Image2",        "Image3",        "radEnlish",
+        "imgTop",     "pgcOp",         "tabImg",     "lblInfo",  "sclImgs",       "img01",      "img02",
+        "img03",      "img04",         "img05",      "img06",    "img07",         "shpSel",     "btnSetWallpaper",
+        "tabConfig",  "tabAbout",      "btnCancel",  "btnAcept", "gbxAbout",      "Image1",     "Shape1",
+        "Shape2",     "Label3D1",      "Label1",     "Label2",   "Label3",        "Label4",     "Label5",
+        "Label6",     "lblWebLink",    "gbxLang",    "gbxOp",    "Image2",        "Image3",     "radEnlish",
         "radSpanish", "radOpOriginal", "radOpScale", "radOpFit", "gbxTimeOption", "txtImgWait", "Label7",
-        "img08",    "img09",     "img10",
+        "img08",      "img09",         "img10",
     };
     return names;
 }
@@ -128,7 +128,8 @@ public:
     FakeDialog() {
         for (const std::string& name : DialogComponentNames()) FComponents[name];
         FComponents["lblInfo"].Texts["Caption"] = "Click on one image to select it.";
-        for (const DialogCaption& caption : DialogCaptions()) TextsOf(caption.Component)["Caption"] = Ansi(caption.English);
+        for (const DialogCaption& caption : DialogCaptions())
+            TextsOf(caption.Component)["Caption"] = Ansi(caption.English);
     }
 
     std::string Name() const override { return "frmConfig"; }

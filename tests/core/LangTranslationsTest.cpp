@@ -24,7 +24,9 @@ std::u16string Dump(const TLangTranslation& t) {
     return out;
 }
 
-std::u16string ReadDump(const std::vector<std::uint8_t>& bytes) { return Dump(ReadTranslation(bytes.data(), bytes.size())); }
+std::u16string ReadDump(const std::vector<std::uint8_t>& bytes) {
+    return Dump(ReadTranslation(bytes.data(), bytes.size()));
+}
 
 struct GrammarCase {
     const char* What;
@@ -43,15 +45,16 @@ const GrammarCase kGrammarCases[] = {
     // Sections
     {"section names are trimmed", u"[ \tS ]\n1=a"s, u"S:S\n1=a\n"s},
     {"bracket lines that open no section keep the current one", u"[S]\n[T\n[]\n[U]x\n1=a"s, u"S:S\n1=a\n"s},
-    {"section names ignore case; a section named again continues",
-     u"[frmConfig]\n1=a\n[Other]\n1=b\n[FRMCONFIG]\n2=c"s, u"S:frmConfig\n1=a\n2=c\nS:Other\n1=b\n"s},
+    {"section names ignore case; a section named again continues", u"[frmConfig]\n1=a\n[Other]\n1=b\n[FRMCONFIG]\n2=c"s,
+     u"S:frmConfig\n1=a\n2=c\nS:Other\n1=b\n"s},
     // Pairs
     {"blanks around = and after the text are dropped", u"[S]\n 2 =   Imágenes  "s, u"S:S\n2=Imágenes\n"s},
     {"the key ends at the first =", u"[S]\n1=a=b"s, u"S:S\n1=a=b\n"s},
     {"lines without = or with an empty key are ignored", u"A\n=x\n[S]\n1\n = y"s, u"S:S\n"s},
     {"an empty text is a text", u"[S]\n1="s, u"S:S\n1=\n"s},
     // Header
-    {"header values are kept as written", u"Author=a\\nb\\32\nLANGID = 1034 "s, u"H:Author=a\\nb\\32\nH:LANGID=1034\n"s},
+    {"header values are kept as written", u"Author=a\\nb\\32\nLANGID = 1034 "s,
+     u"H:Author=a\\nb\\32\nH:LANGID=1034\n"s},
     {"pairs after the first section are no header", u"Author=x\n[S]\nLastModified=y\n1=z"s, u"H:Author=x\nS:S\n1=z\n"s},
     // Constants
     {"$CONSTANTS in any case; names of letters, digits and _", u"[ $constants ]\ncInfoWait=x\n_c9=y"s,
@@ -118,11 +121,13 @@ const ErrorCase kErrorCases[] = {
     {"a constant name with a letter beyond ASCII", StoredUnicode(u"[$CONSTANTS]\nnombreñ=x"),
      "Line 1: Invalid constant name (\"nombre\xF1\")"},
     {"an 8-bit constant name", BytesOf("[$CONSTANTS]\n\x80x=1"), "Line 1: Invalid constant name (\"\x80x\")"},
-    {"a constant defined twice, in another case", StoredUnicode(u"; note\r\n\r\n[$CONSTANTS]\r\ncInfoWait=a\r\n[]\r\nCINFOWAIT=b"),
+    {"a constant defined twice, in another case",
+     StoredUnicode(u"; note\r\n\r\n[$CONSTANTS]\r\ncInfoWait=a\r\n[]\r\nCINFOWAIT=b"),
      "Line 5: Duplicate constant name (\"CINFOWAIT\")"},
     {"an id given twice, once with leading zeros", StoredUnicode(u"[frmConfig]\n00000002=a\n2=b"),
      "Line 2: Duplicate property value translation ID (2)"},
-    {"an id given twice in a section named again", StoredUnicode(u"[frmConfig]\r2=a\r[other]\r2=b\r[FRMCONFIG]\r00000002=c"),
+    {"an id given twice in a section named again",
+     StoredUnicode(u"[frmConfig]\r2=a\r[other]\r2=b\r[FRMCONFIG]\r00000002=c"),
      "Line 5: Duplicate property value translation ID (2)"},
 };
 

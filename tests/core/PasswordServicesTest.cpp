@@ -173,7 +173,8 @@ TEST_F(PasswordServices, EveryCallLoadsAndReleasesTheLibraryAgain) {
     EXPECT_FALSE(saver.VerifyPassword(7));
     EXPECT_EQ(memory_library::LoadedCount(), 0);
     EXPECT_FALSE(saver.VerifyPassword(8));
-    EXPECT_EQ(memory_library::LoadAttempts(), (std::vector<std::string>{"file:" + kPasswordCpl, "file:" + kPasswordCpl}));
+    EXPECT_EQ(memory_library::LoadAttempts(),
+              (std::vector<std::string>{"file:" + kPasswordCpl, "file:" + kPasswordCpl}));
     EXPECT_EQ(owners, (std::vector<WindowHandle>{7, 8}));
     EXPECT_EQ(memory_library::LoadedCount(), 0);
 }

@@ -62,9 +62,9 @@ TEST_P(BlendPathTest, MatchesTheFormulaForEveryByteAndFactor) {
             if (*result == expected) continue;
             std::size_t b = 0;
             while ((*result)[b] == expected[b]) ++b;
-            FAIL() << (result == &inPlace ? "in place" : "into") << ", f " << f << ", byte " << b % 4
-                   << ": d " << int(current[b]) << ", s " << int(next[b]) << " gave "
-                   << int((*result)[b]) << ", not " << int(expected[b]);
+            FAIL() << (result == &inPlace ? "in place" : "into") << ", f " << f << ", byte " << b % 4 << ": d "
+                   << int(current[b]) << ", s " << int(next[b]) << " gave " << int((*result)[b]) << ", not "
+                   << int(expected[b]);
         }
     }
 }
@@ -92,11 +92,9 @@ TEST_P(BlendPathTest, MatchesTheReferenceOnAnyLengthAndAlignment) {
                         }
                         pixel::BlendRowReference(&expected[out], inPlace ? &expected[out] : source,
                                                  next.data() + (in ^ 1), count, f);
-                        GetParam().Row(&actual[out], inPlace ? &actual[out] : source,
-                                       next.data() + (in ^ 1), count, f);
-                        ASSERT_EQ(actual, expected) << count << " pixels, out at +" << out
-                                                    << ", current at +" << in << ", f " << f
-                                                    << (inPlace ? ", in place" : "");
+                        GetParam().Row(&actual[out], inPlace ? &actual[out] : source, next.data() + (in ^ 1), count, f);
+                        ASSERT_EQ(actual, expected) << count << " pixels, out at +" << out << ", current at +" << in
+                                                    << ", f " << f << (inPlace ? ", in place" : "");
                     }
 }
 
@@ -117,8 +115,7 @@ TEST(BlendDispatch, PicksTheFastestPathTheCpuRuns) {
         {{false, true}, "Reference"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(pixel::PickBlendPath(c.cpu).Name, c.picked)
-            << "sse2 " << c.cpu.Sse2 << ", avx2 " << c.cpu.Avx2;
+        EXPECT_STREQ(pixel::PickBlendPath(c.cpu).Name, c.picked) << "sse2 " << c.cpu.Sse2 << ", avx2 " << c.cpu.Avx2;
 }
 
 TEST(BlendDispatch, TheRowsInUseArePickedForThisCpu) {
@@ -154,8 +151,7 @@ TEST(BlendPixels, EndFactorsKeepOrTakeTheColourBytes) {
     BlendPixels(same.data(), current.data(), count, BlendFactor(35));
     EXPECT_EQ(none, current);
     EXPECT_EQ(same, current);  // two identical frames blend to themselves
-    for (std::size_t b = 0; b < all.size(); ++b)
-        ASSERT_EQ(all[b], b % 4 == 3 ? current[b] : next[b]) << "byte " << b;
+    for (std::size_t b = 0; b < all.size(); ++b) ASSERT_EQ(all[b], b % 4 == 3 ? current[b] : next[b]) << "byte " << b;
 }
 
 // The twenty frames of a cross-fade: percent, factor, and one channel going
@@ -164,11 +160,10 @@ struct FadeFrame {
     int percent, factor, falling, rising;
 };
 constexpr FadeFrame kFadeFrames[] = {
-    {5, 13, 194, 105},    {10, 26, 189, 110},   {15, 38, 185, 114},   {20, 51, 180, 119},
-    {25, 64, 175, 125},   {30, 77, 169, 130},   {35, 90, 164, 135},   {40, 102, 160, 139},
-    {45, 115, 155, 144},  {50, 128, 150, 150},  {55, 141, 144, 155},  {60, 154, 139, 160},
-    {65, 166, 135, 164},  {70, 179, 130, 169},  {75, 192, 125, 175},  {80, 205, 119, 180},
-    {85, 218, 114, 185},  {90, 230, 110, 189},  {95, 243, 105, 194},  {100, 256, 100, 200},
+    {5, 13, 194, 105},   {10, 26, 189, 110},  {15, 38, 185, 114},  {20, 51, 180, 119},  {25, 64, 175, 125},
+    {30, 77, 169, 130},  {35, 90, 164, 135},  {40, 102, 160, 139}, {45, 115, 155, 144}, {50, 128, 150, 150},
+    {55, 141, 144, 155}, {60, 154, 139, 160}, {65, 166, 135, 164}, {70, 179, 130, 169}, {75, 192, 125, 175},
+    {80, 205, 119, 180}, {85, 218, 114, 185}, {90, 230, 110, 189}, {95, 243, 105, 194}, {100, 256, 100, 200},
 };
 
 // A channel from 0 to 255 and from 255 to 0 over the same twenty frames.

@@ -78,8 +78,7 @@ void ExpectGathered(const pixel::RowPath<pixel::GatherRow>& path, const Bytes& s
     const Bytes background = Noise(offsets.size() * 4 + 16 + kGuard, 7);
     for (const std::size_t at : kTargetOffsets) {
         Bytes expected = background, actual = background;
-        for (std::size_t i = 0; i < offsets.size(); ++i)
-            std::memcpy(&expected[at + i * 4], &source[offsets[i]], 4);
+        for (std::size_t i = 0; i < offsets.size(); ++i) std::memcpy(&expected[at + i * 4], &source[offsets[i]], 4);
         path.Row(source.data(), offsets.data(), &actual[at], offsets.size());
         ASSERT_EQ(actual, expected) << what << ": " << offsets.size() << " pixels, target at +" << at;
     }
@@ -148,8 +147,8 @@ TEST_P(StretchPathTest, AnyGroupsLengthAndAlignmentTakeTheGroupsPixels) {
                     std::memcpy(&expected[at + i * 4], &source[(group.First + group.Lanes[i % 8]) * 4], 4);
                 }
                 GetParam().Row(source.data(), groups.data(), &actual[at], count);
-                ASSERT_EQ(actual, expected) << count << " pixels from a row of " << sourceWidth
-                                            << ", target at +" << at;
+                ASSERT_EQ(actual, expected)
+                    << count << " pixels from a row of " << sourceWidth << ", target at +" << at;
             }
         }
     }

@@ -164,8 +164,8 @@ TEST(PreviewLoop, HiddenWhileComposingStartsNoCrossFade) {
     RecordingSaver saver(host);
     saver.onAdvance = [&] { host.visible = false; };
     RunPreviewLoop(saver, host);
-    EXPECT_EQ(saver.calls, (Calls{"PrepareWindow", "LoadImagePair 1,2", "ShowCurrentBitmap", "AdvanceImage",
-                                  "StopTransition"}));
+    EXPECT_EQ(saver.calls,
+              (Calls{"PrepareWindow", "LoadImagePair 1,2", "ShowCurrentBitmap", "AdvanceImage", "StopTransition"}));
 }
 
 TEST(PreviewLoop, WrapOfTheTickCountDoesNotDisturbAWait) {

@@ -5,13 +5,13 @@
 #include <set>
 #include <utility>
 
+#include "SaverTestSupport.h"
 #include "platform/Display.h"
 #include "platform/Jpeg.h"
-#include "platform/memory/Display.h"
 #include "platform/memory/Canvas.h"
+#include "platform/memory/Display.h"
 #include "platform/memory/Window.h"
 #include "resources/Version.h"
-#include "SaverTestSupport.h"
 #include "tests/support/SurfaceFixtures.h"
 
 using namespace saver_test;
@@ -288,7 +288,8 @@ protected:
 // A picture with more colours than a palette holds.
 std::vector<std::uint8_t> ColourfulJpeg() {
     return surface_test::EncodeJpeg(
-        96, 64, [](int x, int y) { return RgbColor(std::uint8_t(x * 2 + y), std::uint8_t(y * 4), std::uint8_t(255 - x * 2)); },
+        96, 64,
+        [](int x, int y) { return RgbColor(std::uint8_t(x * 2 + y), std::uint8_t(y * 4), std::uint8_t(255 - x * 2)); },
         90, false);
 }
 
@@ -355,8 +356,10 @@ TEST_F(SaverPaletteDisplay, StretchAveragesOnPaletteDisplaysOnly) {
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x) {
                 const TColor shown = PixelAt(target, x, y);
-                if (c.halftone) EXPECT_EQ(shown, RgbColor(128, 128, 128));
-                else EXPECT_TRUE(shown == clWhite || shown == clBlack);
+                if (c.halftone)
+                    EXPECT_EQ(shown, RgbColor(128, 128, 128));
+                else
+                    EXPECT_TRUE(shown == clWhite || shown == clBlack);
             }
         EXPECT_EQ(PixelAt(target, 2, 2), clWhite) << "outside the rectangle";
     }
@@ -418,8 +421,8 @@ std::vector<std::uint8_t> DetailedJpeg(int width, int height, int seed) {
 // own: black, and inside area (clipped) the picture scaled by sampling cell
 // centres, floor((k + 1/2) * picture size / area size), written out here
 // pixel by pixel; on a palette display a scaled picture is averaged instead.
-void ExpectFrame(TBitmap& frame, const std::vector<std::uint8_t>& jpeg, const TRect& area, int width,
-                 int height, bool averaged) {
+void ExpectFrame(TBitmap& frame, const std::vector<std::uint8_t>& jpeg, const TRect& area, int width, int height,
+                 bool averaged) {
     TBitmap photo;
     DecodeJpeg(jpeg.data(), jpeg.size(), photo, pf32bit);
     frame.SetSize(width, height);
@@ -465,8 +468,8 @@ TEST_P(SaverExactFrames, EqualThePhotographDecodedAloneAndDrawnPixelByPixel) {
         area = saver.CenteredRect(size.Width, size.Height);
     }
     const bool averaged = c.displayBits <= 8 && c.viewType != 0;
-    const std::pair<const TBitmap*, const std::vector<std::uint8_t>*> frames[] = {
-        {&saver.CurrentBitmap(), &first}, {&saver.NextBitmap(), &second}};
+    const std::pair<const TBitmap*, const std::vector<std::uint8_t>*> frames[] = {{&saver.CurrentBitmap(), &first},
+                                                                                  {&saver.NextBitmap(), &second}};
     for (const auto& [frame, jpeg] : frames) {
         TBitmap expected;
         ExpectFrame(expected, *jpeg, area, c.windowWidth, c.windowHeight, averaged);
@@ -474,29 +477,27 @@ TEST_P(SaverExactFrames, EqualThePhotographDecodedAloneAndDrawnPixelByPixel) {
         for (int y = 0; y < c.windowHeight; ++y)
             for (int x = 0; x < c.windowWidth; ++x)
                 ASSERT_EQ(std::memcmp(frame->ScanLine(y) + x * 4, expected.ScanLine(y) + x * 4, 4), 0)
-                    << (frame == &saver.CurrentBitmap() ? "current" : "next") << " frame at " << x << ","
-                    << y << ": " << std::hex << PixelAt(*frame, x, y) << " instead of " << PixelAt(expected, x, y);
+                    << (frame == &saver.CurrentBitmap() ? "current" : "next") << " frame at " << x << "," << y << ": "
+                    << std::hex << PixelAt(*frame, x, y) << " instead of " << PixelAt(expected, x, y);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryViewAndClip, SaverExactFrames,
-    ::testing::Values(
-        ExactCase{"OriginalInside", 0, 101, 77, 163, 121, 32},
-        ExactCase{"OriginalOfTheWindowsSize", 0, 163, 121, 163, 121, 32},
-        ExactCase{"OriginalClippedOnEverySide", 0, 301, 203, 163, 121, 32},
-        ExactCase{"OriginalClippedAcrossOnly", 0, 51, 150, 163, 121, 32},
-        ExactCase{"OriginalInsideOnAPalette", 0, 101, 77, 163, 121, 8},
-        ExactCase{"OriginalClippedOnAPalette", 0, 301, 203, 163, 121, 8},
-        ExactCase{"ProportionalCoverClipsTopAndBottom", 1, 120, 90, 193, 107, 32},
-        ExactCase{"ProportionalFitLeavesSideBands", 1, 90, 121, 161, 99, 32},
-        ExactCase{"ProportionalFitShrinks", 1, 301, 203, 97, 61, 32},
-        ExactCase{"ProportionalOnAPalette", 1, 90, 121, 161, 99, 8},
-        ExactCase{"StretchedUp", 2, 37, 23, 193, 101, 32},
-        ExactCase{"StretchedDown", 2, 301, 203, 97, 61, 32},
-        ExactCase{"StretchedWiderAndShorter", 2, 64, 150, 193, 61, 32},
-        ExactCase{"StretchedAtTheSameSize", 2, 97, 61, 97, 61, 32},
-        ExactCase{"StretchedOnAPalette", 2, 37, 23, 97, 61, 8}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryViewAndClip, SaverExactFrames,
+                         ::testing::Values(ExactCase{"OriginalInside", 0, 101, 77, 163, 121, 32},
+                                           ExactCase{"OriginalOfTheWindowsSize", 0, 163, 121, 163, 121, 32},
+                                           ExactCase{"OriginalClippedOnEverySide", 0, 301, 203, 163, 121, 32},
+                                           ExactCase{"OriginalClippedAcrossOnly", 0, 51, 150, 163, 121, 32},
+                                           ExactCase{"OriginalInsideOnAPalette", 0, 101, 77, 163, 121, 8},
+                                           ExactCase{"OriginalClippedOnAPalette", 0, 301, 203, 163, 121, 8},
+                                           ExactCase{"ProportionalCoverClipsTopAndBottom", 1, 120, 90, 193, 107, 32},
+                                           ExactCase{"ProportionalFitLeavesSideBands", 1, 90, 121, 161, 99, 32},
+                                           ExactCase{"ProportionalFitShrinks", 1, 301, 203, 97, 61, 32},
+                                           ExactCase{"ProportionalOnAPalette", 1, 90, 121, 161, 99, 8},
+                                           ExactCase{"StretchedUp", 2, 37, 23, 193, 101, 32},
+                                           ExactCase{"StretchedDown", 2, 301, 203, 97, 61, 32},
+                                           ExactCase{"StretchedWiderAndShorter", 2, 64, 150, 193, 61, 32},
+                                           ExactCase{"StretchedAtTheSameSize", 2, 97, 61, 97, 61, 32},
+                                           ExactCase{"StretchedOnAPalette", 2, 37, 23, 97, 61, 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <random>
 #include <stdexcept>
 
+#include "SaverTestSupport.h"
 #include "platform/memory/Thread.h"
 #include "platform/memory/Window.h"
 #include "platform/pixel/Blend.h"
-#include "SaverTestSupport.h"
 
 using namespace saver_test;
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "SaverTestSupport.h"
 #include "platform/Display.h"
 #include "platform/memory/Canvas.h"
 #include "platform/memory/Window.h"
 #include "platform/pixel/Blend.h"
-#include "SaverTestSupport.h"
 
 using namespace saver_test;
 

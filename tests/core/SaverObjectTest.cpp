@@ -139,12 +139,13 @@ INSTANTIATE_TEST_SUITE_P(Directories, GetSystemDirTest,
                          ::testing::Values(SystemDirCase{"C:\\WINDOWS\\system32", "C:\\WINDOWS\\system32\\"},
                                            SystemDirCase{"C:\\", "C:\\"}, SystemDirCase{"", ""},
                                            // longer than the 260-character buffer: the call fails
-                                           SystemDirCase{"C:\\aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
-                                                         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
-                                                         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
-                                                         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
-                                                         "aaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                                                         ""}));
+                                           SystemDirCase{
+                                               "C:\\aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+                                               "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+                                               "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+                                               "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+                                               "aaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                                               ""}));
 
 TEST(CheckSingleInstance, SecondCheckHaltsWithExitCodeZero) {
     memory_system::ClearMarkers();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "SaverTestSupport.h"
 #include "platform/Exceptions.h"
 #include "platform/memory/Window.h"
-#include "SaverTestSupport.h"
 
 using namespace saver_test;
 
@@ -47,8 +47,7 @@ TEST_P(SaverAdvance, ComposesThePairThenMovesTheCurrentNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Cycle, SaverAdvance,
                          ::testing::Values(AdvanceCase{"FirstAdvance", 0, {1, 2}, 1},
-                                           AdvanceCase{"Second", 1, {2, 3}, 2},
-                                           AdvanceCase{"Tenth", 9, {10, 11}, 10},
+                                           AdvanceCase{"Second", 1, {2, 3}, 2}, AdvanceCase{"Tenth", 9, {10, 11}, 10},
                                            AdvanceCase{"Eleventh", 10, {11, 1}, 11},
                                            AdvanceCase{"Twelfth", 11, {1, 2}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -56,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cycle, SaverAdvance,
 TEST_F(SaverSequence, TwelveAdvancesAfterTheHostStartComposeWhatTheFirstDid) {
     saver.LoadImagePair(1, 2);  // as the hosts do before the first advance
     EXPECT_EQ(saver.CurrentImage(), 0);
-    const std::pair<int, int> expected[] = {{1, 2}, {2, 3}, {3, 4}, {4, 5},  {5, 6},   {6, 7},
+    const std::pair<int, int> expected[] = {{1, 2}, {2, 3}, {3, 4},  {4, 5},   {5, 6},  {6, 7},
                                             {7, 8}, {8, 9}, {9, 10}, {10, 11}, {11, 1}, {1, 2}};
     for (int k = 1; k <= 12; ++k) {
         saver.AdvanceImage();

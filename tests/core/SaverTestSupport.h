@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/SurfaceJpegEncoder.h"
 #include "platform/Bitmap.h"
 #include "platform/memory/Registry.h"
 #include "platform/memory/ResourceStream.h"
 #include "saver/FramePresenter.h"
 #include "saver/uSSZovFree.h"
+#include "tests/support/SurfaceJpegEncoder.h"
 
 namespace saver_test {
 
@@ -24,7 +24,8 @@ namespace saver_test {
 inline std::uint8_t PhotoGrey(int n) { return std::uint8_t(20 * n); }
 
 inline std::vector<std::uint8_t> FlatJpeg(int width, int height, TColor color) {
-    return surface_test::EncodeJpeg(width, height, [color](int, int) { return color; }, 95, true);
+    return surface_test::EncodeJpeg(
+        width, height, [color](int, int) { return color; }, 95, true);
 }
 
 // Installs itself as the program's module for its lifetime.

@@ -31,8 +31,8 @@ TEST(SurfaceBitmap, RowsAreBottomUpWithDibStrides) {
         TPixelFormat format;
         std::size_t stride;
     };
-    const Case cases[] = {{1, pf24bit, 4},  {3, pf24bit, 12}, {5, pf24bit, 16}, {105, pf24bit, 316},
-                          {1, pf32bit, 4},  {5, pf32bit, 20}, {1200, pf24bit, 3600}};
+    const Case cases[] = {{1, pf24bit, 4}, {3, pf24bit, 12}, {5, pf24bit, 16},     {105, pf24bit, 316},
+                          {1, pf32bit, 4}, {5, pf32bit, 20}, {1200, pf24bit, 3600}};
     for (const Case& c : cases) {
         TBitmap bitmap;
         bitmap.SetPixelFormat(c.format);
@@ -54,8 +54,8 @@ TEST(SurfaceBitmap, ResizingKeepsFittingPixelsAndWhitensNewOnes) {
     const Case cases[] = {{4, 3, 6, 5}, {4, 3, 2, 2}, {4, 3, 7, 1}, {4, 3, 1, 6}, {0, 0, 3, 2}};
     for (TPixelFormat format : kFormats) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "format " << format << ", " << c.fromWidth << "x"
-                                            << c.fromHeight << " to " << c.toWidth << "x" << c.toHeight);
+            SCOPED_TRACE(testing::Message() << "format " << format << ", " << c.fromWidth << "x" << c.fromHeight
+                                            << " to " << c.toWidth << "x" << c.toHeight);
             TBitmap bitmap;
             MakeCoordinateBitmap(bitmap, c.fromWidth, c.fromHeight, format);
             bitmap.SetSize(c.toWidth, c.toHeight);

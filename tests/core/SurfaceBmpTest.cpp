@@ -72,8 +72,8 @@ TEST_F(SurfaceBmp, SavedFileHasTheHeadersAndReadsBackAsTheSamePicture) {
         std::uint16_t bits;
         std::uint32_t stride;
     };
-    const Case cases[] = {{5, 3, pf24bit, 24, 16}, {1, 1, pf24bit, 24, 4}, {7, 4, pf32bit, 32, 28},
-                          {105, 85, pf24bit, 24, 316}};
+    const Case cases[] = {
+        {5, 3, pf24bit, 24, 16}, {1, 1, pf24bit, 24, 4}, {7, 4, pf32bit, 32, 28}, {105, 85, pf24bit, 24, 316}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.bits);
         TBitmap original;
@@ -86,9 +86,9 @@ TEST_F(SurfaceBmp, SavedFileHasTheHeadersAndReadsBackAsTheSamePicture) {
         ASSERT_EQ(bytes.size(), 54u + imageSize);
         EXPECT_EQ(bytes[0], 'B');
         EXPECT_EQ(bytes[1], 'M');
-        EXPECT_EQ(Field32(bytes, 2), bytes.size());      // file size
-        EXPECT_EQ(Field32(bytes, 10), 54u);              // offset of the rows
-        EXPECT_EQ(Field32(bytes, 14), 40u);              // BITMAPINFOHEADER
+        EXPECT_EQ(Field32(bytes, 2), bytes.size());  // file size
+        EXPECT_EQ(Field32(bytes, 10), 54u);          // offset of the rows
+        EXPECT_EQ(Field32(bytes, 14), 40u);          // BITMAPINFOHEADER
         EXPECT_EQ(Field32(bytes, 18), std::uint32_t(c.width));
         EXPECT_EQ(Field32(bytes, 22), std::uint32_t(c.height));  // positive: bottom-up
         EXPECT_EQ(Field16(bytes, 26), 1);
@@ -129,8 +129,7 @@ TEST_F(SurfaceBmp, FileThatCannotBeCreatedRaisesTheCreationError) {
         bitmap.SaveToFile(path);
         FAIL() << "no error";
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Cannot create file \"" + path + "\". ", 0), 0u)
-            << error.what();
+        EXPECT_EQ(std::string(error.what()).rfind("Cannot create file \"" + path + "\". ", 0), 0u) << error.what();
     }
 }
 
@@ -188,12 +187,18 @@ TEST_F(SurfaceBmp, DataThatIsNotABitmapWeReadIsRejected) {
         int width;  // 2 or 4 bytes
     };
     const Case cases[] = {
-        {"signature", 0, 0x4D43, 2},        {"8 bits a pixel", 28, 8, 2},
-        {"16 bits a pixel", 28, 16, 2},     {"compressed", 30, 1, 4},
-        {"two planes", 26, 2, 2},           {"zero width", 18, 0, 4},
-        {"negative width", 18, std::uint32_t(-4), 4}, {"zero height", 22, 0, 4},
-        {"more rows than data", 22, 4, 4},  {"rows beyond the data", 10, 60, 4},
-        {"rows inside the header", 10, 20, 4}, {"short info header", 14, 12, 4},
+        {"signature", 0, 0x4D43, 2},
+        {"8 bits a pixel", 28, 8, 2},
+        {"16 bits a pixel", 28, 16, 2},
+        {"compressed", 30, 1, 4},
+        {"two planes", 26, 2, 2},
+        {"zero width", 18, 0, 4},
+        {"negative width", 18, std::uint32_t(-4), 4},
+        {"zero height", 22, 0, 4},
+        {"more rows than data", 22, 4, 4},
+        {"rows beyond the data", 10, 60, 4},
+        {"rows inside the header", 10, 20, 4},
+        {"short info header", 14, 12, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

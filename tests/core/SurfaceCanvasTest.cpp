@@ -17,14 +17,13 @@ constexpr int kTargetHeight = 7;
 // Rectangles against a 9 x 7 target: inside, across each edge, beyond every
 // edge, negative, empty and inverted.
 const TRect kRects[] = {
-    {2, 1, 5, 4},    {0, 0, 9, 7},     {-3, 2, 2, 5},   {6, 2, 12, 4},  {2, -4, 4, 2},
-    {3, 5, 6, 11},   {-5, -5, 20, 20}, {-8, -3, -2, 4}, {9, 0, 12, 7},  {0, 7, 9, 9},
-    {4, 3, 4, 6},    {5, 5, 2, 2},     {-2, -2, 0, 0},  {8, 6, 9, 7},
+    {2, 1, 5, 4},    {0, 0, 9, 7},  {-3, 2, 2, 5}, {6, 2, 12, 4}, {2, -4, 4, 2}, {3, 5, 6, 11},  {-5, -5, 20, 20},
+    {-8, -3, -2, 4}, {9, 0, 12, 7}, {0, 7, 9, 9},  {4, 3, 4, 6},  {5, 5, 2, 2},  {-2, -2, 0, 0}, {8, 6, 9, 7},
 };
 
 std::string Describe(const TRect& r) {
-    return "(" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " +
-           std::to_string(r.Right) + ", " + std::to_string(r.Bottom) + ")";
+    return "(" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " + std::to_string(r.Right) + ", " +
+           std::to_string(r.Bottom) + ")";
 }
 
 }  // namespace
@@ -125,10 +124,10 @@ struct StretchCase {
 // Shrinking and growing, by whole and odd factors, with negative origins and
 // rectangles larger than the 9 x 7 target.
 const StretchCase kStretchCases[] = {
-    {3, 2, {0, 0, 9, 7}},      {9, 7, {0, 0, 9, 7}},    {20, 15, {0, 0, 9, 7}},   {17, 3, {1, 2, 6, 6}},
-    {2, 5, {-4, -3, 8, 5}},    {5, 4, {-7, -9, 13, 11}}, {40, 30, {-10, -2, 30, 20}}, {1, 1, {2, 2, 5, 3}},
-    {4, 4, {3, 3, 40, 50}},    {6, 6, {-6, 0, 0, 7}},   {7, 3, {2, 1, 9, 4}},     {255, 9, {0, 0, 8, 7}},
-    {8, 3, {-9, 1, 21, 6}},    {10, 5, {1, 0, 10, 7}},  {12, 2, {-30, 0, 9, 7}},
+    {3, 2, {0, 0, 9, 7}},   {9, 7, {0, 0, 9, 7}},     {20, 15, {0, 0, 9, 7}},      {17, 3, {1, 2, 6, 6}},
+    {2, 5, {-4, -3, 8, 5}}, {5, 4, {-7, -9, 13, 11}}, {40, 30, {-10, -2, 30, 20}}, {1, 1, {2, 2, 5, 3}},
+    {4, 4, {3, 3, 40, 50}}, {6, 6, {-6, 0, 0, 7}},    {7, 3, {2, 1, 9, 4}},        {255, 9, {0, 0, 8, 7}},
+    {8, 3, {-9, 1, 21, 6}}, {10, 5, {1, 0, 10, 7}},   {12, 2, {-30, 0, 9, 7}},
 };
 
 // Source column of each target column of the rectangle (-1: clipped away),
@@ -195,9 +194,9 @@ TEST(SurfaceCanvas, StretchDrawMapsEachTargetLineToOneSourceLineInOrder) {
     for (TPixelFormat sourceFormat : {pf24bit, pf32bit}) {
         for (TPixelFormat targetFormat : {pf24bit, pf32bit}) {
             for (const StretchCase& c : kStretchCases) {
-                SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " into "
-                                                << Describe(c.rect) << ", formats " << sourceFormat
-                                                << "/" << targetFormat);
+                SCOPED_TRACE(testing::Message()
+                             << c.sourceWidth << "x" << c.sourceHeight << " into " << Describe(c.rect) << ", formats "
+                             << sourceFormat << "/" << targetFormat);
                 TBitmap source;
                 MakeCoordinateBitmap(source, c.sourceWidth, c.sourceHeight, sourceFormat);
                 TBitmap target;

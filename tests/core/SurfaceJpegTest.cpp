@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "platform/Jpeg.h"
 #include "platform/ResourceStream.h"
@@ -67,8 +67,9 @@ TEST(SurfaceJpeg, DecodesAtFullSizeIntoTwentyFourBitsWithColoursInPlace) {
 
 TEST(SurfaceJpeg, SubsampledPicturesOfOddSizesKeepTheirSize) {
     for (const auto& size : {std::pair<int, int>{1, 1}, {37, 23}, {17, 64}, {1200, 9}}) {
-        const std::vector<std::uint8_t> jpeg =
-            EncodeJpeg(size.first, size.second, [](int x, int y) { return RgbColor(std::uint8_t(x), 90, std::uint8_t(y)); }, 75, false);
+        const std::vector<std::uint8_t> jpeg = EncodeJpeg(
+            size.first, size.second, [](int x, int y) { return RgbColor(std::uint8_t(x), 90, std::uint8_t(y)); }, 75,
+            false);
         TBitmap bitmap;
         DecodeJpeg(jpeg.data(), jpeg.size(), bitmap);
         EXPECT_EQ(bitmap.Width(), size.first);
@@ -124,8 +125,8 @@ TEST(SurfaceJpeg, DataThatLibjpegRejectsRaisesItsMessageCode) {
 
 TEST(SurfaceJpeg, TruncatedPictureDataIsAWarningNotAnError) {
     // libjpeg fills what is missing; the picture keeps its size.
-    const std::vector<std::uint8_t> good =
-        EncodeJpeg(64, 64, [](int x, int y) { return RgbColor(std::uint8_t(x * 4), std::uint8_t(y * 4), 7); }, 75, false);
+    const std::vector<std::uint8_t> good = EncodeJpeg(
+        64, 64, [](int x, int y) { return RgbColor(std::uint8_t(x * 4), std::uint8_t(y * 4), 7); }, 75, false);
     const std::vector<std::uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(good.size() * 2 / 3));
     TBitmap bitmap;
     DecodeJpeg(cut.data(), cut.size(), bitmap);
@@ -157,19 +158,19 @@ TEST(SurfaceJpeg, DrawnWhileDecodingEqualsTheDecodedBitmapDrawn) {
         TRect area;  // for Draw, only Left and Top
     };
     const Case cases[] = {
-        {false, Rect(3, 2, 0, 0)},        {false, Rect(0, 0, 0, 0)},     {false, Rect(-5, -4, 0, 0)},
-        {false, Rect(30, 25, 0, 0)},      {false, Rect(100, 100, 0, 0)}, {true, Rect(2, 3, 60, 41)},
-        {true, Rect(-10, -7, 50, 30)},    {true, Rect(0, 0, 13, 9)},     {true, Rect(1, 1, 38, 30)},
-        {true, Rect(5, 5, 5, 9)},         {true, Rect(9, 9, 3, 3)},
+        {false, Rect(3, 2, 0, 0)},     {false, Rect(0, 0, 0, 0)},     {false, Rect(-5, -4, 0, 0)},
+        {false, Rect(30, 25, 0, 0)},   {false, Rect(100, 100, 0, 0)}, {true, Rect(2, 3, 60, 41)},
+        {true, Rect(-10, -7, 50, 30)}, {true, Rect(0, 0, 13, 9)},     {true, Rect(1, 1, 38, 30)},
+        {true, Rect(5, 5, 5, 9)},      {true, Rect(9, 9, 3, 3)},
     };
     for (const TPixelFormat format : {pf24bit, pf32bit}) {
         TBitmap decoded;
         jpeg.AssignTo(decoded, format);
         for (const Case& c : cases) {
             const TRect& r = c.area;
-            SCOPED_TRACE(testing::Message() << (c.stretched ? "stretched into " : "drawn at ") << r.Left << ","
-                                            << r.Top << "," << r.Right << "," << r.Bottom << ", "
-                                            << BytesPerPixel(format) * 8 << " bits");
+            SCOPED_TRACE(testing::Message()
+                         << (c.stretched ? "stretched into " : "drawn at ") << r.Left << "," << r.Top << "," << r.Right
+                         << "," << r.Bottom << ", " << BytesPerPixel(format) * 8 << " bits");
             TBitmap expected, actual;
             MakeUntouched(expected, 45, 33, format);
             MakeUntouched(actual, 45, 33, format);
@@ -202,8 +203,16 @@ TEST(SurfaceJpeg, SizeOfDataThatLibjpegRejectsRaisesAsTheDecodeDoes) {
         }
         return std::string("no error");
     };
-    const std::string decoded = message([&] { TBitmap bitmap; bitmap.Assign(jpeg); });
+    const std::string decoded = message([&] {
+        TBitmap bitmap;
+        bitmap.Assign(jpeg);
+    });
     EXPECT_NE(decoded, "no error");
     EXPECT_EQ(message([&] { (void)jpeg.Width(); }), decoded);
-    EXPECT_EQ(message([&] { TBitmap target; target.SetSize(4, 4); target.Canvas().StretchDraw(Rect(0, 0, 4, 4), jpeg); }), decoded);
+    EXPECT_EQ(message([&] {
+                  TBitmap target;
+                  target.SetSize(4, 4);
+                  target.Canvas().StretchDraw(Rect(0, 0, 4, 4), jpeg);
+              }),
+              decoded);
 }

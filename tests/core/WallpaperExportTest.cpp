@@ -33,7 +33,8 @@ struct NameCase {
 TEST(WallpaperFilePath, VdOneAndTheResourceNameInTheFolder) {
     const NameCase cases[] = {{1, u"Vd1img01.bmp"}, {3, u"Vd1img03.bmp"}, {9, u"Vd1img09.bmp"}, {10, u"Vd1img10.bmp"}};
     for (const NameCase& c : cases)
-        EXPECT_EQ(WallpaperFilePath(u"C:\\Saver\\", c.thumbnail), std::u16string(u"C:\\Saver\\") + c.file) << c.thumbnail;
+        EXPECT_EQ(WallpaperFilePath(u"C:\\Saver\\", c.thumbnail), std::u16string(u"C:\\Saver\\") + c.file)
+            << c.thumbnail;
 }
 
 TEST(ExtractFilePath, KeepsEverythingUpToTheLastSeparator) {
@@ -55,13 +56,12 @@ protected:
     void SetUp() override {
         memory_registry::Clear();
         memory_desktop::ClearWallpaper();
-        FFolder = std::filesystem::temp_directory_path() /
-                  ("vd-wallpaper-" + std::to_string(getpid()));
+        FFolder = std::filesystem::temp_directory_path() / ("vd-wallpaper-" + std::to_string(getpid()));
         std::filesystem::remove_all(FFolder);
         std::filesystem::create_directories(FFolder);
         FModule.Add("img03", RT_RCDATA_ID,
-                    surface_test::EncodeJpeg(40, 30, [](int x, int y) { return RgbColor(x * 6, y * 8, 90); }, 90,
-                                             true));
+                    surface_test::EncodeJpeg(
+                        40, 30, [](int x, int y) { return RgbColor(x * 6, y * 8, 90); }, 90, true));
         SetMainResourceModule(&FModule);
         memory_system::SetExeName((FFolder / "Veridane01.scr").string());
     }
@@ -187,10 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"program_folder_takes_it", "programs", "local", "programs\\Vd1img03.bmp", nullptr},
         ChoiceCase{"program_folder_outside_code_page_1252", "programs/Заставка", "local",
                    "programs/Заставка\\Vd1img03.bmp", nullptr},
-        ChoiceCase{"program_folder_refuses", "blocker", "local", "local\\Zentrova\\Veridane 01\\Vd1img03.bmp",
-                   nullptr},
-        ChoiceCase{"program_folder_refuses_and_no_user_folder", "blocker", nullptr, nullptr,
-                   "blocker\\Vd1img03.bmp"},
+        ChoiceCase{"program_folder_refuses", "blocker", "local", "local\\Zentrova\\Veridane 01\\Vd1img03.bmp", nullptr},
+        ChoiceCase{"program_folder_refuses_and_no_user_folder", "blocker", nullptr, nullptr, "blocker\\Vd1img03.bmp"},
         ChoiceCase{"both_refuse", "blocker", "blocker", nullptr, "blocker\\Zentrova\\Veridane 01\\Vd1img03.bmp"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -50,14 +50,16 @@ public:
     void Paint(TComponent&, bool&) {}
 
     TPublishedMethods ConfigMethods() {
-        return TPublishedMethods(*this, std::vector<TPublishedMethod<FuzzForm>>{
-            Published("FormCreate", &FuzzForm::Notify), Published("FormDestroy", &FuzzForm::Notify),
-            Published("prSelectImage", &FuzzForm::Notify), Published("btnSetWallpaperClick", &FuzzForm::Notify),
-            Published("radEnlishClick", &FuzzForm::Notify), Published("radSpanishClick", &FuzzForm::Notify),
-            Published("btnAceptClick", &FuzzForm::Notify), Published("btnCancelClick", &FuzzForm::Notify),
-            Published("lblWebLinkClick", &FuzzForm::Notify),
-            PublishedAs<TAlPaintEvent>("btnSetWallpaperPaint", &FuzzForm::Paint),
-            PublishedAs<TAlPaintEvent>("prButtonsPainting", &FuzzForm::Paint)});
+        return TPublishedMethods(
+            *this,
+            std::vector<TPublishedMethod<FuzzForm>>{
+                Published("FormCreate", &FuzzForm::Notify), Published("FormDestroy", &FuzzForm::Notify),
+                Published("prSelectImage", &FuzzForm::Notify), Published("btnSetWallpaperClick", &FuzzForm::Notify),
+                Published("radEnlishClick", &FuzzForm::Notify), Published("radSpanishClick", &FuzzForm::Notify),
+                Published("btnAceptClick", &FuzzForm::Notify), Published("btnCancelClick", &FuzzForm::Notify),
+                Published("lblWebLinkClick", &FuzzForm::Notify),
+                PublishedAs<TAlPaintEvent>("btnSetWallpaperPaint", &FuzzForm::Paint),
+                PublishedAs<TAlPaintEvent>("prButtonsPainting", &FuzzForm::Paint)});
     }
 
     TComponent* CreateComponent(const std::string&, const std::string&, TComponent&) override {

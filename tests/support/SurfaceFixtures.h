@@ -46,8 +46,6 @@ inline void MakeUntouched(TBitmap& bitmap, int width, int height, TPixelFormat f
     Paint(bitmap, [](int, int) { return kUntouched; });
 }
 
-inline bool Inside(const TRect& r, int x, int y) {
-    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-}
+inline bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
 
 }  // namespace surface_test

@@ -27,10 +27,10 @@ inline constexpr MulDivCase kMulDivCases[] = {
     {5, 1, -2, -3},
     {-5, 1, -2, 3},
     {-349, 1, 2, -175},
-    {100000, 100000, 1000, 10000000},           // the product needs 64 bits
+    {100000, 100000, 1000, 10000000},  // the product needs 64 bits
     {2000000000, 2000000000, 2000000000, 2000000000},
-    {5, 5, 0, -1},                              // no divisor
-    {2147483647, 2, 1, -1},                     // result beyond 32 bits
+    {5, 5, 0, -1},           // no divisor
+    {2147483647, 2, 1, -1},  // result beyond 32 bits
     {-2147483647, 2, 1, -1},
 };
 

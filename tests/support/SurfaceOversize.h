@@ -77,8 +77,10 @@ inline void ExpectOversizeAllocationsRefused() {
         const std::uint8_t* const before = bitmap.ScanLine(0);
         for (const bool decoding : {true, false}) {
             try {
-                if (decoding) bitmap.Allocate(c.width, c.height, c.format);
-                else bitmap.SetSize(c.width, c.height);
+                if (decoding)
+                    bitmap.Allocate(c.width, c.height, c.format);
+                else
+                    bitmap.SetSize(c.width, c.height);
                 ADD_FAILURE() << (decoding ? "allocated" : "resized");
                 return;
             } catch (const EOutOfResources& error) {

@@ -9,7 +9,7 @@ struct WindowCopyCase {
     const char* what;
     int bitmapWidth, bitmapHeight;
     TPixelFormat format;
-    int x, y, width, height;       // asked
+    int x, y, width, height;        // asked
     int copiedWidth, copiedHeight;  // arrived, at (x, y)
 };
 

@@ -37,8 +37,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
     auto* search = reinterpret_cast<WindowSearch*>(param);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !IsWindowVisible(window) || !search->matches(window, search->wanted))
-        return TRUE;
+    if (owner != search->processId || !IsWindowVisible(window) || !search->matches(window, search->wanted)) return TRUE;
     if (!search->found) search->found = window;
     ++search->count;
     return TRUE;

@@ -87,8 +87,7 @@ TEST_P(ShellPath, FitsWholeWithItsZeroOrRaises) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ShellPath,
                          ::testing::Values(PathCase{"short", 20, true}, PathCase{"longest", 259, true},
-                                           PathCase{"one_too_many", 260, false},
-                                           PathCase{"far_too_long", 400, false}),
+                                           PathCase{"one_too_many", 260, false}, PathCase{"far_too_long", 400, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class DesktopWallpaper : public WallpaperFixture {};

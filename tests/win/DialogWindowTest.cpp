@@ -11,13 +11,13 @@
 #include "ChildProcess.h"
 #include "RecordingOwner.h"
 #include "WallpaperTestSupport.h"
-#include "forms/uConfig.h"
-#include "platform/BmpFile.h"
 #include "forms/controls/Drawing.h"
+#include "forms/uConfig.h"
 #include "forms/win32/ControlWindow.h"
+#include "platform/BmpFile.h"
+#include "platform/lang/LangManager.h"
 #include "platform/win32/Bitmap.h"
 #include "platform/win32/Handles.h"
-#include "platform/lang/LangManager.h"
 #include "platform/win32/Win32.h"
 
 namespace {
@@ -162,7 +162,8 @@ TEST_F(DialogWindow, FirstPaintingOfOkTurnsItDarkBlueWithAWhiteCaptionAndRepaint
     ASSERT_GE(shown->okAnswers.size(), 2u);
     EXPECT_FALSE(shown->okAnswers[0]);
     EXPECT_TRUE(shown->okAnswers[1]);
-    for (std::size_t i = 2; i < shown->okAnswers.size(); ++i) EXPECT_TRUE(shown->okAnswers[i]) << i;  // never again a change
+    for (std::size_t i = 2; i < shown->okAnswers.size(); ++i)
+        EXPECT_TRUE(shown->okAnswers[i]) << i;  // never again a change
     const Painted ok = Print(*config->btnAcept);
     EXPECT_EQ(ok.At(10, 5), kDarkFace);
     EXPECT_GT(ok.Count(clWhite), 10);
@@ -269,17 +270,12 @@ TEST_F(DialogWindow, DisplayTimeTypedOrSteppedThenOkSavesWithinItsLimits) {
         const char* ShownAfterOk;
         DWORD Saved;
     } cases[] = {
-        {"5", Step::None, "5", "10", 10},
-        {"", Step::None, "", "", 10},
+        {"5", Step::None, "5", "10", 10},           {"", Step::None, "", "", 10},
         {"1x2", Step::None, "12", "12", 12},  // a letter is refused
-        {"999", Step::UpButton, "999", "999", 999},
-        {"999", Step::UpKey, "999", "999", 999},
-        {"10", Step::DownButton, "10", "10", 10},
-        {"10", Step::DownKey, "10", "10", 10},
-        {"", Step::UpButton, "11", "11", 11},
-        {"", Step::UpKey, "11", "11", 11},
-        {"50", Step::DownButton, "49", "49", 49},
-        {"50", Step::DownKey, "49", "49", 49},
+        {"999", Step::UpButton, "999", "999", 999}, {"999", Step::UpKey, "999", "999", 999},
+        {"10", Step::DownButton, "10", "10", 10},   {"10", Step::DownKey, "10", "10", 10},
+        {"", Step::UpButton, "11", "11", 11},       {"", Step::UpKey, "11", "11", 11},
+        {"50", Step::DownButton, "49", "49", 49},   {"50", Step::DownKey, "49", "49", 49},
     };
     ClickTab(*config->pgcOp, *config->tabConfig);
     HWND spin = HandleOf(*config->txtImgWait);
@@ -296,11 +292,11 @@ TEST_F(DialogWindow, DisplayTimeTypedOrSteppedThenOkSavesWithinItsLimits) {
         Type(edit, "\b\b\b");
         Type(edit, c.Typed);
         switch (c.Then) {
-        case Step::None: break;
-        case Step::UpButton: Click(spin, buttons, 4); break;
-        case Step::DownButton: Click(spin, buttons, size.bottom - 4); break;
-        case Step::UpKey: Key(edit, VK_UP); break;
-        case Step::DownKey: Key(edit, VK_DOWN); break;
+            case Step::None: break;
+            case Step::UpButton: Click(spin, buttons, 4); break;
+            case Step::DownButton: Click(spin, buttons, size.bottom - 4); break;
+            case Step::UpKey: Key(edit, VK_UP); break;
+            case Step::DownKey: Key(edit, VK_DOWN); break;
         }
         EXPECT_EQ(WindowText(edit), c.Shown);
         Click(HandleOf(*config->btnAcept), 5, 5);
@@ -329,7 +325,8 @@ bool gEditFieldWasItsOwn = false;
 
 LRESULT CALLBACK NoteTheEditFieldsProcedure(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_DESTROYWND && HWND(wParam) == GetParent(gEditField))
-        gEditFieldWasItsOwn = GetWindowLongPtrA(gEditField, GWLP_WNDPROC) == LONG_PTR(GetClassLongPtrA(gEditField, GCLP_WNDPROC));
+        gEditFieldWasItsOwn =
+            GetWindowLongPtrA(gEditField, GWLP_WNDPROC) == LONG_PTR(GetClassLongPtrA(gEditField, GCLP_WNDPROC));
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -427,7 +424,8 @@ TEST_F(DialogWindow, Img09ClickedAfterScrollingShowsTheFrameOverItTwoPixelsLower
         for (int x = 0; x < after.Width; ++x) {
             TColor expected = before.At(x, y);
             if (x >= frame.Left && x < frame.Right && y >= frame.Top && y < frame.Bottom) {
-                const bool outline = x < frame.Left + 7 || x >= frame.Right - 7 || y < frame.Top + 7 || y >= frame.Bottom - 7;
+                const bool outline =
+                    x < frame.Left + 7 || x >= frame.Right - 7 || y < frame.Top + 7 || y >= frame.Bottom - 7;
                 expected = HalfAndHalf(outline ? clBlack : clWhite, expected);
             }
             wrong += after.At(x, y) != expected;

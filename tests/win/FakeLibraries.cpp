@@ -37,8 +37,8 @@ std::string NewRecordPath() {
     static int count = 0;
     char folder[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, folder);
-    const std::string path =
-        std::string(folder) + "vd_fake_record_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++count) + ".txt";
+    const std::string path = std::string(folder) + "vd_fake_record_" + std::to_string(GetCurrentProcessId()) + "_" +
+                             std::to_string(++count) + ".txt";
     DeleteFileA(path.c_str());
     return path;
 }

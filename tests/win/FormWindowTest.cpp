@@ -42,8 +42,8 @@ std::unique_ptr<TForm> RecordingForm(std::vector<std::string>& events, int width
     form->OnPaint = [&events](TComponent&) { events.push_back("paint"); };
     form->OnKeyPress = [&events](TComponent&, char16_t& key) { events.push_back("key " + std::to_string(int(key))); };
     form->OnMouseDown = [&events](TComponent&, TMouseButton button, TShiftState shift, int x, int y) {
-        events.push_back("down " + std::to_string(int(button)) + " " + std::to_string(shift) + " " +
-                         std::to_string(x) + "," + std::to_string(y));
+        events.push_back("down " + std::to_string(int(button)) + " " + std::to_string(shift) + " " + std::to_string(x) +
+                         "," + std::to_string(y));
     };
     form->OnMouseMove = [&events](TComponent&, TShiftState shift, int x, int y) {
         events.push_back("move " + std::to_string(shift) + " " + std::to_string(x) + "," + std::to_string(y));
@@ -71,8 +71,7 @@ TEST(FormWindow, TurnsKeysCharactersAndThePointerIntoTheFormsEvents) {
     SendMessageA(hwnd, WM_MBUTTONDBLCLK, MK_MBUTTON, MAKELPARAM(1, 2));
     SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
     SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(-5, 40));
-    EXPECT_EQ(events, (std::vector<std::string>{"key 9", "key 233",
-                                                "down 1 " + Shifted(ssRight | ssShift) + " 7,8",
+    EXPECT_EQ(events, (std::vector<std::string>{"key 9", "key 233", "down 1 " + Shifted(ssRight | ssShift) + " 7,8",
                                                 "down 2 " + Shifted(ssMiddle | ssDouble) + " 1,2",
                                                 "down 0 " + Shifted(ssLeft) + " 3,4", "move 0 -5,40"}));
     EXPECT_TRUE(owner.errors.empty());

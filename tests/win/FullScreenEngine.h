@@ -5,10 +5,10 @@
 // photographs 1 and 2 composed.
 #include <vector>
 
+#include "TestWindow.h"
 #include "platform/Display.h"
 #include "platform/Screen.h"
 #include "saver/uSSZovFree.h"
-#include "TestWindow.h"
 
 struct FullScreenEngine {
     explicit FullScreenEngine(const std::vector<TRect>& monitors = {Rect(0, 0, TScreen::Width(), TScreen::Height())})

@@ -16,11 +16,11 @@
 #include <iostream>
 #include <string>
 
+#include "FullScreenEngine.h"
 #include "platform/BmpFile.h"
 #include "platform/Display.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Win32.h"
-#include "FullScreenEngine.h"
 
 namespace {
 

@@ -45,15 +45,17 @@ protected:
         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kDesktop, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &FKey, nullptr),
                   ERROR_SUCCESS);
         FPreviousSize = sizeof FPrevious;
-        FHadValue = RegQueryValueExA(FKey, kUsePassword, nullptr, &FPreviousType, FPrevious, &FPreviousSize) ==
-                    ERROR_SUCCESS;
+        FHadValue =
+            RegQueryValueExA(FKey, kUsePassword, nullptr, &FPreviousType, FPrevious, &FPreviousSize) == ERROR_SUCCESS;
         ASSERT_EQ(FSaver.FSystemDir + "PASSWORD.CPL", SystemFile("PASSWORD.CPL"));
         ASSERT_EQ(GetFileAttributesA(SystemFile("PASSWORD.CPL").c_str()), INVALID_FILE_ATTRIBUTES)
             << "the prefix has a PASSWORD.CPL of its own";
     }
     void TearDown() override {
-        if (FHadValue) RegSetValueExA(FKey, kUsePassword, 0, FPreviousType, FPrevious, FPreviousSize);
-        else RegDeleteValueA(FKey, kUsePassword);
+        if (FHadValue)
+            RegSetValueExA(FKey, kUsePassword, 0, FPreviousType, FPrevious, FPreviousSize);
+        else
+            RegDeleteValueA(FKey, kUsePassword);
         RegCloseKey(FKey);
     }
 
@@ -89,8 +91,8 @@ TEST_F(PasswordSetting, CheckLoadedByFullPathDecidesAndIsReleased) {
     InstalledFile cpl(FakeLibraryPath("FakePasswordComponents.dll"), SystemFile("PASSWORD.CPL"));
     ASSERT_TRUE(cpl.Installed());
     const std::string path = Lower(cpl.Target());
-    for (const AnswerCase& c : {AnswerCase{"0", false}, AnswerCase{"1", true}, AnswerCase{"0x100", false},
-                                AnswerCase{"0xFFFFFFFF", true}}) {
+    for (const AnswerCase& c :
+         {AnswerCase{"0", false}, AnswerCase{"1", true}, AnswerCase{"0x100", false}, AnswerCase{"0xFFFFFFFF", true}}) {
         SCOPED_TRACE(c.answer);
         CallRecordFile record;
         ScopedEnvironment answer("VD_FAKE_PASSWORD_ANSWER", c.answer);

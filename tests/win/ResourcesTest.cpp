@@ -74,11 +74,16 @@ struct Tagged {
 
 TEST_F(ScrResources, CatalogueNamesCarryTheirLanguageTags) {
     const Tagged catalogue[] = {
-        {RT_RCDATA, "IMG01", 2058, 0},        {RT_RCDATA, "IMG11", 2058, 0},
-        {RT_RCDATA, "CH01", 2058, 26916},     {RT_RCDATA, "CH10", 2058, 26916},
-        {RT_GROUP_ICON, "MAINICON", 2058, 62}, {RT_ICON, MAKEINTRESOURCEA(1), 2058, 9640},
-        {RT_ICON, MAKEINTRESOURCEA(2), 2058, 4264}, {RT_ICON, MAKEINTRESOURCEA(3), 2058, 2440},
-        {RT_ICON, MAKEINTRESOURCEA(4), 2058, 1128}, {RT_VERSION, MAKEINTRESOURCEA(1), 1033, 752},
+        {RT_RCDATA, "IMG01", 2058, 0},
+        {RT_RCDATA, "IMG11", 2058, 0},
+        {RT_RCDATA, "CH01", 2058, 26916},
+        {RT_RCDATA, "CH10", 2058, 26916},
+        {RT_GROUP_ICON, "MAINICON", 2058, 62},
+        {RT_ICON, MAKEINTRESOURCEA(1), 2058, 9640},
+        {RT_ICON, MAKEINTRESOURCEA(2), 2058, 4264},
+        {RT_ICON, MAKEINTRESOURCEA(3), 2058, 2440},
+        {RT_ICON, MAKEINTRESOURCEA(4), 2058, 1128},
+        {RT_VERSION, MAKEINTRESOURCEA(1), 1033, 752},
     };
     for (const Tagged& r : catalogue) {
         const std::string label = IS_INTRESOURCE(r.name) ? std::to_string(LOWORD(r.name)) : r.name;
@@ -149,9 +154,15 @@ TEST(VersionBlock, ReadsBackWithItsValues) {
     EXPECT_EQ(fixed->dwFileDateMS | fixed->dwFileDateLS, 0u);
 
     const std::pair<const char*, const char*> strings[] = {
-        {"CompanyName", "Zentrova Screen Works"},     {"FileDescription", "Screen Saver"}, {"FileVersion", "1.0.0.0"},
-        {"InternalName", "Veridane01"},  {"LegalCopyright", ""},             {"LegalTrademarks", ""},
-        {"OriginalFilename", "Veridane01"}, {"ProductName", "Veridane01"},   {"ProductVersion", "1.0.0.0"},
+        {"CompanyName", "Zentrova Screen Works"},
+        {"FileDescription", "Screen Saver"},
+        {"FileVersion", "1.0.0.0"},
+        {"InternalName", "Veridane01"},
+        {"LegalCopyright", ""},
+        {"LegalTrademarks", ""},
+        {"OriginalFilename", "Veridane01"},
+        {"ProductName", "Veridane01"},
+        {"ProductVersion", "1.0.0.0"},
         {"Comments", ""},
     };
     for (const auto& [key, value] : strings) EXPECT_EQ(VersionString(block.data(), key), value) << key;

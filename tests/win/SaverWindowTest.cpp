@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "TestWindow.h"
 #include "platform/Canvas.h"
 #include "platform/Jpeg.h"
 #include "platform/ResourceStream.h"
@@ -12,7 +13,6 @@
 #include "platform/win32/SystemError.h"
 #include "saver/uSSZovFree.h"
 #include "tests/support/SurfaceFixtures.h"
-#include "TestWindow.h"
 
 using surface_test::PixelAt;
 
@@ -26,8 +26,7 @@ void ExpectSameColours(const TBitmap& shown, const TBitmap& frame) {
     ASSERT_EQ(shown.Width(), frame.Width());
     ASSERT_EQ(shown.Height(), frame.Height());
     for (int y = 0; y < frame.Height(); ++y)
-        for (int x = 0; x < frame.Width(); ++x)
-            ASSERT_EQ(PixelAt(shown, x, y), PixelAt(frame, x, y)) << x << "," << y;
+        for (int x = 0; x < frame.Width(); ++x) ASSERT_EQ(PixelAt(shown, x, y), PixelAt(frame, x, y)) << x << "," << y;
 }
 
 void ExpectWindowShows(const TestWindow& window, const TBitmap& frame) {
@@ -87,9 +86,13 @@ TEST_F(SaverWindow, OtherRunModesComposeThePhotographsAlone) {
         saver.FMode = mode;
         saver.LoadImagePair(3, 4);
         StretchedPhotograph(3, plain);
-        ASSERT_EQ(std::memcmp(saver.CurrentBitmap().ScanLine(kHeight - 1), plain.ScanLine(kHeight - 1), plain.Stride() * kHeight), 0);
+        ASSERT_EQ(std::memcmp(saver.CurrentBitmap().ScanLine(kHeight - 1), plain.ScanLine(kHeight - 1),
+                              plain.Stride() * kHeight),
+                  0);
         StretchedPhotograph(4, plain);
-        ASSERT_EQ(std::memcmp(saver.NextBitmap().ScanLine(kHeight - 1), plain.ScanLine(kHeight - 1), plain.Stride() * kHeight), 0);
+        ASSERT_EQ(std::memcmp(saver.NextBitmap().ScanLine(kHeight - 1), plain.ScanLine(kHeight - 1),
+                              plain.Stride() * kHeight),
+                  0);
     }
 }
 

@@ -46,8 +46,7 @@ TEST(SurfaceDib, GdiAndThePixelLoopsSeeTheSamePixels) {
             const win32::Selection selected(dc.Handle(), DibHandle(bitmap));
             ASSERT_TRUE(selected.Selected());
             for (int y = 0; y < 5; ++y)
-                for (int x = 0; x < 6; ++x)
-                    EXPECT_EQ(GetPixel(dc.Handle(), x, y), Coordinate(x, y)) << x << "," << y;
+                for (int x = 0; x < 6; ++x) EXPECT_EQ(GetPixel(dc.Handle(), x, y), Coordinate(x, y)) << x << "," << y;
 
             const win32::GdiObject<HBRUSH> brush(CreateSolidBrush(RgbColor(1, 2, 3)));
             const RECT rect{1, 2, 4, 3};

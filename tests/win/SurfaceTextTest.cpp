@@ -80,8 +80,7 @@ TEST(SurfaceText, NewFontIsRegularInTheDefaultFaceAtTheCharacterHeightOfItsSize)
             GetTextMetricsA(dc.Handle(), &metrics);
             GetTextFaceA(dc.Handle(), LF_FACESIZE, face);
         }
-        EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, vd::MulDiv(size, ScreenPixelsPerInch(), 72))
-            << size;
+        EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, vd::MulDiv(size, ScreenPixelsPerInch(), 72)) << size;
         EXPECT_EQ(metrics.tmWeight, FW_NORMAL);
         EXPECT_FALSE(metrics.tmItalic);
         EXPECT_STRCASEEQ(face, DefaultFontFace().c_str());

@@ -5,13 +5,13 @@
 
 #include <thread>
 
+#include "TestWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/Window.h"
 #include "platform/win32/Bitmap.h"
 #include "platform/win32/Handles.h"
 #include "tests/support/SurfaceFixtures.h"
 #include "tests/support/WindowCopyCases.h"
-#include "TestWindow.h"
 
 using namespace surface_test;
 
@@ -45,8 +45,7 @@ TEST(SurfaceWindow, CopyPutsTheBitmapOneToOneIntoTheClientArea) {
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 96; ++x) {
                 const bool copied = x >= 10 && x < 80 && y >= 5 && y < 55;
-                ASSERT_EQ(PixelAt(shown, x, y), copied ? Coordinate(x - 10, y - 5) : kClassBackground)
-                    << x << "," << y;
+                ASSERT_EQ(PixelAt(shown, x, y), copied ? Coordinate(x - 10, y - 5) : kClassBackground) << x << "," << y;
             }
     }
 }

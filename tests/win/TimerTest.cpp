@@ -118,8 +118,10 @@ TEST(TimerErrorReport, AHandlerThatKeepsFailingShowsOneBoxAtATime) {
         // However it went, the loop ends: every box left is answered.
         failing = false;
         for (int i = 0; i < 400; ++i, Sleep(25))
-            if (HWND box = FindMessageBox(process)) AnswerMessageBox(box);
-            else if (i > 20) break;
+            if (HWND box = FindMessageBox(process))
+                AnswerMessageBox(box);
+            else if (i > 20)
+                break;
         PostMessageA(hwnd, WM_CLOSE, 0, 0);
     });
     application.Run();

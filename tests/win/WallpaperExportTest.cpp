@@ -72,8 +72,7 @@ TEST_F(WallpaperExport, Thumbnail8WritesTheWatermarkedPhotographAndBecomesTheWal
 
     // Row r of the picture is file row 709 - r.
     auto fileRow = [&](int r) { return file.data() + kBmpHeadersSize + rowBytes * std::size_t(709 - r); };
-    for (int r = 0; r < 710; ++r)
-        ASSERT_EQ(std::memcmp(fileRow(r), expected.ScanLine(r), rowBytes), 0) << "row " << r;
+    for (int r = 0; r < 710; ++r) ASSERT_EQ(std::memcmp(fileRow(r), expected.ScanLine(r), rowBytes), 0) << "row " << r;
 
     // The watermark is in the top-left corner and nowhere else.
     TBitmap plain;
@@ -81,8 +80,7 @@ TEST_F(WallpaperExport, Thumbnail8WritesTheWatermarkedPhotographAndBecomesTheWal
     bool marked = false;
     for (int r = 0; r < 40 && !marked; ++r) marked = std::memcmp(fileRow(r), plain.ScanLine(r), 3 * 400) != 0;
     EXPECT_TRUE(marked) << "no watermark in the top-left corner";
-    for (int r = 40; r < 710; ++r)
-        ASSERT_EQ(std::memcmp(fileRow(r), plain.ScanLine(r), rowBytes), 0) << "row " << r;
+    for (int r = 40; r < 710; ++r) ASSERT_EQ(std::memcmp(fileRow(r), plain.ScanLine(r), rowBytes), 0) << "row " << r;
 
     EXPECT_EQ(StoredWallpaper(), path);
     EXPECT_EQ(ReportedWallpaper(), path);

@@ -48,8 +48,8 @@ inline std::uint32_t Get32(const std::vector<std::uint8_t>& bytes, std::size_t a
 inline std::string StoredWallpaper() {
     char value[1024] = {};
     DWORD size = sizeof value;
-    if (RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper", RRF_RT_REG_SZ, nullptr, value,
-                     &size) != ERROR_SUCCESS)
+    if (RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper", RRF_RT_REG_SZ, nullptr, value, &size) !=
+        ERROR_SUCCESS)
         return "<none>";
     return value;
 }
@@ -93,14 +93,18 @@ inline void RemoveTree(const std::wstring& folder) {
         do {
             const std::wstring name = entry.cFileName;
             if (name == L"." || name == L"..") continue;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + name + L"\\");
-            else DeleteFileW((folder + name).c_str());
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(folder + name + L"\\");
+            else
+                DeleteFileW((folder + name).c_str());
         } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
     RemoveDirectoryW(folder.c_str());
 }
-inline void RemoveTree(const std::string& folder) { RemoveTree(L"\\\\?\\" + std::wstring(folder.begin(), folder.end())); }
+inline void RemoveTree(const std::string& folder) {
+    RemoveTree(L"\\\\?\\" + std::wstring(folder.begin(), folder.end()));
+}
 
 class WallpaperFixture : public ::testing::Test {
 protected:

@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
     try {
         Bytes text;
         if (!TryRead(source, text)) throw std::runtime_error("cannot read " + source);
-        const TFormComponent form = CompileFormText(std::string(text.begin(), text.end()), source,
-                                                    ProgramFormSchema(), readFile);
+        const TFormComponent form =
+            CompileFormText(std::string(text.begin(), text.end()), source, ProgramFormSchema(), readFile);
         const Bytes stream = WriteFormStream(form);
         if (!(ReadFormStream(stream.data(), stream.size()) == form))
             throw std::logic_error("the written stream does not read back as compiled");

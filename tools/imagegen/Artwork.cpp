@@ -20,17 +20,17 @@ namespace {
 constexpr float kTau = 6.2831853f;
 
 struct Ribbon {
-    float centre;    // height of the ribbon's middle line, 0 top .. 1 bottom
-    float width;     // half-width in picture heights
-    float swing;     // amplitude of the large wave
+    float centre;  // height of the ribbon's middle line, 0 top .. 1 bottom
+    float width;   // half-width in picture heights
+    float swing;   // amplitude of the large wave
     float phase;
     float strength;  // light it adds
 };
 
 struct SilkStyle {
-    Rgb top, bottom;   // background gradient, display values
-    Vec2 bloomCentre;  // in picture heights from the top-left corner
-    Rgb bloom;         // linear light added around the bloom centre
+    Rgb top, bottom;           // background gradient, display values
+    Vec2 bloomCentre;          // in picture heights from the top-left corner
+    Rgb bloom;                 // linear light added around the bloom centre
     std::vector<Rgb> palette;  // ribbon colours from left to right
     std::vector<Ribbon> ribbons;
     float exposure;
@@ -56,7 +56,8 @@ float RibbonLight(const Ribbon& r, int index, float u, float v, std::uint32_t se
     const float t = (v - middle) / halfWidth;
     if (std::fabs(t) > 3.5f) return 0;
     const float envelope = std::exp(-1.3f * t * t);
-    const float fold = 0.5f + 0.5f * std::sin(kTau * (1.3f * t + 1.5f * u + 0.7f * noise::Fbm(u * 2.0f, t * 0.6f, 3, seed + 40U)));
+    const float fold =
+        0.5f + 0.5f * std::sin(kTau * (1.3f * t + 1.5f * u + 0.7f * noise::Fbm(u * 2.0f, t * 0.6f, 3, seed + 40U)));
     const float threadRidge = 0.5f + 0.5f * std::cos(kTau * (6.0f * t + 0.4f * std::sin(5.0f * u + phase)));
     const float threadLight = 0.5f + 0.5f * noise::Fbm(u * 3.0f, t * 1.5f + float(index), 3, seed + 77U);
     const float threads = std::pow(threadRidge, 12.0f) * threadLight;
@@ -170,13 +171,18 @@ const std::vector<Rgb> kDialogPalette = {Hex(0x3FE0E6), Hex(0x3FA2F5), Hex(0x6E8
 }  // namespace
 
 FloatImage RenderCompositeArtwork(int width, int height) {
-    const SilkStyle style = {Hex(0x070A24), Hex(0x1A0C35), {1.05f, 0.42f}, {0.11f, 0.05f, 0.09f}, kDuskPalette,
+    const SilkStyle style = {Hex(0x070A24),
+                             Hex(0x1A0C35),
+                             {1.05f, 0.42f},
+                             {0.11f, 0.05f, 0.09f},
+                             kDuskPalette,
                              // centre, half-width, swing, phase, strength
                              {{0.34f, 0.070f, 0.09f, 0.05f, 0.55f},
                               {0.52f, 0.105f, 0.12f, 0.31f, 0.85f},
                               {0.63f, 0.060f, 0.10f, 0.62f, 0.50f},
                               {0.80f, 0.090f, 0.08f, 0.83f, 0.40f}},
-                             1.5f, 0x11A0U};
+                             1.5f,
+                             0x11A0U};
     FloatImage light = RenderSilkLight(width, height, style);
     AddBokeh(light, kDuskPalette, 48, 0xB0CEU);
     AddGlints(light, 14, 0x617U);
@@ -194,12 +200,16 @@ FloatImage RenderCompositeArtwork(int width, int height) {
 }
 
 FloatImage RenderBanner(int width, int height) {
-    const SilkStyle style = {Hex(0x06224F), Hex(0x00427F), {0.55f, 0.1f}, {0.02f, 0.06f, 0.12f}, kDialogPalette,
-                             // centre, half-width, swing, phase, strength
-                             {{0.38f, 0.10f, 0.10f, 0.12f, 0.35f},
-                              {0.62f, 0.12f, 0.12f, 0.47f, 0.55f},
-                              {0.85f, 0.08f, 0.07f, 0.71f, 0.30f}},
-                             1.4f, 0xBA77U};
+    const SilkStyle style = {
+        Hex(0x06224F),
+        Hex(0x00427F),
+        {0.55f, 0.1f},
+        {0.02f, 0.06f, 0.12f},
+        kDialogPalette,
+        // centre, half-width, swing, phase, strength
+        {{0.38f, 0.10f, 0.10f, 0.12f, 0.35f}, {0.62f, 0.12f, 0.12f, 0.47f, 0.55f}, {0.85f, 0.08f, 0.07f, 0.71f, 0.30f}},
+        1.4f,
+        0xBA77U};
     FloatImage picture = Develop(RenderSilkLight(width, height, style), style.exposure, 0.25f, 0xBA78U);
 
     // The dialog's page control covers the lowest rows; the content sits above them.

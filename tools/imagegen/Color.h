@@ -6,9 +6,7 @@
 
 namespace imagegen {
 
-inline float SrgbToLinear(float v) {
-    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-}
+inline float SrgbToLinear(float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
 
 inline float LinearToSrgb(float v) {
     if (v <= 0.0f) return 0.0f;

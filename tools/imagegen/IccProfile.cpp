@@ -49,9 +49,9 @@ Bytes DescriptionTag(std::string_view text) {
     w.Be32(std::uint32_t(text.size() + 1));
     w.Text(text);
     w.U8(0);
-    w.Zeros(4 + 4);   // Unicode language code and count
-    w.Zeros(2 + 1);   // script code and count
-    w.Zeros(67);      // script description
+    w.Zeros(4 + 4);  // Unicode language code and count
+    w.Zeros(2 + 1);  // script code and count
+    w.Zeros(67);     // script description
     return w.Take();
 }
 
@@ -86,8 +86,8 @@ struct Tag {
 }  // namespace
 
 Bytes BuildDisplayProfile(std::size_t totalSize) {
-    std::vector<Bytes> elements = {DescriptionTag(kDescription), TextTag(kCopyright), XyzTag(kD50),
-                                   XyzTag(kRed), XyzTag(kGreen), XyzTag(kBlue)};
+    std::vector<Bytes> elements = {
+        DescriptionTag(kDescription), TextTag(kCopyright), XyzTag(kD50), XyzTag(kRed), XyzTag(kGreen), XyzTag(kBlue)};
     const Tag tags[] = {{"desc", 0}, {"cprt", 1}, {"wtpt", 2}, {"rXYZ", 3}, {"gXYZ", 4},
                         {"bXYZ", 5}, {"rTRC", 6}, {"gTRC", 6}, {"bTRC", 6}};
     constexpr std::size_t kHeader = 128, kCurveFixed = 12;
@@ -111,10 +111,10 @@ Bytes BuildDisplayProfile(std::size_t totalSize) {
     for (unsigned field : {2008U, 1U, 1U, 0U, 0U, 0U}) w.Be16(field);  // creation date, fixed for repeatable output
     w.Text("acsp");
     w.Text("MSFT");
-    w.Be32(1);         // flags: embedded in a picture
-    w.Zeros(4 + 4);    // device manufacturer, model
-    w.Zeros(8);        // device attributes: reflective, glossy
-    w.Be32(0);         // rendering intent: perceptual
+    w.Be32(1);       // flags: embedded in a picture
+    w.Zeros(4 + 4);  // device manufacturer, model
+    w.Zeros(8);      // device attributes: reflective, glossy
+    w.Be32(0);       // rendering intent: perceptual
     w.Be32(S15Fixed16(kD50.x));
     w.Be32(S15Fixed16(kD50.y));
     w.Be32(S15Fixed16(kD50.z));

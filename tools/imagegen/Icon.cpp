@@ -116,8 +116,7 @@ Bytes Dib4(const IndexedImage& image, const Palette16& palette) {
 
 Bytes EncodeIcon32(const std::vector<RgbaImage>& images) {
     std::vector<IconEntry> entries;
-    for (const RgbaImage& image : images)
-        entries.push_back({image.Width(), image.Height(), 0, 32, Dib32(image)});
+    for (const RgbaImage& image : images) entries.push_back({image.Width(), image.Height(), 0, 32, Dib32(image)});
     return IconFile(entries);
 }
 

@@ -21,8 +21,8 @@ struct JpegSettings {
     int densityUnit = 0;       // 0 aspect ratio only, 1 dots per inch, 2 per cm
     int xDensity = 1;
     int yDensity = 1;
-    bool adobeSegment = false;     // APP14 "Adobe", colour transform 1
-    unsigned restartInterval = 0;  // in MCUs, 0 for none
+    bool adobeSegment = false;          // APP14 "Adobe", colour transform 1
+    unsigned restartInterval = 0;       // in MCUs, 0 for none
     std::vector<JpegSegment> segments;  // written after the JFIF and Adobe headers
 };
 

@@ -69,7 +69,8 @@ RgbaImage RenderLogoMark(int size) {
             const float sparkDistance = SdPolygon(p, spark);
             const float glow = std::exp(-std::max(sparkDistance, 0.0f) / 0.035f) * 0.55f;
             PaintOver(mark, x, y, kSparkGold, glow);
-            const Rgb sparkColour = Mix(kSparkCore, kSparkGold, std::clamp(Length(p - kSparkCentre) / kSparkOuter, 0.0f, 1.0f));
+            const Rgb sparkColour =
+                Mix(kSparkCore, kSparkGold, std::clamp(Length(p - kSparkCentre) / kSparkOuter, 0.0f, 1.0f));
             PaintOver(mark, x, y, sparkColour, Coverage(sparkDistance / px));
         }
     return mark;

@@ -93,9 +93,9 @@ JpegSettings ArtworkSettings(const Rgb8Image& artwork) {
     s.xDensity = s.yDensity = kArtworkDotsPerInch;
     s.adobeSegment = true;
     s.restartInterval = kArtworkRestartInterval;
-    s.segments.push_back({0xED, BuildImageResourceBlock(preview, kArtworkDotsPerInch, kImageResourceSegmentLength - 2)});
     s.segments.push_back(
-        {0xE2, IccSegmentPayload(BuildDisplayProfile(kIccSegmentLength - 2 - kIccSegmentHeader))});
+        {0xED, BuildImageResourceBlock(preview, kArtworkDotsPerInch, kImageResourceSegmentLength - 2)});
+    s.segments.push_back({0xE2, IccSegmentPayload(BuildDisplayProfile(kIccSegmentLength - 2 - kIccSegmentHeader))});
     return s;
 }
 
@@ -113,8 +113,8 @@ Rgb8Image ReadRender(const fs::path& renders, const Photograph& photo) {
     Rgb8Image picture = ReadPng(path);
     if (picture.width != photo.width || picture.height != photo.height)
         throw std::runtime_error(path.string() + " is " + std::to_string(picture.width) + " x " +
-                                 std::to_string(picture.height) + ", the photograph " +
-                                 std::to_string(photo.width) + " x " + std::to_string(photo.height));
+                                 std::to_string(picture.height) + ", the photograph " + std::to_string(photo.width) +
+                                 " x " + std::to_string(photo.height));
     return picture;
 }
 
@@ -145,7 +145,8 @@ void WriteIcons(const fs::path& dir) {
 void GenerateAll(const fs::path& renders, const fs::path& dir) {
     std::vector<std::function<void()>> jobs = {[&] { WriteArtwork(dir); }, [&] { WriteBanner(dir); },
                                                [&] { WriteIcons(dir); }};
-    for (const Photograph& photo : kPhotographs) jobs.push_back([&renders, &dir, &photo] { WritePhotograph(renders, dir, photo); });
+    for (const Photograph& photo : kPhotographs)
+        jobs.push_back([&renders, &dir, &photo] { WritePhotograph(renders, dir, photo); });
     std::vector<std::future<void>> running;
     for (auto& job : jobs) running.push_back(std::async(std::launch::async, job));
     for (auto& r : running) r.get();  // rethrows the first failure

@@ -14,9 +14,7 @@ Rgb8Image ReadPng(const std::filesystem::path& path) {
         png_image* image;
         ~Release() { png_image_free(image); }
     } release{&image};
-    auto fail = [&](const char* what) {
-        return std::runtime_error("cannot read " + path.string() + ": " + what);
-    };
+    auto fail = [&](const char* what) { return std::runtime_error("cannot read " + path.string() + ": " + what); };
     if (!png_image_begin_read_from_file(&image, path.c_str())) throw fail(image.message);
     image.format = PNG_FORMAT_RGB;
     Rgb8Image picture(int(image.width), int(image.height));

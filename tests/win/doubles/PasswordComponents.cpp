@@ -26,8 +26,8 @@ extern "C" __declspec(dllexport) BOOL WINAPI VerifyScreenSavePwd(HWND owner) {
     return ConfiguredAnswer();
 }
 
-extern "C" __declspec(dllexport) DWORD WINAPI PwdChangePasswordA(LPCSTR passwordName, HWND owner, DWORD reserved1,
-                                                                 DWORD reserved2) {
+extern "C" __declspec(dllexport) DWORD WINAPI
+    PwdChangePasswordA(LPCSTR passwordName, HWND owner, DWORD reserved1, DWORD reserved2) {
     RecordCall(std::string("PwdChangePasswordA ") + (passwordName ? passwordName : "(null)") + " " +
                Number(reinterpret_cast<UINT_PTR>(owner)) + " " + Number(reserved1) + " " + Number(reserved2));
     return 0;

@@ -21,8 +21,8 @@ HWND CreatePreviewWindow() {
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
     windowClass.lpszClassName = "VdPreviewHost";
     RegisterClassA(&windowClass);
-    HWND frame = CreateWindowExA(0, windowClass.lpszClassName, "Preview host", WS_POPUP | WS_VISIBLE, 100, 100,
-                                 200, 160, nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND frame = CreateWindowExA(0, windowClass.lpszClassName, "Preview host", WS_POPUP | WS_VISIBLE, 100, 100, 200,
+                                 160, nullptr, nullptr, windowClass.hInstance, nullptr);
     if (!frame) return nullptr;
     // The size of the preview area of the system's screen-saver page.
     HWND preview = CreateWindowExA(0, windowClass.lpszClassName, "", WS_CHILD | WS_VISIBLE, 24, 24, 152, 112, frame,

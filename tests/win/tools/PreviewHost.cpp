@@ -43,14 +43,19 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (option == "--destroy") options.destroy = true;
-        else if (option == "--keep-visible") options.hide = false;
-        else if (option == "--hide-after" && hasValue) options.hideAfterMs = std::strtoul(argv[++i], nullptr, 10);
-        else if (option == "--timeout" && hasValue) options.timeoutMs = std::strtoul(argv[++i], nullptr, 10);
+        if (option == "--destroy")
+            options.destroy = true;
+        else if (option == "--keep-visible")
+            options.hide = false;
+        else if (option == "--hide-after" && hasValue)
+            options.hideAfterMs = std::strtoul(argv[++i], nullptr, 10);
+        else if (option == "--timeout" && hasValue)
+            options.timeoutMs = std::strtoul(argv[++i], nullptr, 10);
         else if (option == "--handle" && hasValue) {
             options.handle = INT_PTR(std::strtoll(argv[++i], nullptr, 0));
             options.ownWindow = false;
-        } else return false;
+        } else
+            return false;
     }
     for (++i; i < argc; ++i) options.childCommand += (options.childCommand.empty() ? "" : " ") + Quoted(argv[i]);
     return !options.childCommand.empty();
@@ -83,8 +88,10 @@ int Host(const Options& options) {
         if (!ended) {
             // Timed from the request: the child may notice before the call returns.
             hiddenAt = GetTickCount() - start;
-            if (options.destroy) DestroyWindow(window);
-            else ShowWindow(window, SW_HIDE);
+            if (options.destroy)
+                DestroyWindow(window);
+            else
+                ShowWindow(window, SW_HIDE);
             Report("hidden_at_ms", hiddenAt);
         }
     }
@@ -113,8 +120,9 @@ int Host(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: PreviewHost [--hide-after MS | --keep-visible] [--destroy] [--timeout MS] "
-                             "[--handle N] -- PROGRAM [ARGS...]\n");
+        std::fprintf(stderr,
+                     "usage: PreviewHost [--hide-after MS | --keep-visible] [--destroy] [--timeout MS] "
+                     "[--handle N] -- PROGRAM [ARGS...]\n");
         return 1;
     }
     return Host(options);
