@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake make g++ nasm dpkg-dev googletest libgtest-dev libbenchmark-dev libyuv-dev
-  libjpeg62-turbo-dev libpng-dev clang libclang-rt-14-dev
+  libjpeg62-turbo-dev libpng-dev clang libclang-rt-14-dev clang-format-14
   g++-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
   xvfb x11-utils xdotool imagemagick fonts-wine msitools wixl
