@@ -32,16 +32,7 @@ def fan(name, centre, yaw, half_angle, r0, r1, rings, segments, height=None, cur
         for j in range(segments):
             a, b = i * cols + j, i * cols + j + 1
             faces.append((a, b, b + cols, a + cols))
-    mesh = bpy.data.meshes.new(name)
-    mesh.from_pydata(verts, [], faces)
-    for k, (aname, _) in enumerate(attributes):
-        at = mesh.attributes.new(aname, 'FLOAT', 'POINT')
-        at.data.foreach_set('value', attr_values[k])
-    for poly in mesh.polygons:
-        poly.use_smooth = True
-    obj = bpy.data.objects.new(name, mesh)
-    bpy.context.scene.collection.objects.link(obj)
-    return obj
+    return _smooth_object(name, verts, faces, attributes, attr_values)
 
 
 def grid(name, x0, y0, x1, y1, nx, ny, height=None, attributes=()):
@@ -58,6 +49,12 @@ def grid(name, x0, y0, x1, y1, nx, ny, height=None, attributes=()):
         for j in range(nx):
             a = i * (nx + 1) + j
             faces.append((a, a + 1, a + nx + 2, a + nx + 1))
+    return _smooth_object(name, verts, faces, attributes, attr_values)
+
+
+def _smooth_object(name, verts, faces, attributes, attr_values):
+    """A smooth-shaded mesh object in the scene, with one float attribute per
+    (name, function) pair of `attributes` holding `attr_values`."""
     mesh = bpy.data.meshes.new(name)
     mesh.from_pydata(verts, [], faces)
     for k, (aname, _) in enumerate(attributes):
