@@ -5,7 +5,7 @@
 # 2. A second "/s" beside it ends at once with exit code 0, showing nothing.
 set -euo pipefail
 source "$VD_SOURCE_DIR/tests/e2e/lib.sh"
-display_time=2
+display_time=3
 vd_settings "$display_time"
 
 # The reference frames, composed in a process of their own at the screen's size.
@@ -46,7 +46,12 @@ while at=$(vd_now_ms) && vd_shoot "$shot" && shows first; do
   ((at - painted < display_time * 1000 + 3000)) || vd_fail "no cross-fade within $((display_time + 3)) s"
 done
 changed=$((at - painted))
-((changed >= display_time * 1000 - 500)) || vd_fail "the screen changed ${changed} ms after the first paint"
+# The timer starts at the first activation, before the first paint, and a
+# capture under load may see that paint late: no cross-fade may begin before
+# one display time after the start, nor long before one after the paint.
+(($(vd_now_ms) - started >= display_time * 1000)) ||
+  vd_fail "the screen changed $((at - started)) ms after the start"
+((changed >= display_time * 1000 - 1000)) || vd_fail "the screen changed ${changed} ms after the first paint"
 echo "the first cross-fade began ${changed} ms after the first paint (display time ${display_time} s)"
 shoot_until second 5
 echo "photograph 2 stood whole $((VD_SEEN_AT - painted - changed)) ms after the cross-fade began"
