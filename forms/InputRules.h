@@ -18,10 +18,6 @@ inline bool FartherThanTolerance(std::int64_t from, std::int64_t to) {
 
 }  // namespace input_rules
 
-inline bool PointerLeftStart(std::int32_t startX, std::int32_t startY, std::int32_t x, std::int32_t y) {
-    return input_rules::FartherThanTolerance(startX, x) || input_rules::FartherThanTolerance(startY, y);
-}
-
 // The one start position of the pointer in screen coordinates, which every
 // window of the saver measures against. When the system could not say where
 // the pointer stood at the start, the first pointer message sets it (rather

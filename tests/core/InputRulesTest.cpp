@@ -21,7 +21,8 @@ class PointerMoves : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(PointerMoves, EndOnlyBeyondThirtyPixelsInOneAxis) {
     const MoveCase& c = GetParam();
-    EXPECT_EQ(PointerLeftStart(c.startX, c.startY, c.x, c.y), c.ends);
+    TPointerStart start(TPoint{c.startX, c.startY});
+    EXPECT_EQ(start.Left({c.x, c.y}, {0, 0}), c.ends);
 }
 
 INSTANTIATE_TEST_SUITE_P(
