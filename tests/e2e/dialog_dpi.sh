@@ -21,7 +21,7 @@ WINEPREFIX="$prefix_144" wine reg delete "HKCU\\$settings" /f >/dev/null 2>&1 ||
 shoot() {
   WINEPREFIX="$1" vd_start "$VD_SCR" /c
   local window
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Veridane 01$' | head -n 1) || true
+  window=$(vd_wait_window 30)
   [ -n "$window" ] || vd_fail "the dialog did not open in $1 within 30 s"
   xdotool mousemove 0 0
   sleep 1.5

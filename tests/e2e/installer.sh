@@ -72,7 +72,7 @@ vd_wait "$VD_PID" 20 || vd_fail "the installed saver did not end after the point
 [ "$VD_EXIT" = 0 ] || vd_fail "the installed saver ended with $VD_EXIT"
 # ...and opens its settings dialog.
 vd_start "$installed" /c
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Veridane 01$' | head -n 1) || true
+dialog=$(vd_wait_window 20)
 [ -n "$dialog" ] || vd_fail "the installed copy's dialog did not open within 20 s"
 vd_running "$VD_PID" || vd_fail "the installed copy's dialog ended by itself"
 vd_stop "$VD_PID"

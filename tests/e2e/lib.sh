@@ -171,13 +171,26 @@ vd_settings() {
   vd_reg_delete 'Control Panel\Desktop' ScreenSaveUsePassword
 }
 
+# vd_wait_window SECONDS: the first shown window titled "Veridane 01", polled
+# for up to SECONDS; empty when none came. Polled rather than `search --sync`,
+# which gives up on the X error of a window that Wine destroys mid-search.
+vd_wait_window() {
+  local deadline=$(($(vd_now_ms) + $1 * 1000)) window
+  while :; do
+    window=$(xdotool search --onlyvisible --name '^Veridane 01$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] || (($(vd_now_ms) >= deadline)) && break
+    sleep 0.1
+  done
+  echo "$window"
+}
+
 # vd_start_saver: puts the pointer at (400, 300), starts Veridane01.scr /s
 # (VD_PID, as vd_start) and waits for its window to be shown: its X window
 # in VD_WINDOW, focused, as keys go to the window under the pointer's focus.
 vd_start_saver() {
   xdotool mousemove 400 300
   vd_start "$VD_SCR" /s
-  VD_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Veridane 01$' | head -n 1) || true
+  VD_WINDOW=$(vd_wait_window 20)
   [ -n "$VD_WINDOW" ] || vd_fail "the saver's window was not shown within 20 s"
   timeout 10 xdotool windowfocus --sync "$VD_WINDOW" || vd_fail "cannot focus the saver's window"
 }

@@ -36,11 +36,7 @@ export_wallpaper() {
   fi
   VD_DIALOG_PID=$!
   vd_on_exit vd_stop "$VD_DIALOG_PID"
-  for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name '^Veridane 01$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  window=$(vd_wait_window 15)
   [ -n "$window" ] || vd_fail "the dialog of $scr did not open"
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$window")"
