@@ -5,6 +5,7 @@
 #   render.sh                  all ten at full size into resources/photographs
 #   render.sh --preview DIR    all ten at a quarter of the size, few samples, into DIR
 #   ... NN [NN...]             only the pictures numbered NN
+# VD_RENDER_THREADS=N caps the render threads (all cores by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -41,7 +42,7 @@ for scene in "${scenes[@]}"; do
   target="$out/IMG${name:3:2}.png"
   start=$(date +%s)
   log=$(mktemp)
-  if ! nice -n 19 blender -b --factory-startup -noaudio -P "$scene" -- --out "$target" "${preview[@]}" >"$log" 2>&1; then
+  if ! nice -n 19 blender -b --factory-startup -noaudio -t "${VD_RENDER_THREADS:-0}" -P "$scene" -- --out "$target" "${preview[@]}" >"$log" 2>&1; then
     tail -n 30 "$log" >&2
     rm -f "$log"
     echo "render: $name failed" >&2
