@@ -37,7 +37,7 @@ rng = random.Random(4)
 
 # A skein flying away up to the left, its V breaking up: each bird its own
 # wingbeat, span and heading; gaps where ranks have fallen out, a straggler.
-feather = materials.simple('feather', (0.05, 0.045, 0.04), 0.7, spread=0.05)
+feather = materials.simple('feather', (0.05, 0.045, 0.04), 0.95, spread=0.05, spec=0.1)
 heading = math.radians(62.0)
 ahead = Vector((-math.sin(heading), math.cos(heading), 0.0))
 across = Vector((math.cos(heading), math.sin(heading), 0.0))
