@@ -4,31 +4,10 @@ import os
 import random
 import sys
 
-import bpy
 from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, sky  # noqa: E402
-from scenekit.nodes import Graph  # noqa: E402
-
-
-def mottle(shot, amount, size):
-    """The sensor's colour noise: blotches `size` pixels across, each
-    channel its own, most visible in an even sky; after the processing."""
-    tree = shot.scene.node_tree
-    out = next(n for n in tree.nodes if n.type == 'COMPOSITE')
-    image = out.inputs[0].links[0].from_socket
-    g = Graph(tree, clear=False)
-    tex = bpy.data.textures.new('mottle', 'CLOUDS')
-    tex.cloud_type = 'COLOR'
-    tex.noise_basis = 'BLENDER_ORIGINAL'
-    tex.noise_depth = 1
-    tex.noise_scale = 2.0 * size / shot.width
-    blotch = g.node('CompositorNodeTexture', texture=tex)
-    doubled = g.node('CompositorNodeMixRGB', {1: blotch.outputs['Color'], 2: (2.0, 2.0, 2.0, 1.0)},
-                     blend_type='MULTIPLY')
-    noisy = g.node('CompositorNodeMixRGB', {0: amount, 1: image, 2: doubled.outputs[0]}, blend_type='MULTIPLY')
-    g.put(out.inputs[0], noisy.outputs[0])
 
 shot = render.Shot(1200, 877, exposure=-3.4, samples=40, threshold=0.02)
 shot.camera((0.0, 0.0, 300.0), yaw=0.0, pitch=17.0, equiv_mm=50.0, shift_y=0.0)
@@ -57,6 +36,5 @@ for place in places:
 
 sky.clouds((-30000, 1500, 1500), (30000, 40000, 3600), seed=34.0, cell=4000.0, coverage=0.3, density=0.07,
            billow=260.0, multiple=0.35)
-shot.develop(grain=0.045)
-mottle(shot, 0.2, 2.5)
+shot.develop(grain=0.045, mottle=0.2)
 shot.render()
