@@ -32,28 +32,46 @@ def treeline(x, y, z):
 cam.location.z = slope(0.0, 0.0) + 1.5
 ground = terrain.fan('field', (0, 0), 0.0, shot.half_fov + 25, 0.4, 9000.0, 300, 360, slope,
                      attributes=[('trees', treeline)])
-ground.data.materials.append(materials.meadow(lush=(0.1, 0.19, 0.04), dry=(0.2, 0.21, 0.07), dryness=0.3,
-                                              flowers=(0.65, 0.55, 0.08)))
+ground.data.materials.append(materials.meadow(lush=(0.06, 0.12, 0.03), dry=(0.14, 0.15, 0.05), dryness=0.3,
+                                              streaks=(0.0, 0.0)))
 materials.air((0.55, 0.66, 0.85), 0.0, 30000.0)
 
-grass_mat = materials.foliage('grass', (0.12, 0.21, 0.045), 0.07, 0.4, dry=0.3, dry_color=(0.3, 0.28, 0.1))
-tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(25, 45), height=rng.uniform(0.2, 0.45),
-                           lean=rng.uniform(0.2, 0.5)) for _ in range(8)]
-yellow = materials.simple('buttercup', (0.85, 0.6, 0.02), 0.35, spread=0.05, translucency=0.3)
-white = materials.simple('daisy', (0.85, 0.85, 0.8), 0.5, spread=0.03, translucency=0.3)
-purple = materials.simple('clover', (0.45, 0.2, 0.4), 0.5, spread=0.06, translucency=0.3)
+# Grass: single tufts near the camera, then patches of hundreds of blades
+# that take over where single tufts would be too many, out to the crest.
+grass_mat = materials.foliage('grass', (0.1, 0.19, 0.045), 0.08, 0.4, dry=0.3, dry_color=(0.3, 0.28, 0.1))
+hay_mat = materials.foliage('hay', (0.16, 0.19, 0.06), 0.08, 0.4, dry=0.6, dry_color=(0.32, 0.28, 0.12))
+tufts = [plants.grass_tuft(rng, hay_mat if k % 4 == 0 else grass_mat, blades=rng.randint(25, 45),
+                           height=rng.uniform(0.2, 0.45), lean=rng.uniform(0.2, 0.5)) for k in range(12)]
+swards = [plants.grass_tuft(rng, hay_mat if k % 3 == 0 else grass_mat, blades=rng.randint(450, 600),
+                            height=rng.uniform(0.22, 0.4), radius=0.6, lean=rng.uniform(0.25, 0.5)) for k in range(9)]
+scatter.scatter(ground, scatter.variants('tufts', tufts), 110.0, 21, (0, 0), near=2.5, falloff=1.45, far=24.0,
+                fade=0.5, scale=(0.6, 1.3), grow=0.35, tilt=0.12)
+scatter.scatter(ground, scatter.variants('swards', swards), 5.0, 24, (0, 0), near=12.0, falloff=0.8, far=175.0,
+                fade=0.1, start=8.0, scale=(0.7, 1.3), grow=0.4, tilt=0.1)
+
+# Wild flowers of several kinds, each in its own scattered colonies, most
+# of them down among the grass.
 stem = materials.simple('stem', (0.08, 0.14, 0.03), 0.6, spread=0.05)
-centre = materials.simple('centre', (0.7, 0.5, 0.02), 0.6)
-kinds = [(yellow, 5, 0.016, 0.7), (white, 14, 0.017, 0.1), (purple, 9, 0.009, 1.2)]
-flowers = []
-for k in range(9):
-    mat, petals, size, cup = kinds[k % 3]
-    flowers.append(plants.flower(rng, stem, mat, centre, rng.uniform(0.15, 0.45), petals,
-                                 size * rng.uniform(0.8, 1.3), cup))
-scatter.scatter(ground, scatter.variants('tufts', tufts), 110.0, 21, (0, 0), near=2.5, falloff=1.45, far=170.0,
-                scale=(0.6, 1.3), grow=0.35, tilt=0.12)
-scatter.scatter(ground, scatter.variants('flowers', flowers), 22.0, 22, (0, 0), near=3.0, falloff=1.5, far=120.0,
-                scale=(0.7, 1.3), tilt=0.2, grow=0.3)
+buttercup = materials.simple('buttercup', (0.85, 0.6, 0.02), 0.2, spread=0.04, spec=0.6, translucency=0.25)
+daisy = materials.simple('daisy', (0.8, 0.8, 0.75), 0.5, spread=0.03, translucency=0.3)
+eye = materials.simple('eye', (0.7, 0.45, 0.02), 0.6, spread=0.05)
+clover = materials.simple('clover', (0.5, 0.16, 0.3), 0.6, spread=0.06, translucency=0.2)
+clover_leaf = materials.simple('clover_leaf', (0.06, 0.14, 0.03), 0.5, spread=0.06, translucency=0.2)
+yarrow = materials.simple('yarrow', (0.75, 0.73, 0.66), 0.6, spread=0.04, translucency=0.2)
+kinds = [
+    ('buttercups', 40.0, (5.0, 0.35), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.25, 0.6), 5,
+                                                     rng.uniform(0.009, 0.013), 0.8, rng.randint(1, 4), 0.7)
+                                       for _ in range(8)]),
+    ('daisies', 30.0, (3.5, 0.25), [plants.flower(rng, stem, daisy, eye, rng.uniform(0.25, 0.55), rng.randint(15, 22),
+                                                  rng.uniform(0.011, 0.016), 0.1, 1, 0.6) for _ in range(6)]),
+    ('clover', 40.0, (2.5, 0.3), [plants.clover(rng, clover_leaf, clover, rng.uniform(0.07, 0.18),
+                                                rng.uniform(0.009, 0.012)) for _ in range(6)]),
+    ('yarrow', 4.0, (7.0, 0.3), [plants.umbel(rng, stem, yarrow, rng.uniform(0.35, 0.6), rng.randint(30, 50),
+                                               rng.uniform(0.02, 0.035)) for _ in range(4)]),
+]
+for k, (name, density, clumps, variants) in enumerate(kinds):
+    scatter.scatter(ground, scatter.variants(name, variants), density, 25 + k, (0, 0), near=3.0, falloff=1.5,
+                    far=70.0, fade=0.4, clumps=clumps, scale=(0.7, 1.3), tilt=0.2, grow=0.25)
 
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.4)
 leaf = materials.foliage('leaf', (0.07, 0.15, 0.03), 0.08, 0.35)

@@ -3,16 +3,17 @@ import os
 import random
 import sys
 
+import bmesh
 import bpy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 825, exposure=-3.4, samples=20)
+shot = render.Shot(1200, 825, exposure=-3.2, samples=20)
 cam = shot.camera((0.0, 0.0, 1.7), yaw=0.0, pitch=3.0, equiv_mm=45.0, shift_y=0.1, focus=5.0, fstop=2.8)
-sky.sky(shot.scene, 24.0, 120.0, air=1.0, dust=1.2, ozone=1.0, altitude=2200.0)
+sky.sky(shot.scene, 32.0, 95.0, air=1.0, dust=1.2, ozone=1.0, altitude=2200.0)
 rng = random.Random(9)
-materials.air((0.55, 0.66, 0.88), 1.4, 90000.0)
+materials.air((0.55, 0.66, 0.88), 1.4, 60000.0)
 
 
 def land(x, y):
@@ -21,25 +22,49 @@ def land(x, y):
     return plain + v + terrain.fbm(x, y, 3.0, 3, 2.0) * 0.06
 
 
+def hollow(x, y, z):
+    """How far the ground lies below the mean of its neighbours 120 m away:
+    positive in gullies, where snow outlasts the ridges."""
+    if z < 1500.0:
+        return 0.0
+    d = 120.0
+    return (land(x + d, y) + land(x - d, y) + land(x, y + d) + land(x, y - d)) / 4.0 - z
+
+
+def without_centre(obj, cols):
+    """Drops a fan's centre row and the spokes to it, leaving a ring."""
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+    bm.verts.ensure_lookup_table()
+    bmesh.ops.delete(bm, geom=[bm.verts[i] for i in range(cols)], context='VERTS')
+    bm.to_mesh(obj.data)
+    bm.free()
+
+
 cam.location.z = land(0.0, 0.0) + 1.7
-ground = terrain.fan('plain', (0, 0), 0.0, shot.half_fov + 15, 0.4, 80000.0, 400, 460, land,
-                     attributes=[('field', lambda x, y, z: 1.0 - terrain.smoothstep(120.0, 160.0, y))])
+# The plain round the camera, and beyond 6 km a finer fan for the volcano,
+# three of its spokes to each of the near fan's, so the rings meet.
+ground = terrain.fan('plain', (0, 0), 0.0, shot.half_fov + 15, 0.4, 6000.0, 300, 460, land)
+far = terrain.fan('volcano', (0, 0), 0.0, shot.half_fov + 15, 6000.0, 80000.0, 700, 1380, land,
+                  attributes=[('hollow', hollow)])
+without_centre(far, 1381)
 soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15), soil=(0.16, 0.12, 0.08),
                         patch=8.0, dryness=0.6, soil_amount=0.6)
 rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=3300.0, snow_soft=90.0, scale=60.0,
-                      veg=(0.05, 0.07, 0.03), veg_line=2300.0)
+                      veg=(0.05, 0.07, 0.03), veg_line=2300.0, hollows=('hollow', 8.0))
 ground.data.materials.append(soil)
-ground.data.materials.append(rock)
-for poly in ground.data.polygons:
+far.data.materials.append(soil)
+far.data.materials.append(rock)
+for poly in far.data.polygons:
     if poly.center.z > 250.0:
         poly.material_index = 1
 materials.air((0.55, 0.66, 0.88), 0.0, 70000.0)
 
-stalk = materials.simple('stalk', (0.3, 0.25, 0.15), 0.7, spread=0.05, bump=0.2, bump_scale=80.0)
-leaf = materials.foliage('maize_leaf', (0.3, 0.25, 0.15), 0.06, 0.35, dry=0.7, dry_color=(0.27, 0.21, 0.13),
-                         glow=(0.45, 0.32, 0.12))
-cob = materials.simple('husk', (0.5, 0.43, 0.28), 0.6, spread=0.06, bump=0.4, bump_scale=60.0)
-plants_ = [plants.maize(rng, stalk, leaf, cob, height=rng.uniform(1.7, 2.5)) for _ in range(14)]
+stalk = materials.simple('stalk', (0.32, 0.26, 0.16), 0.7, spread=0.04, bump=0.2, bump_scale=80.0)
+leaf = materials.dry_leaf('maize_leaf', (0.33, 0.28, 0.2))
+husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
+kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
+plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6, 2.6)) for _ in range(24)]
 
 # Rows 0.8 m apart running away from the camera, plants every 0.3 m with gaps.
 mesh = bpy.data.meshes.new('maize')

@@ -68,10 +68,14 @@ def object_pos(g):
 
 
 def meadow(name='meadow', lush=(0.09, 0.16, 0.035), dry=(0.2, 0.19, 0.07), soil=(0.11, 0.08, 0.05),
-           patch=18.0, dryness=0.45, soil_amount=0.15, flowers=None, bare=None, earth=(0.13, 0.1, 0.07)):
+           patch=18.0, dryness=0.45, soil_amount=0.15, flowers=None, bare=None, earth=(0.13, 0.1, 0.07),
+           streaks=None):
     """Grass seen from afar: patches of greener and drier turf, bare soil,
     clover, mown stripes never; fine bump of tufts. `bare` names a point
-    attribute (0..1) where the ground is trodden earth instead."""
+    attribute (0..1) where the ground is trodden earth instead. streaks =
+    the camera's (x, y): blades of grass too fine for the mesh show as short
+    upright streaks, dark gaps and light tips, a few pixels wide at any
+    distance, so that grass keeps its texture beyond its instances."""
     mat, g = _new(name)
     p = world_pos(g)
     n1 = g.noise(p, 1.0 / patch, 5.0, 0.6)
@@ -85,6 +89,17 @@ def meadow(name='meadow', lush=(0.09, 0.16, 0.035), dry=(0.2, 0.19, 0.07), soil=
         fl = g.mul(g.math('LESS_THAN', spots, 0.09), g.remap(n1, 0.45, 0.6))
         col = g.mix(fl, col, flowers)
     h = g.add(g.mul(g.noise(p, 14.0, 4.0, 0.6), 0.6), g.mul(n3, 0.4))
+    if streaks is not None:
+        # Upright in the picture are lines through the camera's foot: angle
+        # round it across, log distance along, for a fixed size on screen.
+        px, py, _ = g.xyz(g.vec('SUBTRACT', p, (streaks[0], streaks[1], 0.0)))
+        angle = g.math('ARCTAN2', px, py)
+        dist = g.math('LOGARITHM', g.math('MAXIMUM', g.math('SQRT', g.add(g.mul(px, px), g.mul(py, py))), 0.5),
+                      2.718)
+        blades = g.noise(g.combine(g.mul(angle, 450.0), g.mul(dist, 45.0), g.mul(n1, 3.0)), 1.0, 2.0, 0.6)
+        tone = g.remap(blades, 0.3, 0.7)
+        col = g.mix(tone, g.scale(col, 0.6), g.mix(0.25, g.scale(col, 1.25), (0.32, 0.3, 0.12)))
+        h = g.add(g.mul(h, 0.5), g.mul(tone, 0.5))
     if bare is not None:
         worn = g.node('ShaderNodeAttribute', attribute_name=bare).outputs['Fac']
         grit = g.noise(p, 40.0, 4.0, 0.7)
@@ -98,9 +113,13 @@ def meadow(name='meadow', lush=(0.09, 0.16, 0.035), dry=(0.2, 0.19, 0.07), soil=
 
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
-         veg=None, veg_line=None):
+         veg=None, veg_line=None, hollows=None):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
-    broken up by drifts rather than stripes; with veg below veg_line, scrub."""
+    broken up by drifts rather than stripes; with veg below veg_line, scrub.
+    hollows = (point attribute, gain): the attribute holds how deep the
+    ground lies in a gully (metres, negative on ridges), and the snow line
+    drops by `gain` times that, so snow reaches down the gullies in tongues
+    and leaves the ridges between them bare."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -124,6 +143,9 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     if snow_line is not None:
         # Snow stays where the slope lets it, more in hollows, drifts ragged.
         drift = g.add(g.mul(g.sub(big, 0.5), snow_soft * 4.0), g.mul(g.sub(fine, 0.5), snow_soft * 0.8))
+        if hollows is not None:
+            depth = g.node('ShaderNodeAttribute', attribute_name=hollows[0]).outputs['Fac']
+            drift = g.add(drift, g.mul(depth, hollows[1]))
         above = g.remap(g.add(pz, drift), snow_line - snow_soft, snow_line + snow_soft)
         flat = g.remap(g.add(nz, g.mul(g.sub(fine, 0.5), 0.5)), 0.42, 0.62)
         s = g.mul(above, flat)
@@ -205,6 +227,47 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
         inside = g.math('LESS_THAN', g.math('ABSOLUTE', du), edge)
         transparent = g.node('ShaderNodeBsdfTransparent')
         shader = g.node('ShaderNodeMixShader', {'Fac': inside, 1: transparent.outputs[0], 2: shader}).outputs[0]
+    _finish(g, shader)
+    return mat
+
+
+def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, translucency=0.35,
+             glow=(0.55, 0.36, 0.12), spread=0.08):
+    """A withered grass leaf (maize, reed) in its UV space, u across and v
+    along: parallel veins and a pale midrib, weathered streaks along the
+    veins, a bleached tip, ragged edges and splits torn along the veins
+    (`tears`, 0..1); warm light through it against the sun. A point
+    attribute 'seed' (0..1) per leaf keeps leaves of one plant apart."""
+    mat, g = _new(name)
+    u, v, _ = g.xyz(g.out('ShaderNodeTexCoord', 'UV'))
+    seed = g.node('ShaderNodeAttribute', attribute_name='seed').outputs['Fac']
+    key = g.add(g.mul(seed, 31.0), g.mul(g.out('ShaderNodeObjectInfo', 'Random'), 57.0))
+    q = g.combine(u, v, key)
+    across = g.math('ABSOLUTE', g.sub(u, 0.5))
+    wobble = g.mul(g.sub(g.noise(g.vec('MULTIPLY', q, (1.0, 6.0, 1.0)), 1.0, 2.0, 0.5), 0.5), 0.6)
+    vein = g.remap(g.math('SINE', g.mul(g.add(u, g.mul(wobble, 1.0 / veins)), 6.2832 * veins)), 0.6, 1.0)
+    midrib = g.remap(across, 0.05, 0.02)
+    streak = g.noise(g.vec('MULTIPLY', q, (40.0, 2.5, 1.0)), 1.0, 3.0, 0.6)
+    blotch = g.noise(g.vec('MULTIPLY', q, (3.0, 8.0, 1.0)), 1.0, 4.0, 0.6)
+    col = varied(g, color, spread, 0.25, 0.25)
+    col = g.mix(g.remap(streak, 0.3, 0.7), g.scale(col, 0.7), g.scale(col, 1.25))
+    col = g.mix(g.mul(g.remap(blotch, 0.66, 0.78), 0.6), col, g.scale(col, 0.6))
+    bleached = g.mix(0.5, col, (0.42, 0.4, 0.36))
+    col = g.mix(g.mul(g.remap(g.add(v, g.mul(g.sub(blotch, 0.5), 0.6)), 0.5, 1.0), 0.7), col, bleached)
+    col = g.mix(g.add(g.mul(vein, 0.25), g.mul(midrib, 0.5)), col, g.scale(col, 1.5))
+    surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.75, 'Specular': 0.3})
+    g.put(surface.inputs['Normal'], g.bump(g.add(vein, midrib), 0.25, 0.001))
+    trans = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(0.5, col, glow)})
+    shader = g.node('ShaderNodeMixShader', {'Fac': translucency, 1: surface.outputs[0], 2: trans.outputs[0]}).outputs[0]
+    if tears > 0:
+        # Torn edges bite deeper towards the tip; splits run along the veins.
+        ragged = g.mul(g.noise(g.combine(g.mul(v, 25.0), key, 0.0), 1.0, 3.0, 0.7), g.add(0.1, g.mul(v, 0.35)))
+        edge = g.math('LESS_THAN', g.add(g.mul(across, 2.0), g.mul(ragged, tears)), 0.97)
+        split = g.noise(g.vec('MULTIPLY', q, (9.0, 0.9, 1.0)), 1.0, 2.0, 0.5)
+        gap = g.math('LESS_THAN', g.math('ABSOLUTE', g.sub(split, 0.5)), g.mul(g.remap(v, 0.35, 1.0), tears * 0.035))
+        solid = g.mul(edge, g.sub(1.0, gap))
+        transparent = g.node('ShaderNodeBsdfTransparent')
+        shader = g.node('ShaderNodeMixShader', {'Fac': solid, 1: transparent.outputs[0], 2: shader}).outputs[0]
     _finish(g, shader)
     return mat
 

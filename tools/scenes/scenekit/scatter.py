@@ -66,11 +66,16 @@ def _instance(g, points, coll, seed, scale, stretch, tilt, normal=None, align=0.
 
 
 def scatter(surface, coll, density, seed, camera_xy=None, near=3.0, falloff=1.4, far=None, mask=None,
-            scale=(0.7, 1.3), stretch=0.15, tilt=0.15, align=0.0, grow=0.0, keep_surface=True):
+            scale=(0.7, 1.3), stretch=0.15, tilt=0.15, align=0.0, grow=0.0, keep_surface=True, start=None,
+            fade=0.0, clumps=None):
     """Adds a geometry-nodes modifier to `surface` that scatters `coll`.
     density: instances per square metre within `near` of the camera; beyond,
     density falls as (near / r) ** falloff and instances grow by (r / near) ** grow
-    so that far ground stays covered; `mask` names a point attribute (0..1)."""
+    so that far ground stays covered; `mask` names a point attribute (0..1).
+    With `start`, density ramps up from nothing at `start` to full at 1.5
+    times it, and with `fade` it thins out over that fraction of `far`, so
+    that scatterings hand over to each other without a line. clumps = (size
+    in metres, share of the ground) gathers the instances into patches."""
     ng, g, gin, gout = _tree('scatter_' + coll.name)
     pos = g.out('GeometryNodeInputPosition', 'Position')
     dens = density
@@ -80,11 +85,20 @@ def scatter(surface, coll, density, seed, camera_xy=None, near=3.0, falloff=1.4,
         rel = g.math('MAXIMUM', g.math('DIVIDE', d, near), 1.0)
         factor = g.math('POWER', rel, -falloff)
         if far is not None:
-            factor = g.mul(factor, g.math('LESS_THAN', d, far))
+            factor = g.mul(factor, g.remap(d, far, far * (1.0 - fade)) if fade else g.math('LESS_THAN', d, far))
+        if start is not None:
+            factor = g.mul(factor, g.remap(d, start, start * 1.5))
         dens = g.mul(factor, density)
     if mask is not None:
         attr = g.node('GeometryNodeInputNamedAttribute', {'Name': mask}, data_type='FLOAT').outputs[1]
         dens = g.mul(dens, attr)
+    if clumps is not None:
+        size, share = clumps
+        shifted = g.vec('ADD', pos, (seed * 17.3, seed * 5.1, 0.0))
+        field = g.node('ShaderNodeTexNoise', {'Vector': shifted, 'Scale': 1.0 / size, 'Detail': 3.0}).outputs['Fac']
+        # Noise values sit round 0.5 in a narrow spread: this cut keeps about `share` of the ground.
+        cut = 0.5 + 0.12 * (1.0 - 2.0 * share)
+        dens = g.mul(dens, g.remap(field, cut, cut + 0.06))
     # Only the surface's own mesh: earlier scatterings' instances stay out.
     own = g.node('GeometryNodeSeparateComponents', [gin.outputs[0]]).outputs['Mesh']
     dist = g.node('GeometryNodeDistributePointsOnFaces', {'Mesh': own, 'Seed': seed},
