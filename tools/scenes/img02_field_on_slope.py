@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-3.3, samples=20)
+shot = render.Shot(1200, 900, exposure=-3.3, samples=64)
 cam = shot.camera((0.0, 0.0, 1.5), yaw=0.0, pitch=3.0, equiv_mm=36.0, shift_y=0.05, focus=30.0, fstop=2.8)
 sky.sky(shot.scene, 44.0, -60.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(2)
@@ -39,15 +39,20 @@ materials.air((0.55, 0.66, 0.85), 0.0, 30000.0)
 # Grass: single tufts near the camera, then patches of hundreds of blades
 # that take over where single tufts would be too many, out to the crest.
 grass_mat = materials.foliage('grass', (0.1, 0.19, 0.045), 0.08, 0.4, dry=0.3, dry_color=(0.3, 0.28, 0.1))
-hay_mat = materials.foliage('hay', (0.16, 0.19, 0.06), 0.08, 0.4, dry=0.6, dry_color=(0.32, 0.28, 0.12))
+hay_mat = materials.foliage('hay', (0.2, 0.2, 0.08), 0.08, 0.4, dry=0.8, dry_color=(0.36, 0.3, 0.14))
 tufts = [plants.grass_tuft(rng, hay_mat if k % 4 == 0 else grass_mat, blades=rng.randint(25, 45),
                            height=rng.uniform(0.2, 0.45), lean=rng.uniform(0.2, 0.5)) for k in range(12)]
-swards = [plants.grass_tuft(rng, hay_mat if k % 3 == 0 else grass_mat, blades=rng.randint(450, 600),
+swards = [plants.grass_tuft(rng, hay_mat if k % 4 == 0 else grass_mat, blades=rng.randint(450, 600),
                             height=rng.uniform(0.22, 0.4), radius=0.6, lean=rng.uniform(0.25, 0.5)) for k in range(9)]
+hay = [plants.grass_tuft(rng, hay_mat, blades=rng.randint(350, 500), height=rng.uniform(0.3, 0.5), radius=0.6,
+                         lean=rng.uniform(0.3, 0.6)) for k in range(5)]
 scatter.scatter(ground, scatter.variants('tufts', tufts), 110.0, 21, (0, 0), near=2.5, falloff=1.45, far=24.0,
                 fade=0.5, scale=(0.6, 1.3), grow=0.35, tilt=0.12)
 scatter.scatter(ground, scatter.variants('swards', swards), 5.0, 24, (0, 0), near=12.0, falloff=0.8, far=175.0,
                 fade=0.1, start=8.0, scale=(0.7, 1.3), grow=0.4, tilt=0.1)
+# Drier, taller grass in drifts across the slope.
+scatter.scatter(ground, scatter.variants('hay', hay), 4.0, 20, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
+                clumps=(12.0, 0.3), scale=(0.7, 1.3), grow=0.4, tilt=0.1)
 
 # Wild flowers of several kinds, each in its own scattered colonies, most
 # of them down among the grass.
@@ -60,10 +65,10 @@ clover_leaf = materials.simple('clover_leaf', (0.06, 0.14, 0.03), 0.5, spread=0.
 yarrow = materials.simple('yarrow', (0.75, 0.73, 0.66), 0.6, spread=0.04, translucency=0.2)
 kinds = [
     ('buttercups', 40.0, (5.0, 0.35), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.25, 0.6), 5,
-                                                     rng.uniform(0.009, 0.013), 0.8, rng.randint(1, 4), 0.7)
+                                                     rng.uniform(0.01, 0.015), 0.8, rng.randint(1, 4), 0.7)
                                        for _ in range(8)]),
     ('daisies', 30.0, (3.5, 0.25), [plants.flower(rng, stem, daisy, eye, rng.uniform(0.25, 0.55), rng.randint(15, 22),
-                                                  rng.uniform(0.011, 0.016), 0.1, 1, 0.6) for _ in range(6)]),
+                                                  rng.uniform(0.013, 0.022), 0.1, 1, 0.6) for _ in range(6)]),
     ('clover', 40.0, (2.5, 0.3), [plants.clover(rng, clover_leaf, clover, rng.uniform(0.07, 0.18),
                                                 rng.uniform(0.009, 0.012)) for _ in range(6)]),
     ('yarrow', 4.0, (7.0, 0.3), [plants.umbel(rng, stem, yarrow, rng.uniform(0.35, 0.6), rng.randint(30, 50),
@@ -74,14 +79,20 @@ for k, (name, density, clumps, variants) in enumerate(kinds):
                     far=70.0, fade=0.4, clumps=clumps, scale=(0.7, 1.3), tilt=0.2, grow=0.25)
 
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.4)
-leaf = materials.foliage('leaf', (0.07, 0.15, 0.03), 0.08, 0.35)
+leaves = [materials.foliage('leaf', (0.07, 0.15, 0.03), 0.08, 0.35),
+          materials.foliage('leaf_dark', (0.05, 0.1, 0.025), 0.06, 0.3),
+          materials.foliage('leaf_light', (0.1, 0.17, 0.04), 0.08, 0.4)]
 presets = [('small_maple', dict(scale=11.0, leaves=70, leafScale=0.3)), ('quaking_aspen', dict(leaves=50, leafScale=0.3)),
            ('small_maple', dict(scale=9.0, leaves=80, leafScale=0.32, branches=(0, 80, 20, 10))),
            ('white_birch', dict(leaves=40, leafScale=0.3)), ('small_maple', dict(scale=13.0, leaves=60, leafScale=0.3)),
-           ('quaking_aspen', dict(scale=10.0, leaves=45, leafScale=0.32))]
-trees = [plants.tree_mesh(name, 40 + k, bark, leaf, **extra) for k, (name, extra) in enumerate(presets)]
-scatter.scatter(ground, scatter.variants('trees', trees), 0.012, 23, mask='trees', scale=(0.7, 1.25), tilt=0.05,
-                stretch=0.12)
+           ('quaking_aspen', dict(scale=10.0, leaves=45, leafScale=0.32)),
+           ('small_maple', dict(scale=15.0, leaves=90, leafScale=0.28, branches=(0, 70, 25, 10))),
+           ('small_maple', dict(scale=7.0, leaves=60, leafScale=0.34)),
+           ('white_birch', dict(scale=12.0, leaves=50, leafScale=0.28)),
+           ('small_maple', dict(scale=12.0, leaves=75, leafScale=0.3, branches=(0, 60, 30, 10)))]
+trees = [plants.tree_mesh(name, 40 + k, bark, leaves[k % 3], **extra) for k, (name, extra) in enumerate(presets)]
+scatter.scatter(ground, scatter.variants('trees', trees), 0.012, 23, mask='trees', scale=(0.6, 1.35), tilt=0.06,
+                stretch=0.18)
 
 sky.clouds((-30000, 2000, 1400), (30000, 30000, 2800), seed=2.0, cell=4500.0, coverage=0.15, density=0.06,
            billow=260.0, multiple=0.35)

@@ -9,7 +9,7 @@ import bpy
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 825, exposure=-3.2, samples=20)
+shot = render.Shot(1200, 825, exposure=-3.2, samples=64)
 cam = shot.camera((0.0, 0.0, 1.7), yaw=0.0, pitch=3.0, equiv_mm=45.0, shift_y=0.1, focus=5.0, fstop=2.8)
 sky.sky(shot.scene, 32.0, 95.0, air=1.0, dust=1.2, ozone=1.0, altitude=2200.0)
 rng = random.Random(9)
@@ -66,22 +66,34 @@ husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, tra
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
 plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6, 2.6)) for _ in range(24)]
 
-# Rows 0.8 m apart running away from the camera, plants every 0.3 m with gaps.
-mesh = bpy.data.meshes.new('maize')
-verts = []
-for i in range(-18, 19):
+# Rows 0.8 m apart running away from the camera, plants every 0.3 m with
+# gaps; the stand thins out, and most of the field beyond is already cut
+# down to stubble.
+standing, cut = [], []
+for i in range(-40, 41):
     x0 = i * 0.8 + 0.35
     y = 2.2 + rng.uniform(0, 0.5)
-    while y < 45.0:
-        # The stand thins out: most of the field beyond is already cut.
-        if rng.random() > 0.12 + 0.85 * terrain.smoothstep(6.0, 18.0, y):
-            x = x0 + rng.uniform(-0.08, 0.08)
-            verts.append((x + 0.002 * y, y, land(x, y)))
+    while y < 160.0:
+        x = x0 + rng.uniform(-0.08, 0.08) + 0.002 * y
+        if abs(i) < 19 and y < 45.0 and rng.random() > 0.12 + 0.85 * terrain.smoothstep(6.0, 18.0, y):
+            standing.append((x, y, land(x, y)))
+        elif rng.random() < 0.85 and abs(x) < 0.55 * y + 3.0:
+            cut.append((x, y, land(x, y)))
         y += rng.uniform(0.22, 0.42)
-mesh.from_pydata(verts, [], [])
-rows = bpy.data.objects.new('maize', mesh)
-bpy.context.scene.collection.objects.link(rows)
-scatter.instance_points(rows, scatter.variants('maize', plants_), 91, scale=(0.8, 1.15), tilt=0.12)
+
+
+def points(name, verts):
+    mesh = bpy.data.meshes.new(name)
+    mesh.from_pydata(verts, [], [])
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    return obj
+
+
+scatter.instance_points(points('maize', standing), scatter.variants('maize', plants_), 91, scale=(0.8, 1.15),
+                        tilt=0.12)
+stubs = [plants.stubble(rng, stalk, leaf) for _ in range(16)]
+scatter.instance_points(points('stubble', cut), scatter.variants('stubble', stubs), 92, scale=(0.8, 1.2), tilt=0.1)
 
 sky.clouds((-40000, 4000, 4800), (40000, 50000, 6400), seed=9.0, cell=7000.0, coverage=-0.15, density=0.05,
            billow=600.0, multiple=0.35)

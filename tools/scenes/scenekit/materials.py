@@ -232,7 +232,7 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
 
 
 def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, translucency=0.35,
-             glow=(0.55, 0.36, 0.12), spread=0.08):
+             glow=(0.55, 0.36, 0.12), spread=0.04):
     """A withered grass leaf (maize, reed) in its UV space, u across and v
     along: parallel veins and a pale midrib, weathered streaks along the
     veins, a bleached tip, ragged edges and splits torn along the veins
@@ -250,6 +250,8 @@ def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, t
     streak = g.noise(g.vec('MULTIPLY', q, (40.0, 2.5, 1.0)), 1.0, 3.0, 0.6)
     blotch = g.noise(g.vec('MULTIPLY', q, (3.0, 8.0, 1.0)), 1.0, 4.0, 0.6)
     col = varied(g, color, spread, 0.25, 0.25)
+    # Some leaves weathered grey-brown, some still pale.
+    col = g.mix(g.remap(g.math('FRACT', g.mul(key, 0.37)), 0.7, 0.9), col, g.hsv(g.scale(col, 0.55), 0.48, 0.6))
     col = g.mix(g.remap(streak, 0.3, 0.7), g.scale(col, 0.7), g.scale(col, 1.25))
     col = g.mix(g.mul(g.remap(blotch, 0.66, 0.78), 0.6), col, g.scale(col, 0.6))
     bleached = g.mix(0.5, col, (0.42, 0.4, 0.36))

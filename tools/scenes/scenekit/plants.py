@@ -281,10 +281,10 @@ def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=1
     """A withered maize leaf: out and up from its node, arching over and
     drooping, often broken part way so that the rest hangs; twisted, curled,
     with bites torn out of its edges and a ragged tip."""
-    rise = rng.uniform(0.3, 1.25)
+    rise = rng.uniform(0.15, 0.9)
     d = Vector((math.cos(azimuth) * math.cos(rise), math.sin(azimuth) * math.cos(rise), math.sin(rise)))
-    droop = rng.uniform(1.2, 3.2)
-    broken = rng.uniform(0.2, 0.75) if rng.random() < 0.45 else None
+    droop = rng.uniform(1.8, 3.4)
+    broken = rng.uniform(0.2, 0.75) if rng.random() < 0.5 else None
     snap = rng.uniform(1.3, 2.6)
     spin = rng.uniform(-3.5, 3.5)
     curl = rng.uniform(0.05, 0.8)
@@ -426,10 +426,10 @@ def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2):
         a = phase + math.pi * k + rng.gauss(0, 0.35)  # alternate sides
         t = k / nodes
         length = rng.uniform(0.6, 1.0) * (1.0 - 0.6 * max(0.0, t - 0.6))
-        if rng.random() < 0.2:
+        if rng.random() < 0.12:
             length *= rng.uniform(0.25, 0.5)  # torn off short
         before = len(lv)
-        _maize_leaf(rng, lv, lf, lu, pts[k] + Vector((0, 0, 0.02)), a, length, rng.uniform(0.045, 0.06))
+        _maize_leaf(rng, lv, lf, lu, pts[k] + Vector((0, 0, 0.02)), a, length, rng.uniform(0.035, 0.048))
         seeds += [rng.random()] * (len(lv) - before)
     if snapped is None:
         top = pts[-1]
@@ -451,6 +451,34 @@ def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2):
         out = Vector((math.cos(a), math.sin(a), 0.0))
         direction = out * math.sin(droop) + Vector((0, 0, math.cos(droop)))
         parts += _ear(rng, pts[i] + out * 0.035, direction, kernel_mat, husk_mat)
+    return join(parts)
+
+
+def stubble(rng, stalk_mat, leaf_mat):
+    """What the harvester left of a maize plant: a stalk cut off a hand or
+    two above the ground, a leaf or two hanging from it, and a few dead
+    leaves lying round its foot."""
+    height = rng.uniform(0.08, 0.4)
+    lean = Vector((rng.gauss(0, 0.25), rng.gauss(0, 0.25), 1.0)).normalized()
+    r = rng.uniform(0.009, 0.014)
+    sv, sf, su = [], [], []
+    _tube(sv, sf, su, [Vector((0, 0, -0.05)) + lean * (height * i / 3) for i in range(4)], [r * 1.1, r, r, r], 7)
+    lv, lf, lu, seeds = [], [], [], []
+    for k in range(rng.randint(0, 4)):
+        before = len(lv)
+        if k < 2 and rng.random() < 0.5:
+            _maize_leaf(rng, lv, lf, lu, lean * (height * rng.uniform(0.3, 0.9)), rng.uniform(0, 6.28),
+                        rng.uniform(0.2, 0.5), rng.uniform(0.03, 0.05), 8)
+        else:
+            a = rng.uniform(0, 6.28)
+            _maize_leaf(rng, lv, lf, lu, Vector((math.cos(a), math.sin(a), 0.0)) * rng.uniform(0.05, 0.3), a,
+                        rng.uniform(0.25, 0.7), rng.uniform(0.03, 0.05), 8)
+        seeds += [rng.random()] * (len(lv) - before)
+    parts = [_object('stub', sv, sf, stalk_mat, uvs=su)]
+    if lv:
+        leaves = _object('litter', lv, lf, leaf_mat, uvs=lu)
+        leaves.data.attributes.new('seed', 'FLOAT', 'POINT').data.foreach_set('value', seeds)
+        parts.append(leaves)
     return join(parts)
 
 
