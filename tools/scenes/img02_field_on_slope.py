@@ -40,12 +40,15 @@ materials.air((0.55, 0.66, 0.85), 0.0, 30000.0)
 # that take over where single tufts would be too many, out to the crest.
 grass_mat = materials.foliage('grass', (0.1, 0.19, 0.045), 0.08, 0.4, dry=0.3, dry_color=(0.3, 0.28, 0.1))
 hay_mat = materials.foliage('hay', (0.2, 0.2, 0.08), 0.08, 0.4, dry=0.8, dry_color=(0.36, 0.3, 0.14))
+panicle = materials.simple('panicle', (0.3, 0.25, 0.2), 0.7, spread=0.08, translucency=0.3)
 tufts = [plants.grass_tuft(rng, hay_mat if k % 4 == 0 else grass_mat, blades=rng.randint(25, 45),
-                           height=rng.uniform(0.2, 0.45), lean=rng.uniform(0.2, 0.5)) for k in range(12)]
+                           height=rng.uniform(0.2, 0.45), lean=rng.uniform(0.2, 0.5), heads=rng.randint(0, 3),
+                           head_mat=panicle) for k in range(12)]
 swards = [plants.grass_tuft(rng, hay_mat if k % 4 == 0 else grass_mat, blades=rng.randint(450, 600),
-                            height=rng.uniform(0.22, 0.4), radius=0.6, lean=rng.uniform(0.25, 0.5)) for k in range(9)]
+                            height=rng.uniform(0.22, 0.4), radius=0.6, lean=rng.uniform(0.25, 0.5),
+                            heads=rng.randint(5, 30), head_mat=panicle) for k in range(9)]
 hay = [plants.grass_tuft(rng, hay_mat, blades=rng.randint(350, 500), height=rng.uniform(0.3, 0.5), radius=0.6,
-                         lean=rng.uniform(0.3, 0.6)) for k in range(5)]
+                         lean=rng.uniform(0.3, 0.6), heads=rng.randint(20, 50), head_mat=panicle) for k in range(5)]
 scatter.scatter(ground, scatter.variants('tufts', tufts), 110.0, 21, (0, 0), near=2.5, falloff=1.45, far=24.0,
                 fade=0.5, scale=(0.6, 1.3), grow=0.35, tilt=0.12)
 scatter.scatter(ground, scatter.variants('swards', swards), 5.0, 24, (0, 0), near=12.0, falloff=0.8, far=175.0,

@@ -53,7 +53,9 @@ def _blade(verts, faces, uvs, base, direction, side, length, width, bend, segmen
         faces += [(a, a + 1, a + 4, a + 3), (a + 1, a + 2, a + 5, a + 4)]
 
 
-def grass_tuft(rng, material, blades=40, height=0.35, radius=0.08, lean=0.35, dry=None):
+def grass_tuft(rng, material, blades=40, height=0.35, radius=0.08, lean=0.35, dry=None, heads=0, head_mat=None):
+    """A tuft of blades; with `heads`, that many flowering stems stand above
+    it, each with a loose panicle of spikelets (in `head_mat`)."""
     verts, faces, uvs = [], [], []
     for _ in range(blades):
         a = rng.uniform(0, 2 * math.pi)
@@ -65,7 +67,25 @@ def grass_tuft(rng, material, blades=40, height=0.35, radius=0.08, lean=0.35, dr
         length = height * rng.uniform(0.45, 1.25)
         _blade(verts, faces, uvs, base, d, side, length, rng.uniform(0.0025, 0.005), rng.uniform(0.2, 1.6), 4,
                fold=0.3, twist=rng.uniform(-1.2, 1.2))
-    return _object('tuft', verts, faces, material, uvs=uvs)
+    hv, hf = [], []
+    for _ in range(heads):
+        a, r = rng.uniform(0, 2 * math.pi), radius * math.sqrt(rng.random())
+        lean_ = Vector((math.cos(a) * rng.uniform(0.05, 0.3), math.sin(a) * rng.uniform(0.05, 0.3), 1.0))
+        _blade(verts, faces, uvs, (r * math.cos(a), r * math.sin(a), -0.02), lean_, (-math.sin(a), math.cos(a), 0),
+               height * rng.uniform(1.2, 1.9), 0.0012, rng.uniform(0.1, 0.6), 4)
+        top = Vector(verts[-2])
+        axis = (top - Vector(verts[-5])).normalized()
+        span = rng.uniform(0.05, 0.12)
+        for k in range(rng.randint(8, 16)):
+            b = rng.uniform(0, 2 * math.pi)
+            at = top - axis * (span * k / 16)
+            d = axis * rng.uniform(0.6, 1.2) + Vector((math.cos(b), math.sin(b), 0)) * rng.uniform(0.2, 0.6)
+            _blade(hv, hf, [], tuple(at), d, (-math.sin(b), math.cos(b), 0), rng.uniform(0.008, 0.02), 0.0015,
+                   rng.uniform(0.0, 0.8), 2)
+    tuft = _object('tuft', verts, faces, material, uvs=uvs)
+    if not hv:
+        return tuft
+    return join([tuft, _object('panicles', hv, hf, head_mat or material)])
 
 
 def _head(rng, pv, pf, cv, cf, top, facing, petals, petal_len, cup):
