@@ -85,10 +85,10 @@ bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.4)
 leaves = [materials.foliage('leaf', (0.07, 0.15, 0.03), 0.08, 0.35),
           materials.foliage('leaf_dark', (0.05, 0.1, 0.025), 0.06, 0.3),
           materials.foliage('leaf_light', (0.1, 0.17, 0.04), 0.08, 0.4)]
-presets = [('small_maple', dict(scale=11.0, leaves=70, leafScale=0.3)), ('quaking_aspen', dict(leaves=50, leafScale=0.3)),
+presets = [('small_maple', dict(scale=11.0, leaves=70, leafScale=0.3)), ('small_maple', dict(scale=10.0, leaves=85, leafScale=0.3, branches=(0, 90, 20, 10))),
            ('small_maple', dict(scale=9.0, leaves=80, leafScale=0.32, branches=(0, 80, 20, 10))),
-           ('white_birch', dict(leaves=40, leafScale=0.3)), ('small_maple', dict(scale=13.0, leaves=60, leafScale=0.3)),
-           ('quaking_aspen', dict(scale=10.0, leaves=45, leafScale=0.32)),
+           ('white_birch', dict(leaves=60, leafScale=0.3)), ('small_maple', dict(scale=13.0, leaves=60, leafScale=0.3)),
+           ('white_birch', dict(scale=10.0, leaves=70, leafScale=0.3)),
            ('small_maple', dict(scale=15.0, leaves=90, leafScale=0.28, branches=(0, 70, 25, 10))),
            ('small_maple', dict(scale=7.0, leaves=60, leafScale=0.34)),
            ('white_birch', dict(scale=12.0, leaves=50, leafScale=0.28)),

@@ -51,7 +51,7 @@ without_centre(far, 1381)
 soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15), soil=(0.16, 0.12, 0.08),
                         patch=8.0, dryness=0.6, soil_amount=0.6)
 rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=3300.0, snow_soft=90.0, scale=60.0,
-                      veg=(0.05, 0.07, 0.03), veg_line=2300.0, hollows=('hollow', 8.0))
+                      veg=(0.05, 0.07, 0.03), veg_line=2300.0, hollows=('hollow', 12.0))
 ground.data.materials.append(soil)
 far.data.materials.append(soil)
 far.data.materials.append(rock)
