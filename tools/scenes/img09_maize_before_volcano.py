@@ -95,7 +95,7 @@ scatter.instance_points(points('maize', standing), scatter.variants('maize', pla
 stubs = [plants.stubble(rng, stalk, leaf) for _ in range(16)]
 scatter.instance_points(points('stubble', cut), scatter.variants('stubble', stubs), 92, scale=(0.8, 1.2), tilt=0.1)
 
-sky.clouds((-40000, 4000, 4800), (40000, 50000, 6400), seed=9.0, cell=7000.0, coverage=-0.15, density=0.05,
-           billow=600.0, multiple=0.35)
+sky.clouds((-40000, 4000, 4000), (40000, 50000, 6500), seed=11.0, cell=5000.0, coverage=-0.1, density=0.05,
+           billow=500.0, multiple=0.35)
 shot.develop()
 shot.render()
