@@ -67,8 +67,8 @@ clover = materials.simple('clover', (0.5, 0.16, 0.3), 0.6, spread=0.06, transluc
 clover_leaf = materials.simple('clover_leaf', (0.06, 0.14, 0.03), 0.5, spread=0.06, translucency=0.2)
 yarrow = materials.simple('yarrow', (0.75, 0.73, 0.66), 0.6, spread=0.04, translucency=0.2)
 kinds = [
-    ('buttercups', 40.0, (5.0, 0.35), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.25, 0.6), 5,
-                                                     rng.uniform(0.01, 0.015), 0.8, rng.randint(1, 4), 0.7)
+    ('buttercups', 60.0, (6.0, 0.4), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.25, 0.6), 5,
+                                                     rng.uniform(0.012, 0.017), 0.8, rng.randint(1, 4), 0.5)
                                        for _ in range(8)]),
     ('daisies', 30.0, (3.5, 0.25), [plants.flower(rng, stem, daisy, eye, rng.uniform(0.25, 0.55), rng.randint(15, 22),
                                                   rng.uniform(0.013, 0.022), 0.1, 1, 0.6) for _ in range(6)]),
@@ -78,7 +78,7 @@ kinds = [
                                                rng.uniform(0.02, 0.035)) for _ in range(4)]),
 ]
 for k, (name, density, clumps, variants) in enumerate(kinds):
-    scatter.scatter(ground, scatter.variants(name, variants), density, 25 + k, (0, 0), near=3.0, falloff=1.5,
+    scatter.scatter(ground, scatter.variants(name, variants), density, 25 + k, (0, 0), near=3.0, falloff=1.2,
                     far=70.0, fade=0.4, clumps=clumps, scale=(0.7, 1.3), tilt=0.2, grow=0.25)
 
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.4)
