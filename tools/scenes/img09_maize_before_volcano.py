@@ -11,7 +11,7 @@ from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E
 
 shot = render.Shot(1200, 825, exposure=-3.2, samples=64)
 cam = shot.camera((0.0, 0.0, 1.7), yaw=0.0, pitch=3.0, equiv_mm=45.0, shift_y=0.1, focus=5.0, fstop=2.8)
-sky.sky(shot.scene, 32.0, 95.0, air=1.0, dust=1.2, ozone=1.0, altitude=2200.0)
+sky.sky(shot.scene, 22.0, 105.0, air=1.0, dust=1.2, ozone=1.0, altitude=2200.0)
 rng = random.Random(9)
 materials.air((0.55, 0.66, 0.88), 1.4, 60000.0)
 
