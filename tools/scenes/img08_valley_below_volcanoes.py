@@ -58,22 +58,22 @@ def layout(g, pos):
     parcel's number and the coordinates along and across its strips."""
     bend = g.vec('SUBTRACT', g.noise(pos, 1 / 2500.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
     p = g.vec('ADD', g.vec('MULTIPLY', pos, (1, 1, 0)), g.vec('MULTIPLY', bend, (90.0, 90.0, 0.0)))
-    cr, cg, cb = g.xyz(g.voronoi(p, 1 / 650.0, output='Color'))
-    border = g.mul(g.voronoi(p, 1 / 650.0, feature='DISTANCE_TO_EDGE'), 650.0)
+    cr, cg, cb = g.xyz(g.voronoi(p, 1 / 800.0, output='Color'))
+    border = g.mul(g.voronoi(p, 1 / 800.0, feature='DISTANCE_TO_EDGE'), 800.0)
     x, y, _ = g.xyz(p)
     a = g.add(0.3, g.mul(g.sub(cr, 0.5), 2.4))
     ca, sa = g.math('COSINE', a), g.math('SINE', a)
     u = g.add(g.mul(x, ca), g.mul(y, sa))
     v = g.sub(g.mul(y, ca), g.mul(x, sa))
     # Strips of uneven width: a slow wobble in their count across the parcel.
-    width = g.add(30.0, g.mul(cg, 120.0))
+    width = g.add(40.0, g.mul(cg, 150.0))
     across = g.math('DIVIDE', u, width)
     wobble = g.noise(g.combine(g.mul(across, 0.3), g.mul(cb, 97.0), 0.0), 1.0, 1.0, 0.5)
     t = g.add(across, g.mul(g.sub(wobble, 0.5), 1.6))
     k = g.math('FLOOR', t)
     ft = g.sub(t, k)
     eu = g.mul(g.math('MINIMUM', ft, g.sub(1.0, ft)), width)
-    length = g.add(110.0, g.mul(g.math('FRACT', g.add(g.mul(k, 0.618034), g.mul(cb, 5.3))), 380.0))
+    length = g.add(150.0, g.mul(g.math('FRACT', g.add(g.mul(k, 0.618034), g.mul(cb, 5.3))), 450.0))
     s = g.add(g.math('DIVIDE', v, length), g.math('FRACT', g.add(g.mul(k, 0.414214), g.mul(cr, 3.1))))
     j = g.math('FLOOR', s)
     fs = g.sub(s, j)
@@ -95,12 +95,12 @@ def constant_ramp(g, fac, stops):
 
 # Crops by field number, and per crop how strongly it shows swaths, tramlines
 # and furrows (red, green, blue of the second ramp).
-CROPS = [(0.0, (0.085, 0.06, 0.04)),    # ploughed
+CROPS = [(0.0, (0.09, 0.07, 0.04)),     # ploughed
          (0.16, (0.24, 0.2, 0.11)),     # stubble
          (0.3, (0.06, 0.11, 0.028)),    # winter wheat
          (0.46, (0.075, 0.12, 0.04)),   # pasture
          (0.62, (0.26, 0.2, 0.085)),    # ripe barley
-         (0.72, (0.15, 0.11, 0.07)),    # harrowed
+         (0.72, (0.15, 0.12, 0.07)),    # harrowed
          (0.8, (0.12, 0.15, 0.05)),     # hay, cut in swaths
          (0.9, (0.1, 0.1, 0.045))]      # young maize on soil
 WORK = [(0.0, (0.25, 0.0, 1.0)), (0.16, (0.35, 0.3, 0.0)), (0.3, (0.1, 1.0, 0.0)), (0.46, (0.0, 0.0, 0.0)),
@@ -125,7 +125,7 @@ def fields_material():
     furrow = g.mul(g.add(g.math('SINE', g.mul(row, 8.0)), 1.0), 0.5)
     work_r, work_g, work_b = g.xyz(constant_ramp(g, field, WORK))
     crop = constant_ramp(g, field, CROPS)
-    crop = g.hsv(crop, g.add(0.48, g.mul(f3, 0.04)), g.add(0.85, g.mul(f2, 0.3)), g.add(0.8, g.mul(f3, 0.4)))
+    crop = g.hsv(crop, g.add(0.48, g.mul(f3, 0.04)), g.add(0.85, g.mul(f2, 0.3)), g.add(0.85, g.mul(f3, 0.3)))
     fine = g.noise(pos, 1 / 6.0, 5.0, 0.6)
     patchy = g.noise(pos, 1 / 70.0, 4.0, 0.55)
     col = g.mix(g.mul(g.mul(swath, work_r), fade), crop, g.scale(crop, 0.72))
@@ -150,7 +150,7 @@ def fields_material():
 
 
 fields = fields_material()
-rock = materials.rock('slopes', (0.12, 0.105, 0.095), snow_line=3600.0, snow_soft=110.0, scale=80.0,
+rock = materials.rock('slopes', (0.12, 0.105, 0.095), snow_line=3050.0, snow_soft=110.0, scale=80.0,
                       veg=(0.05, 0.09, 0.03), veg_line=2600.0, gully='gully', scree=(0.3, 0.28, 0.26))
 for obj in (ground, cones):
     obj.data.materials.append(fields)
@@ -158,7 +158,6 @@ for obj in (ground, cones):
 for poly in cones.data.polygons:
     if poly.center.z > 900.0:
         poly.material_index = 1
-materials.air((0.58, 0.68, 0.88), 0.0, 60000.0)
 
 
 def sized(obj, height):
@@ -198,6 +197,56 @@ scatter.scatter(ground, scatter.variants('hedges', bushes), 0.35, 81, (0, 0), ne
                 far=9000.0, scale=(0.6, 1.4), stretch=0.3, tilt=0.1, grow=0.6, keep=borders(0.0, 0.35, 1.6))
 scatter.scatter(ground, scatter.variants('tree_rows', trees), 0.08, 82, (0, 0), near=1200.0, falloff=1.6,
                 far=9000.0, scale=(0.7, 1.3), stretch=0.2, tilt=0.05, grow=0.4, keep=borders(0.35, 0.47, 2.0))
+
+
+
+def house(rng, wall, roof):
+    """A farmhouse or barn: walls of its own size under a gable roof."""
+    w, d, h = rng.uniform(6.0, 16.0), rng.uniform(5.0, 9.0), rng.uniform(3.0, 6.5)
+    ridge = h + d * rng.uniform(0.3, 0.55)
+    o = 0.5  # eaves
+    verts = [(-w / 2, -d / 2, -1), (w / 2, -d / 2, -1), (w / 2, d / 2, -1), (-w / 2, d / 2, -1),
+             (-w / 2, -d / 2, h), (w / 2, -d / 2, h), (w / 2, d / 2, h), (-w / 2, d / 2, h),
+             (-w / 2 - o, -d / 2 - o, h - o * 0.5), (w / 2 + o, -d / 2 - o, h - o * 0.5), (w / 2 + o, 0, ridge),
+             (-w / 2 - o, 0, ridge), (w / 2 + o, d / 2 + o, h - o * 0.5), (-w / 2 - o, d / 2 + o, h - o * 0.5),
+             (-w / 2, 0, ridge - 0.3), (w / 2, 0, ridge - 0.3)]
+    faces = [(0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7), (5, 6, 15), (7, 4, 14),
+             (8, 9, 10, 11), (11, 10, 12, 13)]
+    mesh = bpy.data.meshes.new('house')
+    mesh.from_pydata(verts, [], faces)
+    mesh.materials.append(wall)
+    mesh.materials.append(roof)
+    for poly in mesh.polygons:
+        poly.material_index = 1 if poly.index >= 6 else 0
+    obj = bpy.data.objects.new('house', mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    return obj
+
+
+# Farmsteads: a few buildings each, by the lane and out among the fields.
+wall = materials.simple('wall', (0.45, 0.42, 0.37), 0.8, spread=0.08)
+roof = materials.simple('roof', (0.22, 0.09, 0.05), 0.6, spread=0.1)
+houses = [house(rng, wall, roof) for _ in range(8)]
+half = math.radians(shot.half_fov)
+spots = []
+while len(spots) < 120:
+    y = 900.0 + 8000.0 * rng.random() ** 1.5
+    x = (400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0) + rng.choice((-1, 1)) * rng.uniform(15, 40)
+         if rng.random() < 0.4 else rng.uniform(-1.0, 1.0) * y * math.tan(half))
+    if abs(math.atan2(x, y)) < half and base(x, y) < 600.0:
+        for _ in range(rng.randint(1, 4)):
+            px, py = x + rng.uniform(-30, 30), y + rng.uniform(-30, 30)
+            spots.append((px, py, base(px, py)))
+mesh = bpy.data.meshes.new('farms')
+mesh.from_pydata(spots, [], [])
+farms = bpy.data.objects.new('farms', mesh)
+bpy.context.scene.collection.objects.link(farms)
+scatter.instance_points(farms, scatter.variants('houses', houses), 83, scale=(0.8, 1.2), stretch=0.1, tilt=0.0)
+materials.air((0.58, 0.68, 0.88), 0.0, 60000.0)
+# The haze's glow on the instanced plants and houses must not make them
+# lights: millions of emitting triangles would swamp the light sampling.
+for m in (leaf, leaf_light, bark, wall, roof):
+    m.cycles.sample_as_light = False
 
 sky.clouds((-40000, 6000, 4200), (40000, 50000, 5800), seed=8.0, cell=9000.0, coverage=-0.05, density=0.05,
            billow=800.0, multiple=0.35)
