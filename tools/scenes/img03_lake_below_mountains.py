@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-3.8, samples=48)
+shot = render.Shot(1200, 900, exposure=-3.8, samples=40)
 shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=-9.0, equiv_mm=36.0, shift_y=0.1, focus=7.0, fstop=2.8)
 sky.sky(shot.scene, 34.0, -110.0, air=1.0, dust=1.2, ozone=1.0, altitude=900.0)
 rng = random.Random(3)
@@ -68,16 +68,18 @@ massif = terrain.fan('massif', (0, 0), 0.0, shot.half_fov + 2, 2800.0, 45000.0, 
                      attributes=[('gully', lambda x, y, z: relief.gully(x, y))], hole=True)
 
 materials.air((0.44, 0.58, 0.9), 1.7, 24000.0)
-mountain = materials.rock('mountain', (0.1, 0.097, 0.094), snow_line=850.0, snow_soft=60.0, scale=60.0,
+mountain = materials.rock('mountain', (0.1, 0.097, 0.094), snow_line=780.0, snow_soft=60.0, scale=60.0,
                           veg=(0.022, 0.035, 0.016), veg_line=650.0, gully='gully', scree=(0.24, 0.23, 0.215),
-                          relief=8.0)
+                          relief=8.0, couloirs=1.0)
 materials.air((0.55, 0.66, 0.85), 0.0, 40000.0)
 massif.data.materials.append(mountain)
 ground.data.materials.append(materials.shore('shore', sand=(0.17, 0.15, 0.125), wet=(0.07, 0.06, 0.05),
                                              water_z=WATER, wet_band=0.06, gravel=0.6))
 
 # A shore of every size from grit to cobbles, each kind in its own drifts.
-stone = materials.stone('pebble', water_z=WATER, wet_band=0.05)
+stone = materials.stone('pebble', ((0.2, 0.19, 0.17), (0.08, 0.085, 0.09), (0.26, 0.22, 0.17), (0.13, 0.125, 0.12),
+                                   (0.17, 0.125, 0.095), (0.3, 0.29, 0.27), (0.1, 0.11, 0.09), (0.16, 0.15, 0.15)),
+                        water_z=WATER, wet_band=0.05)
 
 
 def stones(n, lo, hi, flat, angular=False):
@@ -85,8 +87,8 @@ def stones(n, lo, hi, flat, angular=False):
 
 
 kinds = [('grit', stones(10, 0.004, 0.01, (0.4, 0.8)), 4000.0, 41, 'pebbles', 2.0, (0.6, 1.5)),
-         ('gravel', stones(12, 0.012, 0.03, (0.35, 0.75)), 700.0, 42, 'pebbles', 1.7, (0.5, 1.6)),
-         ('pebbles', stones(16, 0.035, 0.07, (0.35, 0.7)), 140.0, 43, 'wet', 1.5, (0.6, 1.5)),
+         ('gravel', stones(12, 0.012, 0.03, (0.5, 0.9)), 700.0, 42, 'pebbles', 1.7, (0.5, 1.6)),
+         ('pebbles', stones(16, 0.035, 0.07, (0.45, 0.9)), 140.0, 43, 'wet', 1.5, (0.6, 1.5)),
          ('cobbles', stones(8, 0.09, 0.2, (0.45, 0.85)) + stones(4, 0.1, 0.2, (0.6, 0.9), True), 5.0, 44,
           'cobbles', 1.2, (0.5, 1.4)),
          ('boulders', stones(3, 0.3, 0.5, (0.6, 0.9), True), 0.06, 45, 'wet', 1.0, (0.7, 1.3))]
@@ -99,7 +101,7 @@ lake.location.z = WATER
 lake.data.materials.append(materials.water('lake', rough=0.01, ripple=0.12, ripple_scale=1.6, clear=True,
                                            absorb=(0.45, 0.75, 0.7), absorb_density=0.8, lit_bed=True))
 
-sky.clouds((-30000, 5000, 2600), (30000, 40000, 4200), seed=3.0, cell=6000.0, coverage=-0.35, density=0.06,
+sky.clouds((-30000, 5000, 2700), (30000, 40000, 4600), seed=3.0, cell=5000.0, coverage=0.3, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

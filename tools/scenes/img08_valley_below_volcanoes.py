@@ -21,10 +21,10 @@ PEAKS = [(-8000.0, 27000.0, 4700.0, 9000.0, 1.0), (9500.0, 33000.0, 5100.0, 1000
 
 def base(x, y):
     valley = terrain.fbm(x, y, 2500.0, 4, 3.0) * 12.0 + 0.0012 * (y - 3000.0) * 30 * terrain.smoothstep(0, 12000, y)
-    hills = (terrain.fbm(x, y, 1800.0, 6, 6.0) + 0.4) * 300.0 * terrain.smoothstep(3500.0, 8000.0, abs(x) + 0.15 * y)
+    hills = (terrain.fbm(x, y, 2600.0, 5, 6.0) + 0.4) * 300.0 * terrain.smoothstep(3500.0, 8000.0, abs(x) + 0.15 * y)
     v = max(terrain.volcano(x, y, cx, cy, h, r, s, gully=0.12) for cx, cy, h, r, s in PEAKS)
     # Old lava ridges and a parasitic cone break the cones' symmetry.
-    v += (terrain.fbm(x, y, 3500.0, 4, 5.0) + 0.3) * 220.0 * terrain.smoothstep(150.0, 1800.0, v)
+    v += (terrain.fbm(x, y, 5000.0, 3, 5.0) + 0.3) * 220.0 * terrain.smoothstep(150.0, 1800.0, v)
     v = max(v, terrain.volcano(x, y, -2500.0, 22500.0, 1500.0, 2600.0, 6.0, gully=0.15))
     distant = (terrain.fbm(x, y, 6000.0, 5, 9.0) + 0.5) * 900.0 * terrain.smoothstep(36000.0, 50000.0, y)
     return valley + hills + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
@@ -150,8 +150,12 @@ def fields_material():
 
 
 fields = fields_material()
+# Clearer air high up: the snow stands out brighter than the valley's haze.
+materials.air((0.58, 0.68, 0.88), 3.0, 85000.0)
 rock = materials.rock('slopes', (0.12, 0.105, 0.095), snow_line=3050.0, snow_soft=110.0, scale=80.0,
-                      veg=(0.05, 0.09, 0.03), veg_line=2600.0, gully='gully', scree=(0.3, 0.28, 0.26))
+                      veg=(0.05, 0.09, 0.03), veg_line=2600.0, gully='gully', scree=(0.3, 0.28, 0.26),
+                      relief=10.0, couloirs=0.8)
+materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
 for obj in (ground, cones):
     obj.data.materials.append(fields)
     obj.data.materials.append(rock)
@@ -248,7 +252,7 @@ materials.air((0.58, 0.68, 0.88), 0.0, 60000.0)
 for m in (leaf, leaf_light, bark, wall, roof):
     m.cycles.sample_as_light = False
 
-sky.clouds((-40000, 6000, 4200), (40000, 50000, 5800), seed=8.0, cell=9000.0, coverage=-0.05, density=0.05,
-           billow=800.0, multiple=0.35)
+sky.clouds((-40000, 6000, 4200), (40000, 50000, 6200), seed=8.0, cell=8000.0, coverage=0.3, density=0.05,
+           billow=500.0, multiple=0.35)
 shot.develop()
 shot.render()

@@ -98,14 +98,16 @@ def meadow(name='meadow', lush=(0.09, 0.16, 0.035), dry=(0.2, 0.19, 0.07), soil=
 
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
-         veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3):
+         veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
     broken up by drifts rather than stripes; with veg below veg_line, scrub.
     `gully` names a point attribute (0 on ridges, 1 where water runs, as
     terrain.Relief.gully): snow reaches down the gullies and leaves the
     ridges bare, and pale scree fills the gullies' mouths. `relief` is the
     depth in metres of the cracks' and ledges' bump: metres for a mountain
-    seen from kilometres away, where finer relief would not show."""
+    seen from kilometres away, where finer relief would not show.
+    `couloirs` (0..1) cuts steep faces with chutes running down them, too
+    fine for the mesh, dark rock or, high up, lines of snow."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -121,6 +123,19 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     col = g.mix(g.mul(g.remap(fine, 0.55, 0.7), lichen), col, (0.30, 0.30, 0.22))
     col = g.mix(g.remap(cracks, 0.0, 0.05), g.scale(col, 0.75), col)
     h = g.add(g.mul(fine, 0.5), g.mul(g.remap(cracks, 0.0, 0.08), 0.5))
+    chute = None
+    if couloirs > 0:
+        # Noise stretched downhill on steep ground; its mid-level lines,
+        # sharpened, are the chutes, with ribs between them.
+        tall = g.vec('MULTIPLY', p, (1.0, 1.0, 0.3))
+        n2 = g.noise(tall, 1.0 / (scale * 2.5), 4.0, 0.55, distortion=0.4)
+        line = g.math('ABSOLUTE', g.sub(n2, 0.5))
+        steep = g.remap(nz, 0.85, 0.6)
+        chute = g.mul(g.mul(g.remap(line, 0.05, 0.0), steep), couloirs)
+        rib = g.mul(g.remap(line, 0.08, 0.25), steep)
+        col = g.mix(chute, col, g.scale(col, 0.55))
+        col = g.mix(g.mul(rib, 0.4 * couloirs), col, g.scale(col, 1.25))
+        h = g.add(h, g.mul(g.sub(line, chute), 2.0 * couloirs))
     wet = None
     if gully is not None:
         # Scree on the slopes below the gullies, not on the flats beneath.
@@ -144,6 +159,9 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
             flat = g.add(flat, g.mul(wet, 0.25))
         flat = g.remap(flat, 0.42, 0.62)
         s = g.mul(above, flat)
+        if chute is not None:
+            high = g.remap(g.add(pz, drift), snow_line - snow_soft * 6, snow_line)
+            s = g.math('MAXIMUM', s, g.mul(chute, high))
         s = g.math('MAXIMUM', s, g.mul(above, g.remap(pz, snow_line + snow_soft * 8, snow_line + snow_soft * 14)))
         snow_col = g.mix(g.remap(fine, 0.3, 0.7), (0.82, 0.84, 0.88), (0.92, 0.93, 0.96))
         col = g.mix(s, col, snow_col)
@@ -286,12 +304,15 @@ def shore(name='shore', sand=(0.36, 0.31, 0.24), wet=(0.14, 0.12, 0.09), water_z
 
 def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 0.23, 0.19), (0.17, 0.14, 0.12)),
           water_z=None, wet_band=0.1):
-    """Pebbles of several rock kinds: speckled, veined, each its own tint;
-    with water_z, darker, richer and glossy where the water wets them."""
+    """Pebbles of several rock kinds (a colour each in `palette`): speckled,
+    veined, each its own tint; with water_z, darker, richer and glossy where
+    the water wets them."""
     mat, g = _new(name)
     p = object_pos(g)
     rnd = g.out('ShaderNodeObjectInfo', 'Random')
-    base = g.ramp(rnd, [(0.0, palette[0]), (0.35, palette[1]), (0.7, palette[2]), (1.0, palette[3])])
+    base = g.ramp(rnd, [(k / len(palette), c) for k, c in enumerate(palette)])
+    base.node.color_ramp.interpolation = 'CONSTANT'
+    base = varied(g, base, 0.03, 0.2, 0.2)
     speck = g.noise(p, 60.0, 2.0, 0.6)
     vein = g.node('ShaderNodeTexWave', {'Vector': p, 'Scale': 3.0, 'Distortion': 8.0, 'Detail': 3.0}).outputs['Fac']
     col = g.mix(g.remap(speck, 0.55, 0.7), base, g.scale(base, 1.5))
