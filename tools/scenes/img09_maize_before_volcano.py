@@ -3,7 +3,6 @@ import os
 import random
 import sys
 
-import bmesh
 import bpy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -16,29 +15,23 @@ rng = random.Random(9)
 materials.air((0.55, 0.66, 0.88), 1.4, 60000.0)
 
 
-def land(x, y):
+def base(x, y):
     plain = terrain.fbm(x, y, 800.0, 4, 1.0) * 25.0 * terrain.smoothstep(100.0, 2000.0, y)
     v = terrain.volcano(x, y, 1500.0, 19000.0, 4300.0, 8500.0, 4.0)
     return plain + v + terrain.fbm(x, y, 3.0, 3, 2.0) * 0.06
 
 
-def hollow(x, y, z):
-    """How far the ground lies below the mean of its neighbours 120 m away:
-    positive in gullies, where snow outlasts the ridges."""
-    if z < 1500.0:
-        return 0.0
-    d = 120.0
-    return (land(x + d, y) + land(x - d, y) + land(x, y + d) + land(x, y - d)) / 4.0 - z
+# The face of the volcano that the camera sees, worn into gullies by rain.
+relief = terrain.Relief(-9000.0, 9000.0, 12000.0, 21000.0, 100.0, base)
+relief.erode(30000, seed=9, steps=80, capacity=3.0, deposition=0.05, inertia=0.1)
 
 
-def without_centre(obj, cols):
-    """Drops a fan's centre row and the spokes to it, leaving a ring."""
-    bm = bmesh.new()
-    bm.from_mesh(obj.data)
-    bm.verts.ensure_lookup_table()
-    bmesh.ops.delete(bm, geom=[bm.verts[i] for i in range(cols)], context='VERTS')
-    bm.to_mesh(obj.data)
-    bm.free()
+def land(x, y):
+    """The eroded relief where it was computed, blending into the raw one."""
+    w = min(1.0, terrain.smoothstep(10500.0, 9300.0, y) + terrain.smoothstep(19500.0, 20700.0, y) +
+            terrain.smoothstep(9000.0, 10300.0, abs(x - 1500.0)))
+    eroded = relief.height(x, y) if w < 1.0 else 0.0
+    return eroded * (1 - w) + base(x, y) * w
 
 
 cam.location.z = land(0.0, 0.0) + 1.7
@@ -46,12 +39,12 @@ cam.location.z = land(0.0, 0.0) + 1.7
 # three of its spokes to each of the near fan's, so the rings meet.
 ground = terrain.fan('plain', (0, 0), 0.0, shot.half_fov + 15, 0.4, 6000.0, 300, 460, land)
 far = terrain.fan('volcano', (0, 0), 0.0, shot.half_fov + 15, 6000.0, 80000.0, 700, 1380, land,
-                  attributes=[('hollow', hollow)])
-without_centre(far, 1381)
+                  attributes=[('gully', lambda x, y, z: relief.gully(x, y))], hole=True)
 soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15), soil=(0.16, 0.12, 0.08),
                         patch=8.0, dryness=0.6, soil_amount=0.6)
 rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=3300.0, snow_soft=90.0, scale=60.0,
-                      veg=(0.05, 0.07, 0.03), veg_line=2300.0, hollows=('hollow', 12.0))
+                      veg=(0.05, 0.07, 0.03), veg_line=2300.0, gully='gully', scree=(0.3, 0.28, 0.26),
+                      relief=10.0)
 ground.data.materials.append(soil)
 far.data.materials.append(soil)
 far.data.materials.append(rock)

@@ -204,19 +204,22 @@ def fallen_leaf(rng, material):
     return _object('fallen', verts, faces, material)
 
 
-def pebble(rng, material, size=0.05, flat=0.55):
-    bpy.ops.mesh.primitive_ico_sphere_add(subdivisions=3, radius=1.0)
+def pebble(rng, material, size=0.05, flat=0.55, angular=False):
+    """A water-worn pebble, or with `angular` a freshly broken stone: fewer,
+    flat facets and a lumpier outline."""
+    bpy.ops.mesh.primitive_ico_sphere_add(subdivisions=2 if angular else 3, radius=1.0)
     obj = bpy.context.active_object
     seed = rng.uniform(0, 100)
     sx, sy, sz = rng.uniform(0.7, 1.3), rng.uniform(0.6, 1.1), rng.uniform(flat * 0.6, flat * 1.3)
+    lump = 0.4 if angular else 0.22
     for v in obj.data.vertices:
         p = v.co
         n = noise.noise(p * 1.3 + Vector((seed, 0, 0)), noise_basis='PERLIN_NEW')
         n2 = noise.noise(p * 3.5 + Vector((0, seed, 0)), noise_basis='PERLIN_NEW')
-        r = 1.0 + 0.22 * n + 0.05 * n2
+        r = 1.0 + lump * n + 0.05 * n2
         v.co = Vector((p.x * sx * r, p.y * sy * r, max(p.z * sz * r, -0.25 * sz))) * size
     for p in obj.data.polygons:
-        p.use_smooth = True
+        p.use_smooth = not angular
     obj.data.materials.append(material)
     obj.name = 'pebble'
     return obj

@@ -67,7 +67,7 @@ def _instance(g, points, coll, seed, scale, stretch, tilt, normal=None, align=0.
 
 def scatter(surface, coll, density, seed, camera_xy=None, near=3.0, falloff=1.4, far=None, mask=None,
             scale=(0.7, 1.3), stretch=0.15, tilt=0.15, align=0.0, grow=0.0, keep_surface=True, start=None,
-            fade=0.0, clumps=None):
+            fade=0.0, clumps=None, keep=None):
     """Adds a geometry-nodes modifier to `surface` that scatters `coll`.
     density: instances per square metre within `near` of the camera; beyond,
     density falls as (near / r) ** falloff and instances grow by (r / near) ** grow
@@ -75,7 +75,9 @@ def scatter(surface, coll, density, seed, camera_xy=None, near=3.0, falloff=1.4,
     With `start`, density ramps up from nothing at `start` to full at 1.5
     times it, and with `fade` it thins out over that fraction of `far`, so
     that scatterings hand over to each other without a line. clumps = (size
-    in metres, share of the ground) gathers the instances into patches."""
+    in metres, share of the ground) gathers the instances into patches.
+    keep(g, position, distance) builds a field, above 0.5 where a scattered
+    point stays: a pattern finer than the surface's vertices."""
     ng, g, gin, gout = _tree('scatter_' + coll.name)
     pos = g.out('GeometryNodeInputPosition', 'Position')
     dens = density
@@ -104,8 +106,15 @@ def scatter(surface, coll, density, seed, camera_xy=None, near=3.0, falloff=1.4,
     dist = g.node('GeometryNodeDistributePointsOnFaces', {'Mesh': own, 'Seed': seed},
                   distribute_method='RANDOM')
     g.put(dist.inputs['Density'], dens)
+    points = dist.outputs['Points']
+    if keep is not None:
+        at = g.out('GeometryNodeInputPosition', 'Position')
+        r = g.vec('DISTANCE', g.vec('MULTIPLY', at, (1, 1, 0)), (camera_xy[0], camera_xy[1], 0.0))
+        drop = g.math('LESS_THAN', keep(g, at, r), 0.5)
+        points = g.node('GeometryNodeDeleteGeometry', {'Geometry': points, 'Selection': drop},
+                        domain='POINT').outputs[0]
     grown = g.math('POWER', rel, grow) if grow and rel is not None else None
-    result = _instance(g, dist.outputs['Points'], coll, seed, scale, stretch, tilt, dist.outputs['Normal'], align,
+    result = _instance(g, points, coll, seed, scale, stretch, tilt, dist.outputs['Normal'], align,
                        grown)
     if keep_surface:
         join = g.node('GeometryNodeJoinGeometry')
