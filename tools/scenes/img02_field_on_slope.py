@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-3.3, samples=64)
+shot = render.Shot(1200, 900, exposure=-3.3, samples=48)
 cam = shot.camera((0.0, 0.0, 1.5), yaw=0.0, pitch=3.0, equiv_mm=36.0, shift_y=0.05, focus=30.0, fstop=2.8)
 sky.sky(shot.scene, 44.0, -60.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(2)
