@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-3.3, samples=20)
+shot = render.Shot(1200, 900, exposure=-3.3, samples=48)
 cam = shot.camera((0.0, 0.0, 1.5), yaw=0.0, pitch=3.0, equiv_mm=36.0, shift_y=0.05, focus=30.0, fstop=2.8)
 sky.sky(shot.scene, 44.0, -60.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(2)
@@ -32,40 +32,72 @@ def treeline(x, y, z):
 cam.location.z = slope(0.0, 0.0) + 1.5
 ground = terrain.fan('field', (0, 0), 0.0, shot.half_fov + 25, 0.4, 9000.0, 300, 360, slope,
                      attributes=[('trees', treeline)])
-ground.data.materials.append(materials.meadow(lush=(0.1, 0.19, 0.04), dry=(0.2, 0.21, 0.07), dryness=0.3,
-                                              flowers=(0.65, 0.55, 0.08)))
+ground.data.materials.append(materials.meadow(lush=(0.06, 0.12, 0.03), dry=(0.14, 0.15, 0.05), dryness=0.3,
+                                              streaks=(0.0, 0.0)))
 materials.air((0.55, 0.66, 0.85), 0.0, 30000.0)
 
-grass_mat = materials.foliage('grass', (0.12, 0.21, 0.045), 0.07, 0.4, dry=0.3, dry_color=(0.3, 0.28, 0.1))
-tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(25, 45), height=rng.uniform(0.2, 0.45),
-                           lean=rng.uniform(0.2, 0.5)) for _ in range(8)]
-yellow = materials.simple('buttercup', (0.85, 0.6, 0.02), 0.35, spread=0.05, translucency=0.3)
-white = materials.simple('daisy', (0.85, 0.85, 0.8), 0.5, spread=0.03, translucency=0.3)
-purple = materials.simple('clover', (0.45, 0.2, 0.4), 0.5, spread=0.06, translucency=0.3)
+# Grass: single tufts near the camera, then patches of hundreds of blades
+# that take over where single tufts would be too many, out to the crest.
+grass_mat = materials.foliage('grass', (0.1, 0.19, 0.045), 0.08, 0.4, dry=0.3, dry_color=(0.3, 0.28, 0.1))
+hay_mat = materials.foliage('hay', (0.2, 0.2, 0.08), 0.08, 0.4, dry=0.8, dry_color=(0.36, 0.3, 0.14))
+panicle = materials.simple('panicle', (0.3, 0.25, 0.2), 0.7, spread=0.08, translucency=0.3)
+tufts = [plants.grass_tuft(rng, hay_mat if k % 4 == 0 else grass_mat, blades=rng.randint(25, 45),
+                           height=rng.uniform(0.2, 0.45), lean=rng.uniform(0.2, 0.5), heads=rng.randint(0, 3),
+                           head_mat=panicle) for k in range(12)]
+swards = [plants.grass_tuft(rng, hay_mat if k % 4 == 0 else grass_mat, blades=rng.randint(450, 600),
+                            height=rng.uniform(0.22, 0.4), radius=0.6, lean=rng.uniform(0.25, 0.5),
+                            heads=rng.randint(5, 30), head_mat=panicle) for k in range(9)]
+hay = [plants.grass_tuft(rng, hay_mat, blades=rng.randint(350, 500), height=rng.uniform(0.3, 0.5), radius=0.6,
+                         lean=rng.uniform(0.3, 0.6), heads=rng.randint(20, 50), head_mat=panicle) for k in range(5)]
+scatter.scatter(ground, scatter.variants('tufts', tufts), 110.0, 21, (0, 0), near=2.5, falloff=1.45, far=24.0,
+                fade=0.5, scale=(0.6, 1.3), grow=0.35, tilt=0.12)
+scatter.scatter(ground, scatter.variants('swards', swards), 5.0, 24, (0, 0), near=12.0, falloff=0.8, far=175.0,
+                fade=0.1, start=8.0, scale=(0.7, 1.3), grow=0.4, tilt=0.1)
+# Drier, taller grass in drifts across the slope.
+scatter.scatter(ground, scatter.variants('hay', hay), 4.0, 20, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
+                clumps=(12.0, 0.3), scale=(0.7, 1.3), grow=0.4, tilt=0.1)
+
+# Wild flowers of several kinds, each in its own scattered colonies, most
+# of them down among the grass.
 stem = materials.simple('stem', (0.08, 0.14, 0.03), 0.6, spread=0.05)
-centre = materials.simple('centre', (0.7, 0.5, 0.02), 0.6)
-kinds = [(yellow, 5, 0.016, 0.7), (white, 14, 0.017, 0.1), (purple, 9, 0.009, 1.2)]
-flowers = []
-for k in range(9):
-    mat, petals, size, cup = kinds[k % 3]
-    flowers.append(plants.flower(rng, stem, mat, centre, rng.uniform(0.15, 0.45), petals,
-                                 size * rng.uniform(0.8, 1.3), cup))
-scatter.scatter(ground, scatter.variants('tufts', tufts), 110.0, 21, (0, 0), near=2.5, falloff=1.45, far=170.0,
-                scale=(0.6, 1.3), grow=0.35, tilt=0.12)
-scatter.scatter(ground, scatter.variants('flowers', flowers), 22.0, 22, (0, 0), near=3.0, falloff=1.5, far=120.0,
-                scale=(0.7, 1.3), tilt=0.2, grow=0.3)
+buttercup = materials.simple('buttercup', (0.85, 0.6, 0.02), 0.2, spread=0.04, spec=0.6, translucency=0.25)
+daisy = materials.simple('daisy', (0.8, 0.8, 0.75), 0.5, spread=0.03, translucency=0.3)
+eye = materials.simple('eye', (0.7, 0.45, 0.02), 0.6, spread=0.05)
+clover = materials.simple('clover', (0.5, 0.16, 0.3), 0.6, spread=0.06, translucency=0.2)
+clover_leaf = materials.simple('clover_leaf', (0.06, 0.14, 0.03), 0.5, spread=0.06, translucency=0.2)
+yarrow = materials.simple('yarrow', (0.75, 0.73, 0.66), 0.6, spread=0.04, translucency=0.2)
+kinds = [
+    ('buttercups', 60.0, (6.0, 0.4), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.25, 0.6), 5,
+                                                     rng.uniform(0.012, 0.017), 0.8, rng.randint(1, 4), 0.5)
+                                       for _ in range(8)]),
+    ('daisies', 30.0, (3.5, 0.25), [plants.flower(rng, stem, daisy, eye, rng.uniform(0.25, 0.55), rng.randint(15, 22),
+                                                  rng.uniform(0.013, 0.022), 0.1, 1, 0.6) for _ in range(6)]),
+    ('clover', 40.0, (2.5, 0.3), [plants.clover(rng, clover_leaf, clover, rng.uniform(0.07, 0.18),
+                                                rng.uniform(0.009, 0.012)) for _ in range(6)]),
+    ('yarrow', 4.0, (7.0, 0.3), [plants.umbel(rng, stem, yarrow, rng.uniform(0.35, 0.6), rng.randint(30, 50),
+                                               rng.uniform(0.02, 0.035)) for _ in range(4)]),
+]
+for k, (name, density, clumps, variants) in enumerate(kinds):
+    scatter.scatter(ground, scatter.variants(name, variants), density, 25 + k, (0, 0), near=3.0, falloff=1.2,
+                    far=70.0, fade=0.4, clumps=clumps, scale=(0.7, 1.3), tilt=0.2, grow=0.25)
 
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.4)
-leaf = materials.foliage('leaf', (0.07, 0.15, 0.03), 0.08, 0.35)
-presets = [('small_maple', dict(scale=11.0, leaves=70, leafScale=0.3)), ('quaking_aspen', dict(leaves=50, leafScale=0.3)),
+leaves = [materials.foliage('leaf', (0.07, 0.15, 0.03), 0.08, 0.35),
+          materials.foliage('leaf_dark', (0.05, 0.1, 0.025), 0.06, 0.3),
+          materials.foliage('leaf_light', (0.1, 0.17, 0.04), 0.08, 0.4)]
+presets = [('small_maple', dict(scale=11.0, leaves=70, leafScale=0.3)), ('small_maple', dict(scale=10.0, leaves=85, leafScale=0.3, branches=(0, 90, 20, 10))),
            ('small_maple', dict(scale=9.0, leaves=80, leafScale=0.32, branches=(0, 80, 20, 10))),
-           ('white_birch', dict(leaves=40, leafScale=0.3)), ('small_maple', dict(scale=13.0, leaves=60, leafScale=0.3)),
-           ('quaking_aspen', dict(scale=10.0, leaves=45, leafScale=0.32))]
-trees = [plants.tree_mesh(name, 40 + k, bark, leaf, **extra) for k, (name, extra) in enumerate(presets)]
-scatter.scatter(ground, scatter.variants('trees', trees), 0.012, 23, mask='trees', scale=(0.7, 1.25), tilt=0.05,
-                stretch=0.12)
+           ('white_birch', dict(leaves=60, leafScale=0.3)), ('small_maple', dict(scale=13.0, leaves=60, leafScale=0.3)),
+           ('white_birch', dict(scale=10.0, leaves=70, leafScale=0.3)),
+           ('small_maple', dict(scale=15.0, leaves=90, leafScale=0.28, branches=(0, 70, 25, 10))),
+           ('small_maple', dict(scale=7.0, leaves=60, leafScale=0.34)),
+           ('white_birch', dict(scale=12.0, leaves=50, leafScale=0.28)),
+           ('small_maple', dict(scale=12.0, leaves=75, leafScale=0.3, branches=(0, 60, 30, 10)))]
+trees = [plants.tree_mesh(name, 40 + k, bark, leaves[k % 3], **extra) for k, (name, extra) in enumerate(presets)]
+scatter.scatter(ground, scatter.variants('trees', trees), 0.012, 23, mask='trees', scale=(0.6, 1.35), tilt=0.06,
+                stretch=0.18)
 
-sky.clouds((-30000, 2000, 1400), (30000, 30000, 2800), seed=2.0, cell=4500.0, coverage=0.15, density=0.06,
+sky.clouds((-30000, 1500, 1300), (30000, 30000, 3000), seed=2.0, cell=3000.0, coverage=0.3, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

@@ -1,4 +1,5 @@
-"""IMG03: a pebble shore of a mountain lake, ridged peaks with snow behind."""
+"""IMG03: a pebble shore of a mountain lake, eroded peaks with snow behind."""
+import math
 import os
 import random
 import sys
@@ -6,55 +7,101 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-3.8, samples=20)
-shot.camera((0.0, 0.0, 1.5), yaw=0.0, pitch=-7.0, equiv_mm=36.0, shift_y=0.1, focus=6.0, fstop=2.8)
-sky.sky(shot.scene, 34.0, -140.0, air=1.0, dust=1.2, ozone=1.0, altitude=900.0)
+shot = render.Shot(1200, 900, exposure=-3.8, samples=40)
+shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=-9.0, equiv_mm=36.0, shift_y=0.1, focus=7.0, fstop=2.8)
+sky.sky(shot.scene, 34.0, -110.0, air=1.0, dust=1.2, ozone=1.0, altitude=900.0)
 rng = random.Random(3)
-materials.air((0.55, 0.66, 0.85), 1.3, 90000.0)
 WATER = 0.0
 
 
-def land(x, y):
-    # Shore sloping into the lake just ahead, lake flat, mountains beyond 2.5 km.
-    shore = 0.45 - 0.06 * y + terrain.fbm(x, y, 6.0, 3, 2.0) * 0.08
-    if y < 12.0:
-        return shore
-    far = max(0.0, y - 9000.0)
+def shore_z(x, y):
+    # A beach running off to the left, shelving gently into clear shallows
+    # that reach the camera on the right, then the drop-off.
+    n = 0.7 * x + 0.7 * y - 3.0
+    z = -0.07 * n + terrain.fbm(x, y, 5.0, 3, 2.0) * 0.12 + terrain.fbm(x, y, 0.7, 2, 4.0) * 0.02
+    return max(z - 0.3 * max(0.0, n - 9.0) - 0.002 * y, -25.0)
+
+
+def mountains(x, y):
+    """Mountains close in from both sides 4-5 km off; the lake runs on up
+    a valley between them to peaks 15-20 km away, paler with each range."""
     wx, wy = terrain.warp(x, y, 2500.0, 900.0, 5.0)
-    massif = 0.45 + 1.1 * terrain.smoothstep(-0.3, 0.4, terrain.fbm(x, y, 7000.0, 3, 12.0))
-    peaks = terrain.ridges(wx, wy, 2200.0, 7, 3.3, gain=1.7) * 480.0 * massif * terrain.smoothstep(0.0, 2500.0, far)
-    bulk = (terrain.fbm(x, y, 3000.0, 3, 8.0) + 0.6) * 560.0 * terrain.smoothstep(0.0, 4000.0, far)
-    lakebed = -3.0 - 0.01 * y
-    return max(lakebed, min(shore, -1.0)) if far <= 0 else peaks + bulk - 80.0
+    massif = 0.3 + 1.4 * terrain.smoothstep(-0.25, 0.45, terrain.fbm(x, y, 7000.0, 3, 12.0))
+    peaks = terrain.ridges(wx, wy, 2600.0, 5, 3.3, gain=1.5) * 380.0 * massif
+    bulk = (terrain.fbm(x, y, 3500.0, 4, 8.0) + 0.6) * 560.0
+    axis = x - 900.0 - 0.18 * (y - 5000.0)
+    shore = 4300.0 + 9500.0 * math.exp(-(axis / 2600.0) ** 2)
+    rise = terrain.smoothstep(shore, shore + 4000.0, y + terrain.fbm(x, y, 1500.0, 3, 4.0) * 1200.0)
+    # A forested spur comes down to the lake on the left; a higher range
+    # shows over the massif far behind.
+    spur = 650.0 * terrain.smoothstep(2200.0, 0.0, abs(x + 3600.0 + 0.4 * (y - 6000.0))) * \
+        terrain.smoothstep(3600.0, 6500.0, y) * (0.8 + 0.4 * terrain.fbm(x, y, 900.0, 4, 2.0))
+    behind = terrain.smoothstep(19000.0, 27000.0, y) * 1400.0
+    return (peaks + bulk) * rise + spur + behind * (0.8 + 0.5 * terrain.fbm(x, y, 4000.0, 3, 7.0)) - 30.0
 
 
-ground = terrain.fan('land', (0, 0), 0.0, shot.half_fov + 20, 0.5, 30000.0, 900, 480, land,
-                     attributes=[('pebbles', lambda x, y, z: terrain.smoothstep(-0.4, 0.3, z) *
-                                  (0.4 + 0.6 * terrain.smoothstep(-0.2, 0.3, terrain.fbm(x, y, 2.0, 2, 9.0))))])
-shore = materials.shore('shore', sand=(0.16, 0.145, 0.12), water_z=WATER, wet_band=0.18)
-mountain = materials.rock('mountain', (0.13, 0.125, 0.12), snow_line=1000.0, snow_soft=80.0, scale=60.0,
-                          veg=(0.025, 0.04, 0.018), veg_line=850.0)
-materials.air((0.55, 0.68, 0.9), 0.0, 45000.0)
-ground.data.materials.append(shore)
-ground.data.materials.append(mountain)
-for poly in ground.data.polygons:
-    if poly.center.y > 6000.0:
-        poly.material_index = 1
+relief = terrain.Relief(-11000.0, 3500.0, 11000.0, 22000.0, 55.0, mountains)
+relief.erode(60000, seed=3, capacity=3.0, deposition=0.05, inertia=0.1, sink=WATER)
 
-stone = materials.stone('pebble')
-pebbles = [plants.pebble(rng, stone, size=rng.uniform(0.02, 0.06), flat=rng.uniform(0.35, 0.7)) for _ in range(14)]
-rocks = [plants.pebble(rng, stone, size=rng.uniform(0.12, 0.3), flat=rng.uniform(0.5, 0.8)) for _ in range(5)]
-scatter.scatter(ground, scatter.variants('pebbles', pebbles), 700.0, 31, (0, 0), near=2.0, falloff=1.6, far=14.0,
-                mask='pebbles', scale=(0.5, 1.6), stretch=0.25, tilt=0.4, align=0.6)
-scatter.scatter(ground, scatter.variants('rocks', rocks), 0.6, 32, (0, 0), near=2.0, falloff=1.0, far=14.0,
-                scale=(0.5, 1.5), stretch=0.3, tilt=0.5)
 
-lake = terrain.fan('lake', (0, 0), 0.0, shot.half_fov + 20, 1.0, 11000.0, 200, 240)
+def far_land(x, y):
+    """Eroded near the lake, the raw relief in the haze beyond."""
+    w = terrain.smoothstep(20500.0, 21900.0, y) + terrain.smoothstep(9800.0, 10900.0, abs(x))
+    w = min(1.0, w)
+    near = relief.height(x, y) if w < 1.0 else 0.0
+    z = near * (1 - w) + mountains(x, y) * w
+    # Ribs and ledges finer than the erosion's cells, on the mountains only.
+    rough = terrain.smoothstep(80.0, 500.0, z)
+    return z + rough * (terrain.ridges(x, y, 420.0, 4, 9.0, gain=1.8) * 45.0 +
+                        terrain.fbm(x, y, 110.0, 3, 6.0) * 14.0)
+
+
+# Shore and lake bed near the camera; the far shore and the mountains as a
+# second fan fine enough to hold the gullies.
+ground = terrain.fan('shore', (0, 0), 0.0, shot.half_fov + 20, 0.5, 3000.0, 700, 480, shore_z,
+                     attributes=[('pebbles', lambda x, y, z: terrain.smoothstep(-1.2, -0.2, z) *
+                                  (0.3 + 0.7 * terrain.smoothstep(-0.3, 0.3, terrain.fbm(x, y, 1.5, 2, 9.0)))),
+                                 ('cobbles', lambda x, y, z: terrain.smoothstep(-1.5, -0.4, z) *
+                                  terrain.smoothstep(-0.3, 0.3, terrain.fbm(x, y, 3.0, 2, 11.0))),
+                                 ('wet', lambda x, y, z: terrain.smoothstep(-1.5, -0.5, z))])
+massif = terrain.fan('massif', (0, 0), 0.0, shot.half_fov + 2, 2800.0, 45000.0, 1100, 560, far_land,
+                     attributes=[('gully', lambda x, y, z: relief.gully(x, y))], hole=True)
+
+materials.air((0.44, 0.58, 0.9), 1.7, 24000.0)
+mountain = materials.rock('mountain', (0.1, 0.097, 0.094), snow_line=780.0, snow_soft=60.0, scale=60.0,
+                          veg=(0.022, 0.035, 0.016), veg_line=650.0, gully='gully', scree=(0.24, 0.23, 0.215),
+                          relief=8.0, couloirs=1.0)
+materials.air((0.55, 0.66, 0.85), 0.0, 40000.0)
+massif.data.materials.append(mountain)
+ground.data.materials.append(materials.shore('shore', sand=(0.17, 0.15, 0.125), wet=(0.07, 0.06, 0.05),
+                                             water_z=WATER, wet_band=0.06, gravel=0.6))
+
+# A shore of every size from grit to cobbles, each kind in its own drifts.
+stone = materials.stone('pebble', ((0.2, 0.19, 0.17), (0.08, 0.085, 0.09), (0.26, 0.22, 0.17), (0.13, 0.125, 0.12),
+                                   (0.17, 0.125, 0.095), (0.3, 0.29, 0.27), (0.1, 0.11, 0.09), (0.16, 0.15, 0.15)),
+                        water_z=WATER, wet_band=0.05)
+
+
+def stones(n, lo, hi, flat, angular=False):
+    return [plants.pebble(rng, stone, rng.uniform(lo, hi), rng.uniform(*flat), angular) for _ in range(n)]
+
+
+kinds = [('grit', stones(10, 0.004, 0.01, (0.4, 0.8)), 4000.0, 41, 'pebbles', 2.0, (0.6, 1.5)),
+         ('gravel', stones(12, 0.012, 0.03, (0.5, 0.9)), 700.0, 42, 'pebbles', 1.7, (0.5, 1.6)),
+         ('pebbles', stones(16, 0.035, 0.07, (0.45, 0.9)), 140.0, 43, 'wet', 1.5, (0.6, 1.5)),
+         ('cobbles', stones(8, 0.09, 0.2, (0.45, 0.85)) + stones(4, 0.1, 0.2, (0.6, 0.9), True), 5.0, 44,
+          'cobbles', 1.2, (0.5, 1.4)),
+         ('boulders', stones(3, 0.3, 0.5, (0.6, 0.9), True), 0.06, 45, 'wet', 1.0, (0.7, 1.3))]
+for name, objs, density, seed, mask, falloff, size in kinds:
+    scatter.scatter(ground, scatter.variants(name, objs), density, seed, (0, 0), near=3.5, falloff=falloff, far=22.0,
+                    mask=mask, scale=size, stretch=0.3, tilt=0.5, align=0.6)
+
+lake = terrain.face_up(terrain.fan('lake', (0, 0), 0.0, shot.half_fov + 20, 1.0, 18000.0, 280, 240))
 lake.location.z = WATER
-lake.data.materials.append(materials.water('lake', rough=0.03, ripple=0.05, ripple_scale=1.2, clear=True,
-                                           absorb=(0.55, 0.25, 0.15), absorb_density=2.5))
+lake.data.materials.append(materials.water('lake', rough=0.01, ripple=0.12, ripple_scale=1.6, clear=True,
+                                           absorb=(0.45, 0.75, 0.7), absorb_density=0.8, lit_bed=True))
 
-sky.clouds((-30000, 5000, 2600), (30000, 40000, 4200), seed=3.0, cell=6000.0, coverage=-0.35, density=0.06,
+sky.clouds((-30000, 5000, 2700), (30000, 40000, 4600), seed=3.0, cell=5000.0, coverage=0.3, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 from scenekit.nodes import Graph  # noqa: E402
 
-shot = render.Shot(1200, 710, exposure=-3.6, samples=20)
+shot = render.Shot(1200, 710, exposure=-3.6, samples=40)
 shot.camera((0.0, 0.0, 260.0), yaw=0.0, pitch=-2.5, equiv_mm=42.0, shift_y=0.05)
 sky.sky(shot.scene, 30.0, -120.0, air=1.0, dust=2.0, ozone=1.0, altitude=300.0)
 rng = random.Random(8)
@@ -19,138 +19,240 @@ materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
 PEAKS = [(-8000.0, 27000.0, 4700.0, 9000.0, 1.0), (9500.0, 33000.0, 5100.0, 10000.0, 2.0)]
 
 
-def land(x, y):
+def base(x, y):
     valley = terrain.fbm(x, y, 2500.0, 4, 3.0) * 12.0 + 0.0012 * (y - 3000.0) * 30 * terrain.smoothstep(0, 12000, y)
-    hills = (terrain.fbm(x, y, 1800.0, 6, 6.0) + 0.4) * 300.0 * terrain.smoothstep(3500.0, 8000.0, abs(x) + 0.15 * y)
-    v = max(terrain.volcano(x, y, cx, cy, h, r, s) for cx, cy, h, r, s in PEAKS)
+    hills = (terrain.fbm(x, y, 2600.0, 5, 6.0) + 0.4) * 300.0 * terrain.smoothstep(3500.0, 8000.0, abs(x) + 0.15 * y)
+    v = max(terrain.volcano(x, y, cx, cy, h, r, s, gully=0.12) for cx, cy, h, r, s in PEAKS)
+    # Old lava ridges and a parasitic cone break the cones' symmetry.
+    v += (terrain.fbm(x, y, 5000.0, 3, 5.0) + 0.3) * 220.0 * terrain.smoothstep(150.0, 1800.0, v)
+    v = max(v, terrain.volcano(x, y, -2500.0, 22500.0, 1500.0, 2600.0, 6.0, gully=0.15))
     distant = (terrain.fbm(x, y, 6000.0, 5, 9.0) + 0.5) * 900.0 * terrain.smoothstep(36000.0, 50000.0, y)
     return valley + hills + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
 
 
-ground = terrain.fan('valley', (0, 0), 0.0, shot.half_fov + 12, 5.0, 80000.0, 420, 520, land)
-
-# The valley floor: a patchwork of fields in strips of varied width, each
-# field its own crop, colour and furrow direction; hedges of bushes and
-# trees on most field borders. The shader and the hedge points share one
-# field layout (below), so hedges sit on the borders.
-ANGLE, ROW = 0.35, 130.0
+relief = terrain.Relief(-20000.0, 15000.0, 22000.0, 45000.0, 100.0, base)
+relief.erode(80000, seed=8, steps=80, capacity=3.0, deposition=0.05, inertia=0.1)
 
 
-def field_of(x, y):
-    """(row, col, width, distance to the field's edge) at a point."""
-    u = x * math.cos(ANGLE) + y * math.sin(ANGLE)
-    v = -x * math.sin(ANGLE) + y * math.cos(ANGLE)
-    row = math.floor(v / ROW)
-    h = (row * 0.6180339887) % 1.0
-    width = 90.0 + 90.0 * h
-    u2 = u + h * 500.0
-    col = math.floor(u2 / width)
-    return row, col, width, u2, v
+def land(x, y):
+    """The eroded relief where it was computed, blending into the raw one."""
+    w = min(1.0, terrain.smoothstep(16500.0, 15200.0, y) + terrain.smoothstep(43000.0, 44800.0, y) +
+            terrain.smoothstep(19500.0, 21800.0, abs(x - 1000.0)))
+    eroded = relief.height(x, y) if w < 1.0 else 0.0
+    return eroded * (1 - w) + base(x, y) * w
 
 
-mat = bpy.data.materials.new('fields')
-mat.use_nodes = True
-g = Graph(mat.node_tree)
-p = materials.world_pos(g)
-px, py, pz = g.xyz(p)
-c, s_ = math.cos(ANGLE), math.sin(ANGLE)
-u = g.add(g.mul(px, c), g.mul(py, s_))
-v = g.sub(g.mul(py, c), g.mul(px, s_))
-row = g.math('FLOOR', g.math('DIVIDE', v, ROW))
-h = g.math('FRACT', g.mul(row, 0.6180339887))
-width = g.add(90.0, g.mul(h, 90.0))
-u2 = g.add(u, g.mul(h, 500.0))
-col = g.math('FLOOR', g.math('DIVIDE', u2, width))
-hc = g.math('FRACT', g.mul(g.math('SINE', g.add(g.mul(row, 12.9898), g.mul(col, 78.233))), 43758.5453))
-hc2 = g.math('FRACT', g.add(g.mul(hc, 7.13), 0.3))
-hc3 = g.math('FRACT', g.add(g.mul(hc, 13.7), 0.6))
-du = g.math('MINIMUM', g.sub(u2, g.mul(col, width)), g.sub(g.mul(g.add(col, 1.0), width), u2))
-dv = g.math('MINIMUM', g.sub(v, g.mul(row, ROW)), g.sub(g.mul(g.add(row, 1.0), ROW), v))
-edge = g.math('MINIMUM', du, dv)
-crop = g.ramp(hc, [(0.0, (0.07, 0.13, 0.03)), (0.2, (0.22, 0.18, 0.07)), (0.35, (0.05, 0.1, 0.025)),
-                   (0.5, (0.15, 0.09, 0.05)), (0.62, (0.26, 0.21, 0.09)), (0.75, (0.1, 0.15, 0.035)),
-                   (0.88, (0.12, 0.08, 0.05)), (1.0, (0.05, 0.09, 0.02))])
-crop = g.hsv(crop, 0.5, 1.0, g.add(0.85, g.mul(hc3, 0.3)))
-# Furrows or crop rows: along or across the strip, a few metres apart.
-along = g.mix(g.math('GREATER_THAN', hc2, 0.5), g.combine(u2, 0, 0), g.combine(v, 0, 0))
-ax, _, _ = g.xyz(along)
-spacing = g.add(1.2, g.mul(hc3, 2.5))
-furrow = g.mul(g.add(g.math('SINE', g.math('DIVIDE', g.mul(ax, 6.2832), spacing)), 1.0), 0.5)
-ploughed = g.math('GREATER_THAN', hc3, 0.35)
-fine = g.noise(p, 1 / 8.0, 5.0, 0.6)
-patchy = g.noise(p, 1 / 60.0, 3.0, 0.5)
-col_ = g.mix(g.mul(g.mul(furrow, ploughed), 0.5), crop, g.scale(crop, 0.65))
-col_ = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col_, 0.88), g.scale(col_, 1.12))
-col_ = g.mix(g.remap(patchy, 0.3, 0.7), g.scale(col_, 0.9), g.scale(col_, 1.1))
-# Field margins: a strip of rough grass along each edge.
-col_ = g.mix(g.remap(edge, 2.0, 5.0, 1.0, 0.0), col_, (0.08, 0.11, 0.035))
-farm = g.remap(pz, 380.0, 520.0, 1.0, 0.0)
-wild = g.mix(g.remap(patchy, 0.3, 0.7), (0.07, 0.1, 0.035), (0.12, 0.13, 0.06))
-col_ = g.mix(farm, wild, col_)
-shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col_, 'Roughness': 0.9, 'Specular': 0.2})
-g.put(shader.inputs['Normal'], g.bump(g.add(g.mul(g.mul(furrow, ploughed), 0.4), fine), 0.3, 0.3))
-out = g.node('ShaderNodeOutputMaterial')
-g.put(out.inputs['Surface'], materials.aerial(g, shader.outputs[0]))
-rock = materials.rock('slopes', (0.2, 0.18, 0.16), snow_line=3450.0, snow_soft=120.0, scale=80.0,
-                      veg=(0.05, 0.09, 0.03), veg_line=2600.0)
-ground.data.materials.append(mat)
-ground.data.materials.append(rock)
-for poly in ground.data.polygons:
-    if poly.center.z > 650.0:
+# The valley floor near the camera; the volcanoes on a fan of their own,
+# fine enough for their ravines, a little lower where the two overlap.
+ground = terrain.fan('valley', (0, 0), 0.0, shot.half_fov + 12, 500.0, 14200.0, 520, 620, base)
+cones = terrain.fan('volcanoes', (0, 0), 0.0, shot.half_fov + 4, 14000.0, 80000.0, 900, 700,
+                    lambda x, y: land(x, y) - 1.0, attributes=[('gully', lambda x, y, z: relief.gully(x, y))],
+                    hole=True)
+
+
+def layout(g, pos):
+    """The farmland at `pos`, built alike in the fields' shader and in the
+    hedges' scattering: parcels of land (Voronoi cells) each worked in strips
+    of its own width and direction, the strips cut across into fields.
+    Returns metres to the nearest border, the field's number (0..1), the
+    parcel's number and the coordinates along and across its strips."""
+    bend = g.vec('SUBTRACT', g.noise(pos, 1 / 2500.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
+    p = g.vec('ADD', g.vec('MULTIPLY', pos, (1, 1, 0)), g.vec('MULTIPLY', bend, (90.0, 90.0, 0.0)))
+    cr, cg, cb = g.xyz(g.voronoi(p, 1 / 800.0, output='Color'))
+    border = g.mul(g.voronoi(p, 1 / 800.0, feature='DISTANCE_TO_EDGE'), 800.0)
+    x, y, _ = g.xyz(p)
+    a = g.add(0.3, g.mul(g.sub(cr, 0.5), 2.4))
+    ca, sa = g.math('COSINE', a), g.math('SINE', a)
+    u = g.add(g.mul(x, ca), g.mul(y, sa))
+    v = g.sub(g.mul(y, ca), g.mul(x, sa))
+    # Strips of uneven width: a slow wobble in their count across the parcel.
+    width = g.add(40.0, g.mul(cg, 150.0))
+    across = g.math('DIVIDE', u, width)
+    wobble = g.noise(g.combine(g.mul(across, 0.3), g.mul(cb, 97.0), 0.0), 1.0, 1.0, 0.5)
+    t = g.add(across, g.mul(g.sub(wobble, 0.5), 1.6))
+    k = g.math('FLOOR', t)
+    ft = g.sub(t, k)
+    eu = g.mul(g.math('MINIMUM', ft, g.sub(1.0, ft)), width)
+    length = g.add(150.0, g.mul(g.math('FRACT', g.add(g.mul(k, 0.618034), g.mul(cb, 5.3))), 450.0))
+    s = g.add(g.math('DIVIDE', v, length), g.math('FRACT', g.add(g.mul(k, 0.414214), g.mul(cr, 3.1))))
+    j = g.math('FLOOR', s)
+    fs = g.sub(s, j)
+    ev = g.mul(g.math('MINIMUM', fs, g.sub(1.0, fs)), length)
+    # A lane winds up the valley; fields and hedges keep clear of it.
+    lane = g.add(g.add(400.0, g.mul(y, 0.12)), g.mul(g.math('SINE', g.mul(y, 1 / 900.0)), 350.0))
+    road = g.math('ABSOLUTE', g.sub(x, lane))
+    edge = g.math('MINIMUM', g.math('MINIMUM', border, g.math('MINIMUM', eu, ev)), g.sub(road, 4.0))
+    f0 = g.add(g.add(g.mul(k, 0.618034), g.mul(j, 0.381966)), g.add(g.mul(cr, 17.31), g.mul(cg, 3.7)))
+    field = g.math('FRACT', g.add(g.mul(g.math('FRACT', f0), 9.73), 0.11))
+    return edge, field, cr, u, v, road
+
+
+def constant_ramp(g, fac, stops):
+    out = g.ramp(fac, stops)
+    out.node.color_ramp.interpolation = 'CONSTANT'
+    return out
+
+
+# Crops by field number, and per crop how strongly it shows swaths, tramlines
+# and furrows (red, green, blue of the second ramp).
+CROPS = [(0.0, (0.09, 0.07, 0.04)),     # ploughed
+         (0.16, (0.24, 0.2, 0.11)),     # stubble
+         (0.3, (0.06, 0.11, 0.028)),    # winter wheat
+         (0.46, (0.075, 0.12, 0.04)),   # pasture
+         (0.62, (0.26, 0.2, 0.085)),    # ripe barley
+         (0.72, (0.15, 0.12, 0.07)),    # harrowed
+         (0.8, (0.12, 0.15, 0.05)),     # hay, cut in swaths
+         (0.9, (0.1, 0.1, 0.045))]      # young maize on soil
+WORK = [(0.0, (0.25, 0.0, 1.0)), (0.16, (0.35, 0.3, 0.0)), (0.3, (0.1, 1.0, 0.0)), (0.46, (0.0, 0.0, 0.0)),
+        (0.62, (0.15, 0.8, 0.0)), (0.72, (0.3, 0.0, 0.5)), (0.8, (0.6, 0.0, 0.0)), (0.9, (0.2, 0.3, 0.6))]
+
+
+def fields_material():
+    mat = bpy.data.materials.new('fields')
+    mat.use_nodes = True
+    g = Graph(mat.node_tree)
+    pos = materials.world_pos(g)
+    _, _, pz = g.xyz(pos)
+    edge, field, parcel, u, v, road = layout(g, pos)
+    f2 = g.math('FRACT', g.add(g.mul(field, 7.13), 0.3))
+    f3 = g.math('FRACT', g.add(g.mul(field, 13.7), 0.6))
+    dist = g.out('ShaderNodeCameraData', 'View Distance')
+    fade = g.remap(dist, 2500.0, 7000.0, 1.0, 0.0)
+    # Rows run along the strips or, in some fields, across them.
+    row = g.add(v, g.mul(g.sub(u, v), g.math('GREATER_THAN', f2, 0.6)))
+    swath = g.mul(g.add(g.math('SINE', g.math('DIVIDE', row, g.add(0.7, g.mul(f3, 1.6)))), 1.0), 0.5)
+    tram = g.remap(g.math('ABSOLUTE', g.sub(g.math('FRACT', g.math('DIVIDE', row, 20.0)), 0.5)), 0.465, 0.5)
+    furrow = g.mul(g.add(g.math('SINE', g.mul(row, 8.0)), 1.0), 0.5)
+    work_r, work_g, work_b = g.xyz(constant_ramp(g, field, WORK))
+    crop = constant_ramp(g, field, CROPS)
+    crop = g.hsv(crop, g.add(0.48, g.mul(f3, 0.04)), g.add(0.85, g.mul(f2, 0.3)), g.add(0.85, g.mul(f3, 0.3)))
+    fine = g.noise(pos, 1 / 6.0, 5.0, 0.6)
+    patchy = g.noise(pos, 1 / 70.0, 4.0, 0.55)
+    col = g.mix(g.mul(g.mul(swath, work_r), fade), crop, g.scale(crop, 0.72))
+    col = g.mix(g.mul(g.mul(tram, work_g), fade), col, g.scale(col, 0.6))
+    col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.88), g.scale(col, 1.12))
+    col = g.mix(g.remap(patchy, 0.3, 0.7), g.scale(col, 0.82), g.scale(col, 1.15))
+    # Wet hollows and bare patches inside fields.
+    col = g.mix(g.mul(g.remap(patchy, 0.62, 0.72), 0.5), col, (0.1, 0.075, 0.05))
+    # Rough grass margins along every border.
+    margin = g.remap(g.add(edge, g.mul(g.sub(fine, 0.5), 3.0)), 1.5, 3.5, 1.0, 0.0)
+    col = g.mix(margin, col, g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.03), (0.11, 0.12, 0.05)))
+    col = g.mix(g.remap(road, 3.0, 2.2), col, g.mix(g.remap(fine, 0.3, 0.7), (0.13, 0.12, 0.11), (0.2, 0.18, 0.16)))
+    farm = g.remap(g.add(pz, g.mul(g.sub(patchy, 0.5), 300.0)), 600.0, 800.0, 1.0, 0.0)
+    wild = g.mix(g.remap(patchy, 0.3, 0.7), (0.09, 0.11, 0.045), (0.17, 0.16, 0.085))
+    col = g.mix(farm, wild, col)
+    height = g.add(g.mul(g.mul(furrow, work_b), g.remap(dist, 1200.0, 3000.0, 0.6, 0.0)), g.mul(fine, 0.3))
+    shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.9, 'Specular': 0.2})
+    g.put(shader.inputs['Normal'], g.bump(height, 0.4, 0.2))
+    out = g.node('ShaderNodeOutputMaterial')
+    g.put(out.inputs['Surface'], materials.aerial(g, shader.outputs[0]))
+    return mat
+
+
+fields = fields_material()
+# Clearer air high up: the snow stands out brighter than the valley's haze.
+materials.air((0.58, 0.68, 0.88), 3.0, 85000.0)
+rock = materials.rock('slopes', (0.12, 0.105, 0.095), snow_line=3050.0, snow_soft=110.0, scale=80.0,
+                      veg=(0.05, 0.09, 0.03), veg_line=2600.0, gully='gully', scree=(0.3, 0.28, 0.26),
+                      relief=10.0, couloirs=0.8)
+materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
+for obj in (ground, cones):
+    obj.data.materials.append(fields)
+    obj.data.materials.append(rock)
+for poly in cones.data.polygons:
+    if poly.center.z > 900.0:
         poly.material_index = 1
-materials.air((0.58, 0.68, 0.88), 0.0, 60000.0)
 
-# Hedge points along the borders of fields in view, spaced wider far off
-# where one bush covers more ground.
-half = math.radians(shot.half_fov + 4)
-hedge_seen = set()
-pts = []
-for x0 in range(-9000, 9000, 60):
-    for y0 in range(500, 7500, 60):
-        if abs(math.atan2(x0, y0)) > half:
-            continue
-        row, col, width, u2, v = field_of(x0, y0)
-        if (row, col) in hedge_seen:
-            continue
-        hedge_seen.add((row, col))
-        r = math.hypot(x0, y0)
-        step = 3.0 * max(1.0, r / 1500.0)
-        h = (row * 0.6180339887) % 1.0
-        rr = random.Random(row * 7919 + col)
-        # the field's lower edge (v = row * ROW) and its left edge (u2 = col * width)
-        edges = []
-        if rr.random() < 0.75:
-            edges.append(((col * width, row * ROW), ((col + 1) * width, row * ROW)))
-        if rr.random() < 0.6:
-            edges.append(((col * width, row * ROW), (col * width, (row + 1) * ROW)))
-        for (ua, va), (ub, vb) in edges:
-            n = max(1, int(math.hypot(ub - ua, vb - va) / step))
-            for k in range(n):
-                if rr.random() < 0.12 + 0.5 * terrain.smoothstep(3000.0, 7500.0, r):
-                    continue  # a gap in the hedge
-                t = (k + rr.random() * 0.6) / n
-                uu, vv = ua + (ub - ua) * t, va + (vb - va) * t
-                uu -= h * 500.0
-                x = uu * math.cos(ANGLE) - vv * math.sin(ANGLE)
-                y = uu * math.sin(ANGLE) + vv * math.cos(ANGLE)
-                if abs(math.atan2(x, y)) > half or y < 400:
-                    continue
-                z = land(x, y)
-                if z < 420.0:
-                    pts.append((x, y, z - 0.5))
-mesh = bpy.data.meshes.new('hedges')
-mesh.from_pydata(pts, [], [])
-hedges = bpy.data.objects.new('hedges', mesh)
-bpy.context.scene.collection.objects.link(hedges)
 
-bush_mat = materials.foliage('bush', (0.05, 0.1, 0.025), 0.1, 0.3)
-bushes = [plants.pebble(rng, bush_mat, size=rng.uniform(2.0, 3.2), flat=rng.uniform(0.8, 1.1)) for _ in range(6)]
+def sized(obj, height):
+    """The object scaled to `height` metres tall, scale applied."""
+    top = max(v.co.z for v in obj.data.vertices)
+    obj.scale = (height / max(top, 1e-3),) * 3
+    for o in bpy.context.selected_objects:
+        o.select_set(False)
+    obj.select_set(True)
+    bpy.context.view_layer.objects.active = obj
+    bpy.ops.object.transform_apply(location=False, rotation=False, scale=True)
+    return obj
+
+
+def borders(pick_lo, pick_hi, width):
+    """Keeps points within `width` metres (more far off, where one plant
+    stands for several) of the borders of the fields whose pick falls in
+    [pick_lo, pick_hi): not every field is hedged, nor by the same kind."""
+    def keep(g, pos, r):
+        edge, field, parcel, _, _, _ = layout(g, pos)
+        half = g.mul(width, g.math('POWER', g.math('MAXIMUM', g.math('DIVIDE', r, 1500.0), 1.0), 0.6))
+        pick = g.math('FRACT', g.add(g.mul(field, 3.3), g.mul(parcel, 0.7)))
+        inside = g.mul(g.math('GREATER_THAN', pick, pick_lo), g.math('LESS_THAN', pick, pick_hi))
+        return g.mul(g.math('LESS_THAN', edge, half), inside)
+    return keep
+
+
+leaf = materials.foliage('hedge_leaf', (0.05, 0.1, 0.025), 0.12, 0.3)
+leaf_light = materials.foliage('tree_leaf', (0.07, 0.12, 0.03), 0.1, 0.35)
 bark = materials.bark('bark', (0.14, 0.12, 0.1))
-trees = [plants.tree_mesh('small_maple', 80 + k, bark, bush_mat, leaves=25, leafScale=0.5) for k in range(3)]
-scatter.instance_points(hedges, scatter.variants('bushes', bushes + bushes + trees), 81, scale=(0.6, 1.5),
-                        stretch=0.3, tilt=0.1)
+bushes = [sized(plants.tree_mesh(preset, 80 + k, bark, leaf, leaves=12), rng.uniform(2.5, 4.5))
+          for k, preset in enumerate(['small_maple', 'callistemon', 'small_pine', 'callistemon', 'small_maple'])]
+trees = [sized(plants.tree_mesh(preset, 90 + k, bark, leaf_light), rng.uniform(7.0, 12.0))
+         for k, preset in enumerate(['small_maple', 'quaking_aspen', 'white_birch', 'small_maple', 'quaking_aspen',
+                                     'small_pine'])]
+scatter.scatter(ground, scatter.variants('hedges', bushes), 0.35, 81, (0, 0), near=1200.0, falloff=1.6,
+                far=9000.0, scale=(0.6, 1.4), stretch=0.3, tilt=0.1, grow=0.6, keep=borders(0.0, 0.35, 1.6))
+scatter.scatter(ground, scatter.variants('tree_rows', trees), 0.08, 82, (0, 0), near=1200.0, falloff=1.6,
+                far=9000.0, scale=(0.7, 1.3), stretch=0.2, tilt=0.05, grow=0.4, keep=borders(0.35, 0.47, 2.0))
 
-sky.clouds((-40000, 6000, 4200), (40000, 50000, 5800), seed=8.0, cell=9000.0, coverage=-0.05, density=0.05,
-           billow=800.0, multiple=0.35)
+
+
+def house(rng, wall, roof):
+    """A farmhouse or barn: walls of its own size under a gable roof."""
+    w, d, h = rng.uniform(6.0, 16.0), rng.uniform(5.0, 9.0), rng.uniform(3.0, 6.5)
+    ridge = h + d * rng.uniform(0.3, 0.55)
+    o = 0.5  # eaves
+    verts = [(-w / 2, -d / 2, -1), (w / 2, -d / 2, -1), (w / 2, d / 2, -1), (-w / 2, d / 2, -1),
+             (-w / 2, -d / 2, h), (w / 2, -d / 2, h), (w / 2, d / 2, h), (-w / 2, d / 2, h),
+             (-w / 2 - o, -d / 2 - o, h - o * 0.5), (w / 2 + o, -d / 2 - o, h - o * 0.5), (w / 2 + o, 0, ridge),
+             (-w / 2 - o, 0, ridge), (w / 2 + o, d / 2 + o, h - o * 0.5), (-w / 2 - o, d / 2 + o, h - o * 0.5),
+             (-w / 2, 0, ridge - 0.3), (w / 2, 0, ridge - 0.3)]
+    faces = [(0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7), (5, 6, 15), (7, 4, 14),
+             (8, 9, 10, 11), (11, 10, 12, 13)]
+    mesh = bpy.data.meshes.new('house')
+    mesh.from_pydata(verts, [], faces)
+    mesh.materials.append(wall)
+    mesh.materials.append(roof)
+    for poly in mesh.polygons:
+        poly.material_index = 1 if poly.index >= 6 else 0
+    obj = bpy.data.objects.new('house', mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    return obj
+
+
+# Farmsteads: a few buildings each, by the lane and out among the fields.
+wall = materials.simple('wall', (0.45, 0.42, 0.37), 0.8, spread=0.08)
+roof = materials.simple('roof', (0.22, 0.09, 0.05), 0.6, spread=0.1)
+houses = [house(rng, wall, roof) for _ in range(8)]
+half = math.radians(shot.half_fov)
+spots = []
+while len(spots) < 120:
+    y = 900.0 + 8000.0 * rng.random() ** 1.5
+    x = (400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0) + rng.choice((-1, 1)) * rng.uniform(15, 40)
+         if rng.random() < 0.4 else rng.uniform(-1.0, 1.0) * y * math.tan(half))
+    if abs(math.atan2(x, y)) < half and base(x, y) < 600.0:
+        for _ in range(rng.randint(1, 4)):
+            px, py = x + rng.uniform(-30, 30), y + rng.uniform(-30, 30)
+            spots.append((px, py, base(px, py)))
+mesh = bpy.data.meshes.new('farms')
+mesh.from_pydata(spots, [], [])
+farms = bpy.data.objects.new('farms', mesh)
+bpy.context.scene.collection.objects.link(farms)
+scatter.instance_points(farms, scatter.variants('houses', houses), 83, scale=(0.8, 1.2), stretch=0.1, tilt=0.0)
+materials.air((0.58, 0.68, 0.88), 0.0, 60000.0)
+# The haze's glow on the instanced plants and houses must not make them
+# lights: millions of emitting triangles would swamp the light sampling.
+for m in (leaf, leaf_light, bark, wall, roof):
+    m.cycles.sample_as_light = False
+
+sky.clouds((-40000, 6000, 4200), (40000, 50000, 6200), seed=8.0, cell=8000.0, coverage=0.3, density=0.05,
+           billow=500.0, multiple=0.35)
 shot.develop()
 shot.render()

@@ -68,10 +68,14 @@ def object_pos(g):
 
 
 def meadow(name='meadow', lush=(0.09, 0.16, 0.035), dry=(0.2, 0.19, 0.07), soil=(0.11, 0.08, 0.05),
-           patch=18.0, dryness=0.45, soil_amount=0.15, flowers=None, bare=None, earth=(0.13, 0.1, 0.07)):
+           patch=18.0, dryness=0.45, soil_amount=0.15, flowers=None, bare=None, earth=(0.13, 0.1, 0.07),
+           streaks=None):
     """Grass seen from afar: patches of greener and drier turf, bare soil,
     clover, mown stripes never; fine bump of tufts. `bare` names a point
-    attribute (0..1) where the ground is trodden earth instead."""
+    attribute (0..1) where the ground is trodden earth instead. streaks =
+    the camera's (x, y): blades of grass too fine for the mesh show as short
+    upright streaks, dark gaps and light tips, a few pixels wide at any
+    distance, so that grass keeps its texture beyond its instances."""
     mat, g = _new(name)
     p = world_pos(g)
     n1 = g.noise(p, 1.0 / patch, 5.0, 0.6)
@@ -85,6 +89,17 @@ def meadow(name='meadow', lush=(0.09, 0.16, 0.035), dry=(0.2, 0.19, 0.07), soil=
         fl = g.mul(g.math('LESS_THAN', spots, 0.09), g.remap(n1, 0.45, 0.6))
         col = g.mix(fl, col, flowers)
     h = g.add(g.mul(g.noise(p, 14.0, 4.0, 0.6), 0.6), g.mul(n3, 0.4))
+    if streaks is not None:
+        # Upright in the picture are lines through the camera's foot: angle
+        # round it across, log distance along, for a fixed size on screen.
+        px, py, _ = g.xyz(g.vec('SUBTRACT', p, (streaks[0], streaks[1], 0.0)))
+        angle = g.math('ARCTAN2', px, py)
+        dist = g.math('LOGARITHM', g.math('MAXIMUM', g.math('SQRT', g.add(g.mul(px, px), g.mul(py, py))), 0.5),
+                      2.718)
+        blades = g.noise(g.combine(g.mul(angle, 450.0), g.mul(dist, 45.0), g.mul(n1, 3.0)), 1.0, 2.0, 0.6)
+        tone = g.remap(blades, 0.3, 0.7)
+        col = g.mix(tone, g.scale(col, 0.6), g.mix(0.25, g.scale(col, 1.25), (0.32, 0.3, 0.12)))
+        h = g.add(g.mul(h, 0.5), g.mul(tone, 0.5))
     if bare is not None:
         worn = g.node('ShaderNodeAttribute', attribute_name=bare).outputs['Fac']
         grit = g.noise(p, 40.0, 4.0, 0.7)
@@ -98,9 +113,16 @@ def meadow(name='meadow', lush=(0.09, 0.16, 0.035), dry=(0.2, 0.19, 0.07), soil=
 
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
-         veg=None, veg_line=None):
+         veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
-    broken up by drifts rather than stripes; with veg below veg_line, scrub."""
+    broken up by drifts rather than stripes; with veg below veg_line, scrub.
+    `gully` names a point attribute (0 on ridges, 1 where water runs, as
+    terrain.Relief.gully): snow reaches down the gullies and leaves the
+    ridges bare, and pale scree fills the gullies' mouths. `relief` is the
+    depth in metres of the cracks' and ledges' bump: metres for a mountain
+    seen from kilometres away, where finer relief would not show.
+    `couloirs` (0..1) cuts steep faces with chutes running down them, too
+    fine for the mesh, dark rock or, high up, lines of snow."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -116,6 +138,26 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     col = g.mix(g.mul(g.remap(fine, 0.55, 0.7), lichen), col, (0.30, 0.30, 0.22))
     col = g.mix(g.remap(cracks, 0.0, 0.05), g.scale(col, 0.75), col)
     h = g.add(g.mul(fine, 0.5), g.mul(g.remap(cracks, 0.0, 0.08), 0.5))
+    chute = None
+    if couloirs > 0:
+        # Noise stretched downhill on steep ground; its mid-level lines,
+        # sharpened, are the chutes, with ribs between them.
+        tall = g.vec('MULTIPLY', p, (1.0, 1.0, 0.3))
+        n2 = g.noise(tall, 1.0 / (scale * 2.5), 4.0, 0.55, distortion=0.4)
+        line = g.math('ABSOLUTE', g.sub(n2, 0.5))
+        steep = g.remap(nz, 0.85, 0.6)
+        chute = g.mul(g.mul(g.remap(line, 0.05, 0.0), steep), couloirs)
+        rib = g.mul(g.remap(line, 0.08, 0.25), steep)
+        col = g.mix(chute, col, g.scale(col, 0.55))
+        col = g.mix(g.mul(rib, 0.4 * couloirs), col, g.scale(col, 1.25))
+        h = g.add(h, g.mul(g.sub(line, chute), 2.0 * couloirs))
+    wet = None
+    if gully is not None:
+        # Scree on the slopes below the gullies, not on the flats beneath.
+        wet = g.node('ShaderNodeAttribute', attribute_name=gully).outputs['Fac']
+        debris = g.mul(g.remap(wet, 0.25, 0.7), g.mul(g.remap(nz, 0.55, 0.75), g.remap(nz, 0.97, 0.88)))
+        debris = g.mul(debris, g.remap(g.add(fine, g.mul(big, 0.5)), 0.35, 0.6))
+        col = g.mix(debris, col, g.scale(scree, g.add(0.75, g.mul(fine, 0.5))))
     if veg is not None:
         v = g.remap(g.add(pz, g.mul(g.sub(big, 0.5), veg_line * 0.6)), veg_line * 0.7, veg_line * 1.05, 1.0, 0.0)
         v = g.mul(v, g.remap(nz, 0.5, 0.8))
@@ -124,21 +166,31 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     if snow_line is not None:
         # Snow stays where the slope lets it, more in hollows, drifts ragged.
         drift = g.add(g.mul(g.sub(big, 0.5), snow_soft * 4.0), g.mul(g.sub(fine, 0.5), snow_soft * 0.8))
+        if wet is not None:
+            drift = g.add(drift, g.mul(g.sub(wet, 0.3), snow_soft * 8.0))
         above = g.remap(g.add(pz, drift), snow_line - snow_soft, snow_line + snow_soft)
-        flat = g.remap(g.add(nz, g.mul(g.sub(fine, 0.5), 0.5)), 0.42, 0.62)
+        flat = g.add(nz, g.mul(g.sub(fine, 0.5), 0.5))
+        if wet is not None:
+            flat = g.add(flat, g.mul(wet, 0.25))
+        flat = g.remap(flat, 0.42, 0.62)
         s = g.mul(above, flat)
+        if chute is not None:
+            high = g.remap(g.add(pz, drift), snow_line - snow_soft * 6, snow_line)
+            s = g.math('MAXIMUM', s, g.mul(chute, high))
         s = g.math('MAXIMUM', s, g.mul(above, g.remap(pz, snow_line + snow_soft * 8, snow_line + snow_soft * 14)))
         snow_col = g.mix(g.remap(fine, 0.3, 0.7), (0.82, 0.84, 0.88), (0.92, 0.93, 0.96))
         col = g.mix(s, col, snow_col)
         rough = g.sub(0.85, g.mul(s, 0.3))
-    _finish(g, _principled(g, col, rough, g.bump(h, 0.6, 0.3), spec=0.35))
+    _finish(g, _principled(g, col, rough, g.bump(h, 0.6, relief), spec=0.35))
     return mat
 
 
 def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, ripple_scale=2.0, clear=False,
-          absorb=(0.35, 0.12, 0.08), absorb_density=0.6):
+          absorb=(0.35, 0.12, 0.08), absorb_density=0.6, lit_bed=False):
     """Water: near-black body for the sea; for a lake, clear with colour
-    absorbed with depth. ripple > 0 adds small wavelets on top of the mesh."""
+    absorbed with depth. ripple > 0 adds small wavelets on top of the mesh.
+    lit_bed lets shadow rays through a clear surface, so that the sun
+    reaches the stones below (refracted light is not traced)."""
     mat, g = _new(name)
     normal = None
     if ripple > 0:
@@ -150,9 +202,14 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
                                                     'Transmission': 1.0, 'IOR': 1.333, 'Specular': 0.5})
         if normal is not None:
             g.put(glass.inputs['Normal'], normal)
+        surface = glass.outputs[0]
+        if lit_bed:
+            through = g.node('ShaderNodeBsdfTransparent')
+            shadow = g.out('ShaderNodeLightPath', 'Is Shadow Ray')
+            surface = g.node('ShaderNodeMixShader', {'Fac': shadow, 1: surface, 2: through.outputs[0]}).outputs[0]
         vol = g.node('ShaderNodeVolumeAbsorption', {'Color': absorb, 'Density': absorb_density})
         out = g.node('ShaderNodeOutputMaterial')
-        g.put(out.inputs['Surface'], glass.outputs[0])
+        g.put(out.inputs['Surface'], surface)
         g.put(out.inputs['Volume'], vol.outputs[0])
     else:
         _finish(g, _principled(g, deep, rough, normal, spec=0.25))
@@ -209,6 +266,49 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
     return mat
 
 
+def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, translucency=0.35,
+             glow=(0.55, 0.36, 0.12), spread=0.04):
+    """A withered grass leaf (maize, reed) in its UV space, u across and v
+    along: parallel veins and a pale midrib, weathered streaks along the
+    veins, a bleached tip, ragged edges and splits torn along the veins
+    (`tears`, 0..1); warm light through it against the sun. A point
+    attribute 'seed' (0..1) per leaf keeps leaves of one plant apart."""
+    mat, g = _new(name)
+    u, v, _ = g.xyz(g.out('ShaderNodeTexCoord', 'UV'))
+    seed = g.node('ShaderNodeAttribute', attribute_name='seed').outputs['Fac']
+    key = g.add(g.mul(seed, 31.0), g.mul(g.out('ShaderNodeObjectInfo', 'Random'), 57.0))
+    q = g.combine(u, v, key)
+    across = g.math('ABSOLUTE', g.sub(u, 0.5))
+    wobble = g.mul(g.sub(g.noise(g.vec('MULTIPLY', q, (1.0, 6.0, 1.0)), 1.0, 2.0, 0.5), 0.5), 0.6)
+    vein = g.remap(g.math('SINE', g.mul(g.add(u, g.mul(wobble, 1.0 / veins)), 6.2832 * veins)), 0.6, 1.0)
+    midrib = g.remap(across, 0.05, 0.02)
+    streak = g.noise(g.vec('MULTIPLY', q, (40.0, 2.5, 1.0)), 1.0, 3.0, 0.6)
+    blotch = g.noise(g.vec('MULTIPLY', q, (3.0, 8.0, 1.0)), 1.0, 4.0, 0.6)
+    col = varied(g, color, spread, 0.25, 0.25)
+    # Some leaves weathered grey-brown, some still pale.
+    col = g.mix(g.remap(g.math('FRACT', g.mul(key, 0.37)), 0.55, 0.85), col, g.hsv(g.scale(col, 0.5), 0.48, 0.55))
+    col = g.mix(g.remap(streak, 0.3, 0.7), g.scale(col, 0.7), g.scale(col, 1.25))
+    col = g.mix(g.mul(g.remap(blotch, 0.66, 0.78), 0.6), col, g.scale(col, 0.6))
+    bleached = g.mix(0.5, col, (0.42, 0.4, 0.36))
+    col = g.mix(g.mul(g.remap(g.add(v, g.mul(g.sub(blotch, 0.5), 0.6)), 0.5, 1.0), 0.7), col, bleached)
+    col = g.mix(g.add(g.mul(vein, 0.25), g.mul(midrib, 0.5)), col, g.scale(col, 1.5))
+    surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.75, 'Specular': 0.3})
+    g.put(surface.inputs['Normal'], g.bump(g.add(vein, midrib), 0.25, 0.001))
+    trans = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(0.5, col, glow)})
+    shader = g.node('ShaderNodeMixShader', {'Fac': translucency, 1: surface.outputs[0], 2: trans.outputs[0]}).outputs[0]
+    if tears > 0:
+        # Torn edges bite deeper towards the tip; splits run along the veins.
+        ragged = g.mul(g.noise(g.combine(g.mul(v, 25.0), key, 0.0), 1.0, 3.0, 0.7), g.add(0.1, g.mul(v, 0.35)))
+        edge = g.math('LESS_THAN', g.add(g.mul(across, 2.0), g.mul(ragged, tears)), 0.97)
+        split = g.noise(g.vec('MULTIPLY', q, (9.0, 0.9, 1.0)), 1.0, 2.0, 0.5)
+        gap = g.math('LESS_THAN', g.math('ABSOLUTE', g.sub(split, 0.5)), g.mul(g.remap(v, 0.35, 1.0), tears * 0.035))
+        solid = g.mul(edge, g.sub(1.0, gap))
+        transparent = g.node('ShaderNodeBsdfTransparent')
+        shader = g.node('ShaderNodeMixShader', {'Fac': solid, 1: transparent.outputs[0], 2: shader}).outputs[0]
+    _finish(g, shader)
+    return mat
+
+
 def simple(name, color, rough=0.7, spread=0.0, bump=0.0, bump_scale=20.0, spec=0.3, translucency=0.0, emission=None):
     """A plain surface with per-instance variation and a little bump."""
     mat, g = _new(name)
@@ -230,9 +330,10 @@ def simple(name, color, rough=0.7, spread=0.0, bump=0.0, bump_scale=20.0, spec=0
     return mat
 
 
-def shore(name='shore', sand=(0.36, 0.31, 0.24), wet=(0.14, 0.12, 0.09), water_z=0.0, wet_band=0.25, scale=1.0):
+def shore(name='shore', sand=(0.36, 0.31, 0.24), wet=(0.14, 0.12, 0.09), water_z=0.0, wet_band=0.25, scale=1.0,
+          gravel=0.0):
     """Sand between stones: grains and ripples, darker and glossy where the
-    lake has wetted it."""
+    lake has wetted it; `gravel` (0..1) strews grit of mixed rock colours."""
     mat, g = _new(name)
     p = world_pos(g)
     _, _, pz = g.xyz(p)
@@ -241,23 +342,45 @@ def shore(name='shore', sand=(0.36, 0.31, 0.24), wet=(0.14, 0.12, 0.09), water_z
     wetness = g.remap(g.add(pz, g.mul(g.sub(mottle, 0.5), wet_band * 0.6)), water_z + wet_band, water_z + 0.01, 0.0, 1.0)
     col = g.mix(g.remap(mottle, 0.3, 0.75), g.scale(sand, 0.8), g.scale(sand, 1.15))
     col = g.mix(g.remap(grain, 0.3, 0.7), g.scale(col, 0.8), g.scale(col, 1.2))
+    h = g.add(g.mul(grain, 0.3), g.mul(g.noise(p, 6.0 / scale, 3.0, 0.5), 0.7))
+    if gravel > 0:
+        # Grit: Voronoi cells of a few millimetres, each its own shade,
+        # thicker in drifts; raised, with sand in the gaps.
+        cells = g.node('ShaderNodeTexVoronoi', {'Vector': p, 'Scale': 160.0 / scale})
+        shade = g.math('FRACT', g.mul(g.xyz(cells.outputs['Color'])[0], 3.7))
+        grit = g.mix(shade, g.scale(sand, 0.55), g.scale(sand, 1.6))
+        drift = g.remap(g.add(mottle, g.mul(gravel, 0.5)), 0.55, 0.75)
+        gap = g.remap(cells.outputs['Distance'], 0.25, 0.5, 1.0, 0.0)
+        amount = g.mul(drift, gap)
+        col = g.mix(amount, col, grit)
+        h = g.add(h, g.mul(amount, 0.6))
     col = g.mix(wetness, col, wet)
     rough = g.sub(0.9, g.mul(wetness, 0.65))
-    h = g.add(g.mul(grain, 0.3), g.mul(g.noise(p, 6.0 / scale, 3.0, 0.5), 0.7))
     _finish(g, _principled(g, col, rough, g.bump(h, 0.3, 0.01), spec=0.4))
     return mat
 
 
-def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 0.23, 0.19), (0.17, 0.14, 0.12))):
-    """Pebbles of several rock kinds: speckled, veined, each its own tint."""
+def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 0.23, 0.19), (0.17, 0.14, 0.12)),
+          water_z=None, wet_band=0.1):
+    """Pebbles of several rock kinds (a colour each in `palette`): speckled,
+    veined, each its own tint; with water_z, darker, richer and glossy where
+    the water wets them."""
     mat, g = _new(name)
     p = object_pos(g)
     rnd = g.out('ShaderNodeObjectInfo', 'Random')
-    base = g.ramp(rnd, [(0.0, palette[0]), (0.35, palette[1]), (0.7, palette[2]), (1.0, palette[3])])
+    base = g.ramp(rnd, [(k / len(palette), c) for k, c in enumerate(palette)])
+    base.node.color_ramp.interpolation = 'CONSTANT'
+    base = varied(g, base, 0.03, 0.2, 0.2)
     speck = g.noise(p, 60.0, 2.0, 0.6)
     vein = g.node('ShaderNodeTexWave', {'Vector': p, 'Scale': 3.0, 'Distortion': 8.0, 'Detail': 3.0}).outputs['Fac']
     col = g.mix(g.remap(speck, 0.55, 0.7), base, g.scale(base, 1.5))
     col = g.mix(g.mul(g.remap(vein, 0.9, 1.0), g.math('GREATER_THAN', g.math('FRACT', g.mul(rnd, 5.0)), 0.7)), col,
                 (0.55, 0.53, 0.5))
-    _finish(g, _principled(g, col, 0.6, g.bump(speck, 0.15, 0.005), spec=0.4))
+    rough = 0.6
+    if water_z is not None:
+        _, _, pz = g.xyz(world_pos(g))
+        wetness = g.remap(pz, water_z + wet_band, water_z)
+        col = g.mix(wetness, col, g.hsv(col, 0.5, 1.3, 0.5))
+        rough = g.sub(0.6, g.mul(wetness, 0.45))
+    _finish(g, _principled(g, col, rough, g.bump(speck, 0.15, 0.005), spec=0.4))
     return mat

@@ -53,7 +53,9 @@ def _blade(verts, faces, uvs, base, direction, side, length, width, bend, segmen
         faces += [(a, a + 1, a + 4, a + 3), (a + 1, a + 2, a + 5, a + 4)]
 
 
-def grass_tuft(rng, material, blades=40, height=0.35, radius=0.08, lean=0.35, dry=None):
+def grass_tuft(rng, material, blades=40, height=0.35, radius=0.08, lean=0.35, dry=None, heads=0, head_mat=None):
+    """A tuft of blades; with `heads`, that many flowering stems stand above
+    it, each with a loose panicle of spikelets (in `head_mat`)."""
     verts, faces, uvs = [], [], []
     for _ in range(blades):
         a = rng.uniform(0, 2 * math.pi)
@@ -65,32 +67,118 @@ def grass_tuft(rng, material, blades=40, height=0.35, radius=0.08, lean=0.35, dr
         length = height * rng.uniform(0.45, 1.25)
         _blade(verts, faces, uvs, base, d, side, length, rng.uniform(0.0025, 0.005), rng.uniform(0.2, 1.6), 4,
                fold=0.3, twist=rng.uniform(-1.2, 1.2))
-    return _object('tuft', verts, faces, material, uvs=uvs)
+    hv, hf = [], []
+    for _ in range(heads):
+        a, r = rng.uniform(0, 2 * math.pi), radius * math.sqrt(rng.random())
+        lean_ = Vector((math.cos(a) * rng.uniform(0.05, 0.3), math.sin(a) * rng.uniform(0.05, 0.3), 1.0))
+        _blade(verts, faces, uvs, (r * math.cos(a), r * math.sin(a), -0.02), lean_, (-math.sin(a), math.cos(a), 0),
+               height * rng.uniform(1.2, 1.9), 0.0012, rng.uniform(0.1, 0.6), 4)
+        top = Vector(verts[-2])
+        axis = (top - Vector(verts[-5])).normalized()
+        span = rng.uniform(0.05, 0.12)
+        for k in range(rng.randint(8, 16)):
+            b = rng.uniform(0, 2 * math.pi)
+            at = top - axis * (span * k / 16)
+            d = axis * rng.uniform(0.6, 1.2) + Vector((math.cos(b), math.sin(b), 0)) * rng.uniform(0.2, 0.6)
+            _blade(hv, hf, [], tuple(at), d, (-math.sin(b), math.cos(b), 0), rng.uniform(0.008, 0.02), 0.0015,
+                   rng.uniform(0.0, 0.8), 2)
+    tuft = _object('tuft', verts, faces, material, uvs=uvs)
+    if not hv:
+        return tuft
+    return join([tuft, _object('panicles', hv, hf, head_mat or material)])
 
 
-def flower(rng, stem_mat, petal_mat, centre_mat, height=0.3, petals=5, petal_len=0.012, cup=0.6):
-    verts, faces, uvs = [], [], []
-    lean = Vector((rng.uniform(-0.25, 0.25), rng.uniform(-0.25, 0.25), 1.0))
-    _blade(verts, faces, uvs, (0, 0, -0.02), lean, (1, 0, 0), height, 0.0016, rng.uniform(-0.4, 0.4), 4)
-    # The stem's end is the last midrib vertex.
-    top = Vector(verts[-2])
-    stem = _object('stem', verts, faces, stem_mat)
-    pv, pf, pu = [], [], []
+def _head(rng, pv, pf, cv, cf, top, facing, petals, petal_len, cup):
+    """Petals (into pv, pf) round a centre disc (into cv, cf) at `top`, the
+    flower looking along `facing`."""
+    facing = Vector(facing).normalized()
+    e1 = (Vector((1, 0, 0)) - facing * facing.x).normalized()
+    e2 = facing.cross(e1)
     for k in range(petals):
         a = 2 * math.pi * k / petals + rng.uniform(-0.2, 0.2)
-        d = (math.cos(a), math.sin(a), cup * rng.uniform(0.6, 1.4))
-        _blade(pv, pf, pu, top, d, (-math.sin(a), math.cos(a), 0), petal_len * rng.uniform(0.8, 1.2),
+        d = e1 * math.cos(a) + e2 * math.sin(a) + facing * (cup * rng.uniform(0.6, 1.4))
+        _blade(pv, pf, [], top, d, -e1 * math.sin(a) + e2 * math.cos(a), petal_len * rng.uniform(0.8, 1.2),
                petal_len * 0.45, rng.uniform(-0.3, 0.5), 2, fold=-0.2)
-    head = _object('petals', pv, pf, petal_mat)
-    cv = [tuple(top + Vector((0, 0, 0.002)))]
-    cf = []
+    first = len(cv)
+    cv.append(tuple(top + facing * 0.002))
     for k in range(8):
         a = 2 * math.pi * k / 8
-        cv.append(tuple(top + Vector((math.cos(a) * petal_len * 0.35, math.sin(a) * petal_len * 0.35, 0.0))))
+        cv.append(tuple(top + (e1 * math.cos(a) + e2 * math.sin(a)) * (petal_len * 0.35)))
     for k in range(8):
-        cf.append((0, 1 + k, 1 + (k + 1) % 8))
-    centre = _object('centre', cv, cf, centre_mat)
-    return join([stem, head, centre])
+        cf.append((first, first + 1 + k, first + 1 + (k + 1) % 8))
+
+
+def _nodding(rng, nod):
+    """Up, or turned off it by up to `nod` radians in a random direction."""
+    if nod <= 0:
+        return Vector((0, 0, 1))
+    b = rng.uniform(0, 2 * math.pi)
+    return Matrix.Rotation(rng.uniform(0, nod), 3, Vector((math.cos(b), math.sin(b), 0))) @ Vector((0, 0, 1))
+
+
+def _stem(rng, verts, faces, height, width=0.0016):
+    """A leaning, slightly bent stem from below the ground; returns its top."""
+    lean = Vector((rng.uniform(-0.25, 0.25), rng.uniform(-0.25, 0.25), 1.0))
+    _blade(verts, faces, [], (0, 0, -0.02), lean, (1, 0, 0), height, width, rng.uniform(-0.4, 0.4), 4)
+    # The stem's end is the last midrib vertex.
+    return Vector(verts[-2])
+
+
+def flower(rng, stem_mat, petal_mat, centre_mat, height=0.3, petals=5, petal_len=0.012, cup=0.6, heads=1,
+           nod=0.0):
+    """A stem with a head of petals round a centre; with heads > 1, side
+    shoots from its upper half carry smaller heads; each head turns up to
+    `nod` radians away from looking straight up."""
+    verts, faces = [], []
+    tops = [(_stem(rng, verts, faces, height), 1.0)]
+    for _ in range(heads - 1):
+        base = Vector(verts[3 * rng.randint(2, 3) + 1])
+        a = rng.uniform(0, 2 * math.pi)
+        _blade(verts, faces, [], base, (math.cos(a) * 0.6, math.sin(a) * 0.6, 1.0), (-math.sin(a), math.cos(a), 0),
+               height * rng.uniform(0.25, 0.5), 0.0012, rng.uniform(0.0, 0.6), 3)
+        tops.append((Vector(verts[-2]), rng.uniform(0.6, 0.9)))
+    stem = _object('stem', verts, faces, stem_mat)
+    pv, pf, cv, cf = [], [], [], []
+    for top, size in tops:
+        _head(rng, pv, pf, cv, cf, top, _nodding(rng, nod), petals, petal_len * size, cup)
+    return join([stem, _object('petals', pv, pf, petal_mat), _object('centre', cv, cf, centre_mat)])
+
+
+def umbel(rng, stem_mat, floret_mat, height=0.4, florets=40, spread=0.03):
+    """Yarrow: a stem ending in a flat-topped, slightly domed crowd of tiny
+    florets on short rays, the crowd `spread` metres across its radius."""
+    verts, faces = [], []
+    top = _stem(rng, verts, faces, height, 0.0014)
+    pv, pf, cv, cf = [], [], [], []
+    tilt = _nodding(rng, 0.35)
+    e1 = tilt.orthogonal().normalized()
+    e2 = tilt.cross(e1)
+    for _ in range(florets):
+        a, r = rng.uniform(0, 2 * math.pi), spread * math.sqrt(rng.random())
+        tip = top + tilt * (spread * 0.5 - (r / spread) ** 2 * spread * 0.3) + (e1 * math.cos(a) + e2 * math.sin(a)) * r
+        _blade(verts, faces, [], top, tip - top, (-math.sin(a), math.cos(a), 0), (tip - top).length, 0.0005, 0.0, 1)
+        _head(rng, pv, pf, cv, cf, tip, tilt, 5, rng.uniform(0.0018, 0.0026), 0.3)
+    return join([_object('stem', verts, faces, stem_mat), _object('florets', pv, pf, floret_mat),
+                 _object('eyes', cv, cf, floret_mat)])
+
+
+def clover(rng, stem_mat, head_mat, height=0.15, size=0.011):
+    """Red clover: a low stem with a round head of upturned florets, and a
+    leaf of three leaflets below it."""
+    verts, faces = [], []
+    top = _stem(rng, verts, faces, height, 0.0013)
+    below = Vector(verts[3 * 2 + 1])
+    turn = rng.uniform(0, 2 * math.pi)
+    for k in range(3):
+        a = turn + 2 * math.pi * k / 3
+        _blade(verts, faces, [], below, (math.cos(a), math.sin(a), 0.4), (-math.sin(a), math.cos(a), 0),
+               size * rng.uniform(1.2, 1.7), size * 0.6, rng.uniform(0.0, 0.6), 3, fold=0.2)
+    hv, hf = [], []
+    for _ in range(rng.randint(35, 55)):
+        d = Vector((rng.gauss(0, 1), rng.gauss(0, 1), rng.gauss(0, 1) + 1.2)).normalized()
+        _blade(hv, hf, [], top - d * (size * 0.3), d, d.orthogonal(), size * rng.uniform(0.8, 1.1), size * 0.12,
+               rng.uniform(-0.3, 0.3), 2)
+    return join([_object('clover', verts, faces, stem_mat), _object('head', hv, hf, head_mat)])
 
 
 def join(objects):
@@ -116,19 +204,22 @@ def fallen_leaf(rng, material):
     return _object('fallen', verts, faces, material)
 
 
-def pebble(rng, material, size=0.05, flat=0.55):
-    bpy.ops.mesh.primitive_ico_sphere_add(subdivisions=3, radius=1.0)
+def pebble(rng, material, size=0.05, flat=0.55, angular=False):
+    """A water-worn pebble, or with `angular` a freshly broken stone: fewer,
+    flat facets and a lumpier outline."""
+    bpy.ops.mesh.primitive_ico_sphere_add(subdivisions=2 if angular else 3, radius=1.0)
     obj = bpy.context.active_object
     seed = rng.uniform(0, 100)
     sx, sy, sz = rng.uniform(0.7, 1.3), rng.uniform(0.6, 1.1), rng.uniform(flat * 0.6, flat * 1.3)
+    lump = 0.4 if angular else 0.22
     for v in obj.data.vertices:
         p = v.co
         n = noise.noise(p * 1.3 + Vector((seed, 0, 0)), noise_basis='PERLIN_NEW')
         n2 = noise.noise(p * 3.5 + Vector((0, seed, 0)), noise_basis='PERLIN_NEW')
-        r = 1.0 + 0.22 * n + 0.05 * n2
+        r = 1.0 + lump * n + 0.05 * n2
         v.co = Vector((p.x * sx * r, p.y * sy * r, max(p.z * sz * r, -0.25 * sz))) * size
     for p in obj.data.polygons:
-        p.use_smooth = True
+        p.use_smooth = not angular
     obj.data.materials.append(material)
     obj.name = 'pebble'
     return obj
@@ -183,67 +274,234 @@ def lily_pad(rng, material, radius=0.13):
     return _object('lily_pad', verts, faces, material)
 
 
-def maize(rng, stalk_mat, leaf_mat, cob_mat, height=2.2):
-    """A dry maize plant: a bent stalk with nodes, hanging withered leaves,
-    crumpled and torn, and one or two husked cobs."""
-    verts, faces, uvs = [], [], []
-    lean = Vector((rng.uniform(-0.08, 0.08), rng.uniform(-0.08, 0.08), 1.0)).normalized()
-    curve = rng.uniform(-0.25, 0.25)
-    seg = 14
+def _strip(verts, faces, uvs, pts, sides, widths, curls, across=5):
+    """A leaf along the points `pts`: `sides` point across it, `widths` are
+    (left, right) half widths and `curls` roll the cross-section into an arc
+    (radians from midrib to edge), so that dry leaves curl up at the edges."""
+    first = len(verts)
+    n = len(pts)
+    for i in range(n):
+        d = (pts[min(i + 1, n - 1)] - pts[max(i - 1, 0)]).normalized()
+        s = sides[i]
+        up = d.cross(s).normalized()
+        c = curls[i]
+        for k in range(across):
+            u = -1.0 + 2.0 * k / (across - 1)
+            w = widths[i][0] if u < 0 else widths[i][1]
+            if abs(c) < 1e-3:
+                off = s * (u * w)
+            else:
+                off = s * (math.sin(c * u) / c * w) + up * ((1 - math.cos(c * u)) / c * w)
+            verts.append(tuple(pts[i] + off))
+            uvs.append((k / (across - 1), i / (n - 1)))
+    for i in range(n - 1):
+        a, b = first + i * across, first + (i + 1) * across
+        for k in range(across - 1):
+            faces.append((a + k, a + k + 1, b + k + 1, b + k))
+
+
+def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=16):
+    """A withered maize leaf: out and up from its node, arching over and
+    drooping, often broken part way so that the rest hangs; twisted, curled,
+    with bites torn out of its edges and a ragged tip."""
+    rise = rng.uniform(0.15, 0.9)
+    d = Vector((math.cos(azimuth) * math.cos(rise), math.sin(azimuth) * math.cos(rise), math.sin(rise)))
+    droop = rng.uniform(1.8, 3.4)
+    broken = rng.uniform(0.2, 0.75) if rng.random() < 0.5 else None
+    snap = rng.uniform(1.3, 2.6)
+    spin = rng.uniform(-3.5, 3.5)
+    curl = rng.uniform(0.05, 0.8)
+    step = length / segments
+    p = Vector(base)
+    twist = 0.0
+    axis = Vector((-math.sin(azimuth), math.cos(azimuth), 0.0))
+    pts, sides, widths, curls = [], [], [], []
+    for i in range(segments + 1):
+        t = i / segments
+        horizontal = d.cross(Vector((0, 0, 1)))
+        if horizontal.length > 1e-3:
+            axis = horizontal.normalized()
+        pts.append(p.copy())
+        sides.append(Matrix.Rotation(twist, 3, d) @ -axis)
+        w = width * (0.5 + 0.5 * math.sin(math.pi * min(1.0, t * 1.6 + 0.1))) * (1 - t ** 1.4)
+        torn = [rng.uniform(0.15, 0.6) if rng.random() < 0.18 else 1.0 for _ in range(2)]
+        widths.append((w * torn[0], w * torn[1]))
+        curls.append(curl * (0.4 + t) + rng.gauss(0, 0.1))
+        bend = droop / segments * (0.4 + 1.2 * t)
+        if broken is not None and t <= broken < t + 1 / segments:
+            bend += snap
+        if d.z > -0.97:
+            d = (Matrix.Rotation(-bend, 3, axis) @ d).normalized()
+        d = (Matrix.Rotation(rng.gauss(0, 0.06), 3, Vector((0, 0, 1))) @ d).normalized()
+        twist += spin / segments + rng.gauss(0, 0.12)
+        p = p + d * step
+        if p.z < 0.02:
+            # A leaf that reaches the ground lies along it.
+            d = Vector((d.x, d.y, max(d.z, 0.0))).normalized() if d.xy.length > 1e-3 else Vector((1, 0, 0))
+            p.z = 0.02
+    _strip(verts, faces, uvs, pts, sides, widths, curls)
+
+
+def _tube(verts, faces, uvs, centres, radii, sides=8):
+    """A closed-around tube through `centres` with one radius each."""
+    first = len(verts)
+    n = len(centres)
+    for i, c in enumerate(centres):
+        d = (centres[min(i + 1, n - 1)] - centres[max(i - 1, 0)]).normalized()
+        e1 = d.orthogonal().normalized()
+        e2 = d.cross(e1)
+        for k in range(sides):
+            a = 2 * math.pi * k / sides
+            verts.append(tuple(c + (e1 * math.cos(a) + e2 * math.sin(a)) * radii[i]))
+            uvs.append((k / sides, i / (n - 1)))
+    for i in range(n - 1):
+        for k in range(sides):
+            a = first + i * sides + k
+            b = first + i * sides + (k + 1) % sides
+            faces.append((a, b, b + sides, a + sides))
+
+
+def _ear(rng, base, direction, kernel_mat, husk_mat):
+    """A ripe ear on its shank: a tapering cob of kernels in papery husks,
+    closed to a twisted point or split open and peeled back from the tip."""
+    axis = Vector(direction).normalized()
+    e1 = axis.orthogonal().normalized()
+    e2 = axis.cross(e1)
+    length, radius = rng.uniform(0.14, 0.22), rng.uniform(0.018, 0.025)
+    rings = 10
+
+    def core(t):
+        return radius * (0.8 + 0.2 * math.sin(math.pi * min(1.0, t + 0.3))) * (1 - 0.75 * t ** 3)
+
+    cv, cf, cu = [], [], []
+    _tube(cv, cf, cu, [base + axis * (length * i / rings) for i in range(rings + 1)],
+          [core(i / rings) for i in range(rings + 1)], 10)
+    parts = [_object('cob', cv, cf, kernel_mat, uvs=cu)]
+    hv, hf, hu, seeds = [], [], [], []
+    opened = rng.random() < 0.4
+    husks = rng.randint(5, 7)
+    for j in range(husks):
+        phi = 2 * math.pi * j / husks + rng.uniform(-0.3, 0.3)
+        half = math.pi / husks * rng.uniform(1.1, 1.5)
+        reach = rng.uniform(0.55, 0.95) if opened else rng.uniform(1.05, 1.25)
+        flare = rng.uniform(1.5, 4.0) if opened else 0.0
+        pts, sides, widths, curls = [], [], [], []
+        steps = 9
+        for i in range(steps + 1):
+            t = reach * i / steps
+            r = core(min(t, 1.0)) * 1.12 * (1 - 4.0 * max(0.0, t - 0.95)) + radius * 0.06 * j
+            r += radius * flare * max(0.0, t / reach - 0.55) ** 2
+            out = e1 * math.cos(phi) + e2 * math.sin(phi)
+            pts.append(base + axis * (length * t) + out * max(r, radius * 0.05))
+            sides.append(axis.cross(out).normalized())
+            w = r * math.sin(half) * (1 - 0.7 * (i / steps) ** 2) + 0.002
+            widths.append((w, w))
+            curls.append(half * 0.8)
+        before = len(hv)
+        _strip(hv, hf, hu, pts, sides, widths, curls, across=3)
+        seeds += [rng.random()] * (len(hv) - before)
+    husk = _object('husk', hv, hf, husk_mat, uvs=hu)
+    husk.data.attributes.new('seed', 'FLOAT', 'POINT').data.foreach_set('value', seeds)
+    parts.append(husk)
+    return parts
+
+
+def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2):
+    """A dry maize plant after the harvest: a leaning, bending stalk with its
+    nodes, sometimes snapped so that its top hangs; withered leaves arching,
+    broken, curled and torn; a dry tassel or its stump; on some plants one or
+    two ears left on their shanks. Each leaf gets its own random number in
+    the point attribute 'seed' for its material."""
+    husk_mat = husk_mat or leaf_mat
+    lean = Vector((rng.gauss(0, 0.07), rng.gauss(0, 0.07), 1.0)).normalized()
+    curve_axis = Vector((math.cos(rng.uniform(0, 6.28)), math.sin(rng.uniform(0, 6.28)), 0.0)).normalized()
+    curve = rng.uniform(-0.3, 0.3)
+    nodes = rng.randint(13, 17)
+    snapped = rng.randint(nodes // 2, nodes - 2) if rng.random() < 0.12 else None
     pts = []
     d = lean.copy()
     p = Vector((0, 0, -0.05))
-    for i in range(seg + 1):
+    for i in range(nodes + 1):
         pts.append(p.copy())
-        d = (Matrix.Rotation(curve / seg, 3, Vector((1, 0, 0))) @ d).normalized()
-        p = p + d * (height / seg)
-    # Stalk: an 6-sided tube that narrows upward.
-    sides = 6
-    for i, c in enumerate(pts):
-        r = 0.014 * (1 - 0.6 * i / seg) * (1.08 if i % 2 == 0 else 1.0)
-        for k in range(sides):
-            a = 2 * math.pi * k / sides
-            verts.append((c.x + r * math.cos(a), c.y + r * math.sin(a), c.z))
-            uvs.append((k / sides, i / seg))
-    for i in range(seg):
-        for k in range(sides):
-            a = i * sides + k
-            b = i * sides + (k + 1) % sides
-            faces.append((a, b, b + sides, a + sides))
-    stalk = _object('stalk', verts, faces, stalk_mat, uvs=uvs)
-    lv, lf, lu = [], [], []
-    n_leaves = rng.randint(8, 12)
+        d = (Matrix.Rotation(curve / nodes, 3, curve_axis) @ d).normalized()
+        if snapped is not None and i == snapped:
+            d = (Matrix.Rotation(rng.uniform(2.0, 2.6), 3, curve_axis) @ d).normalized()
+        # Internodes are short at the foot and longest in the middle.
+        t = i / nodes
+        p = p + d * (height / nodes * (0.55 + 0.9 * math.sin(math.pi * min(1.0, t * 1.2 + 0.1))) / 1.2)
+    base_r = rng.uniform(0.011, 0.016)
+    centres, radii = [], []
+    for i in range(nodes):
+        for f in (0.0, 0.12, 0.5):
+            centres.append(pts[i].lerp(pts[i + 1], f))
+            radii.append(base_r * (1 - 0.55 * (i + f) / nodes) * (1.12 if f == 0.0 else 1.0))
+    centres.append(pts[-1])
+    radii.append(base_r * 0.4)
+    sv, sf, su = [], [], []
+    _tube(sv, sf, su, centres, radii, 8)
+    parts = [_object('stalk', sv, sf, stalk_mat, uvs=su)]
+    lv, lf, lu, seeds = [], [], [], []
     phase = rng.uniform(0, math.pi)
-    for k in range(n_leaves):
-        t = 0.12 + 0.8 * k / n_leaves + rng.uniform(-0.03, 0.03)
-        i = min(seg, int(t * seg))
-        a = phase + math.pi * k + rng.uniform(-0.5, 0.5)  # alternate sides
-        d = (math.cos(a), math.sin(a), rng.uniform(0.3, 1.4))
-        length = rng.uniform(0.45, 0.9) * (1.0 if rng.random() > 0.2 else 0.4)  # some torn short
-        _blade(lv, lf, lu, tuple(pts[i]), d, (-math.sin(a), math.cos(a), 0.2), length,
-               rng.uniform(0.025, 0.045), rng.uniform(1.6, 3.4), 10, fold=rng.uniform(0.2, 0.7),
-               twist=rng.uniform(-3.0, 3.0))
-    # Tassel remains at the top.
-    top = pts[-1]
-    for _ in range(rng.randint(3, 6)):
-        a = rng.uniform(0, 2 * math.pi)
-        _blade(lv, lf, lu, tuple(top), (math.cos(a) * 0.4, math.sin(a) * 0.4, 1.0), (-math.sin(a), math.cos(a), 0),
-               rng.uniform(0.15, 0.3), 0.004, rng.uniform(0.5, 2.0), 4)
+    lost = rng.uniform(0.0, 0.25)
+    for k in range(1, nodes):
+        if rng.random() < lost:
+            continue
+        a = phase + math.pi * k + rng.gauss(0, 0.35)  # alternate sides
+        t = k / nodes
+        length = rng.uniform(0.6, 1.0) * (1.0 - 0.6 * max(0.0, t - 0.6))
+        if rng.random() < 0.12:
+            length *= rng.uniform(0.25, 0.5)  # torn off short
+        before = len(lv)
+        _maize_leaf(rng, lv, lf, lu, pts[k] + Vector((0, 0, 0.02)), a, length, rng.uniform(0.035, 0.048))
+        seeds += [rng.random()] * (len(lv) - before)
+    if snapped is None:
+        top = pts[-1]
+        if rng.random() < 0.75:
+            for _ in range(rng.randint(4, 9)):
+                a = rng.uniform(0, 2 * math.pi)
+                before = len(lv)
+                _blade(lv, lf, lu, tuple(top), (math.cos(a) * 0.5, math.sin(a) * 0.5, 1.0),
+                       (-math.sin(a), math.cos(a), 0), rng.uniform(0.12, 0.3), 0.0025, rng.uniform(0.8, 2.5), 4)
+                seeds += [rng.random()] * (len(lv) - before)
     leaves = _object('leaves', lv, lf, leaf_mat, uvs=lu)
-    parts = [stalk, leaves]
-    for _ in range(rng.choice((1, 1, 2))):
-        i = int(seg * rng.uniform(0.4, 0.55))
+    leaves.data.attributes.new('seed', 'FLOAT', 'POINT').data.foreach_set('value', seeds)
+    parts.append(leaves)
+    for _ in range(rng.choice((0, 1, 1, 1, 2))):
+        i = int(nodes * rng.uniform(0.35, 0.55))
         a = rng.uniform(0, 2 * math.pi)
-        ln = rng.uniform(0.17, 0.24)
-        bpy.ops.mesh.primitive_uv_sphere_add(segments=10, ring_count=8, radius=1.0)
-        cob = bpy.context.active_object
-        cob.scale = (0.028, 0.028, ln / 2)
-        tilt = rng.uniform(0.35, 0.9)
-        cob.rotation_euler = (math.cos(a) * tilt, math.sin(a) * tilt, 0)
-        cob.location = tuple(pts[i] + Vector((math.sin(a) * 0.05, -math.cos(a) * 0.05, ln * 0.4)))
-        cob.data.materials.append(cob_mat)
-        bpy.ops.object.transform_apply(location=True, rotation=True, scale=True)
-        parts.append(cob)
+        # Ripe ears hang from their shanks; a few still point up.
+        droop = rng.uniform(1.8, 2.9) if rng.random() < 0.7 else rng.uniform(0.4, 0.9)
+        out = Vector((math.cos(a), math.sin(a), 0.0))
+        direction = out * math.sin(droop) + Vector((0, 0, math.cos(droop)))
+        parts += _ear(rng, pts[i] + out * 0.035, direction, kernel_mat, husk_mat)
+    return join(parts)
+
+
+def stubble(rng, stalk_mat, leaf_mat):
+    """What the harvester left of a maize plant: a stalk cut off a hand or
+    two above the ground, a leaf or two hanging from it, and a few dead
+    leaves lying round its foot."""
+    height = rng.uniform(0.08, 0.4)
+    lean = Vector((rng.gauss(0, 0.25), rng.gauss(0, 0.25), 1.0)).normalized()
+    r = rng.uniform(0.009, 0.014)
+    sv, sf, su = [], [], []
+    _tube(sv, sf, su, [Vector((0, 0, -0.05)) + lean * (height * i / 3) for i in range(4)], [r * 1.1, r, r, r], 7)
+    lv, lf, lu, seeds = [], [], [], []
+    for k in range(rng.randint(0, 4)):
+        before = len(lv)
+        if k < 2 and rng.random() < 0.5:
+            _maize_leaf(rng, lv, lf, lu, lean * (height * rng.uniform(0.3, 0.9)), rng.uniform(0, 6.28),
+                        rng.uniform(0.2, 0.5), rng.uniform(0.03, 0.05), 8)
+        else:
+            a = rng.uniform(0, 6.28)
+            _maize_leaf(rng, lv, lf, lu, Vector((math.cos(a), math.sin(a), 0.0)) * rng.uniform(0.05, 0.3), a,
+                        rng.uniform(0.25, 0.7), rng.uniform(0.03, 0.05), 8)
+        seeds += [rng.random()] * (len(lv) - before)
+    parts = [_object('stub', sv, sf, stalk_mat, uvs=su)]
+    if lv:
+        leaves = _object('litter', lv, lf, leaf_mat, uvs=lu)
+        leaves.data.attributes.new('seed', 'FLOAT', 'POINT').data.foreach_set('value', seeds)
+        parts.append(leaves)
     return join(parts)
 
 

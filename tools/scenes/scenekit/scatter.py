@@ -66,11 +66,18 @@ def _instance(g, points, coll, seed, scale, stretch, tilt, normal=None, align=0.
 
 
 def scatter(surface, coll, density, seed, camera_xy=None, near=3.0, falloff=1.4, far=None, mask=None,
-            scale=(0.7, 1.3), stretch=0.15, tilt=0.15, align=0.0, grow=0.0, keep_surface=True):
+            scale=(0.7, 1.3), stretch=0.15, tilt=0.15, align=0.0, grow=0.0, keep_surface=True, start=None,
+            fade=0.0, clumps=None, keep=None):
     """Adds a geometry-nodes modifier to `surface` that scatters `coll`.
     density: instances per square metre within `near` of the camera; beyond,
     density falls as (near / r) ** falloff and instances grow by (r / near) ** grow
-    so that far ground stays covered; `mask` names a point attribute (0..1)."""
+    so that far ground stays covered; `mask` names a point attribute (0..1).
+    With `start`, density ramps up from nothing at `start` to full at 1.5
+    times it, and with `fade` it thins out over that fraction of `far`, so
+    that scatterings hand over to each other without a line. clumps = (size
+    in metres, share of the ground) gathers the instances into patches.
+    keep(g, position, distance) builds a field, above 0.5 where a scattered
+    point stays: a pattern finer than the surface's vertices."""
     ng, g, gin, gout = _tree('scatter_' + coll.name)
     pos = g.out('GeometryNodeInputPosition', 'Position')
     dens = density
@@ -80,18 +87,34 @@ def scatter(surface, coll, density, seed, camera_xy=None, near=3.0, falloff=1.4,
         rel = g.math('MAXIMUM', g.math('DIVIDE', d, near), 1.0)
         factor = g.math('POWER', rel, -falloff)
         if far is not None:
-            factor = g.mul(factor, g.math('LESS_THAN', d, far))
+            factor = g.mul(factor, g.remap(d, far, far * (1.0 - fade)) if fade else g.math('LESS_THAN', d, far))
+        if start is not None:
+            factor = g.mul(factor, g.remap(d, start, start * 1.5))
         dens = g.mul(factor, density)
     if mask is not None:
         attr = g.node('GeometryNodeInputNamedAttribute', {'Name': mask}, data_type='FLOAT').outputs[1]
         dens = g.mul(dens, attr)
+    if clumps is not None:
+        size, share = clumps
+        shifted = g.vec('ADD', pos, (seed * 17.3, seed * 5.1, 0.0))
+        field = g.node('ShaderNodeTexNoise', {'Vector': shifted, 'Scale': 1.0 / size, 'Detail': 3.0}).outputs['Fac']
+        # Noise values sit round 0.5 in a narrow spread: this cut keeps about `share` of the ground.
+        cut = 0.5 + 0.12 * (1.0 - 2.0 * share)
+        dens = g.mul(dens, g.remap(field, cut, cut + 0.06))
     # Only the surface's own mesh: earlier scatterings' instances stay out.
     own = g.node('GeometryNodeSeparateComponents', [gin.outputs[0]]).outputs['Mesh']
     dist = g.node('GeometryNodeDistributePointsOnFaces', {'Mesh': own, 'Seed': seed},
                   distribute_method='RANDOM')
     g.put(dist.inputs['Density'], dens)
+    points = dist.outputs['Points']
+    if keep is not None:
+        at = g.out('GeometryNodeInputPosition', 'Position')
+        r = g.vec('DISTANCE', g.vec('MULTIPLY', at, (1, 1, 0)), (camera_xy[0], camera_xy[1], 0.0))
+        drop = g.math('LESS_THAN', keep(g, at, r), 0.5)
+        points = g.node('GeometryNodeDeleteGeometry', {'Geometry': points, 'Selection': drop},
+                        domain='POINT').outputs[0]
     grown = g.math('POWER', rel, grow) if grow and rel is not None else None
-    result = _instance(g, dist.outputs['Points'], coll, seed, scale, stretch, tilt, dist.outputs['Normal'], align,
+    result = _instance(g, points, coll, seed, scale, stretch, tilt, dist.outputs['Normal'], align,
                        grown)
     if keep_surface:
         join = g.node('GeometryNodeJoinGeometry')

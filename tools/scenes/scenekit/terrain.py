@@ -1,6 +1,7 @@
 """Ground and water surfaces as fans of rings round the camera: detail where
 the camera can resolve it, out to the horizon, with the Earth's curvature."""
 import math
+import random
 
 import bpy
 from mathutils import Vector, noise
@@ -8,13 +9,15 @@ from mathutils import Vector, noise
 EARTH_RADIUS = 6371000.0
 
 
-def fan(name, centre, yaw, half_angle, r0, r1, rings, segments, height=None, curvature=True, attributes=()):
+def fan(name, centre, yaw, half_angle, r0, r1, rings, segments, height=None, curvature=True, attributes=(),
+        hole=False):
     """Mesh of `rings` rings growing geometrically from r0 to r1 across
-    yaw +- half_angle degrees. height(x, y) gives z; attributes are
+    yaw +- half_angle degrees, closed at the centre unless `hole` (a fan
+    beyond a nearer one). height(x, y) gives z; attributes are
     (name, fn(x, y, z)) pairs stored per vertex for shaders and scattering."""
     cx, cy = centre[0], centre[1]
     q = (r1 / r0) ** (1.0 / (rings - 1))
-    radii = [0.0] + [r0 * q ** i for i in range(rings)]
+    radii = ([] if hole else [0.0]) + [r0 * q ** i for i in range(rings)]
     verts, faces = [], []
     cols = segments + 1
     attr_values = [[] for _ in attributes]
@@ -33,6 +36,14 @@ def fan(name, centre, yaw, half_angle, r0, r1, rings, segments, height=None, cur
             a, b = i * cols + j, i * cols + j + 1
             faces.append((a, b, b + cols, a + cols))
     return _smooth_object(name, verts, faces, attributes, attr_values)
+
+
+def face_up(obj):
+    """Turns a fan's faces to point up: a ray from above then enters a clear
+    water surface instead of leaving it."""
+    for poly in obj.data.polygons:
+        poly.flip()
+    return obj
 
 
 def grid(name, x0, y0, x1, y1, nx, ny, height=None, attributes=()):
@@ -106,3 +117,117 @@ def volcano(x, y, cx, cy, height, radius, seed=0.0, crater=0.06, gully=0.08):
     gu = ridges(ang * radius * 0.35, math.log(r + 0.02) * radius * 0.08, radius * 0.05, 5, seed + 3.1)
     rough = fbm(x, y, radius * 0.05, 5, seed + 7.0)
     return base + height * math.exp(-1.5 * r) * (gully * (gu - 1.0) * min(1.0, r * 3.0) + 0.01 * rough)
+
+
+# Erosion ---------------------------------------------------------------------
+
+class Relief:
+    """A height field on a grid of `cell` metres, worn down by rain: droplets
+    run downhill, pick up rock where they speed up and drop it where they
+    slow, so ridges sharpen, gullies branch and debris fans out below them.
+    Pure Python, so keep it to some 10^5 cells."""
+
+    def __init__(self, x0, y0, x1, y1, cell, height):
+        self.x0, self.y0, self.cell = x0, y0, cell
+        self.nx = int((x1 - x0) / cell) + 1
+        self.ny = int((y1 - y0) / cell) + 1
+        # Heights in cells, so that a height difference is a slope.
+        self.h = [height(x0 + i * cell, y0 + j * cell) / cell for j in range(self.ny) for i in range(self.nx)]
+        self.wet = [0.0] * len(self.h)
+
+    def erode(self, drops, seed=0, steps=60, inertia=0.3, capacity=6.0, erosion=0.25, deposition=0.2,
+              evaporation=0.025, gravity=6.0, sink=None):
+        """Runs `drops` droplets; below the height `sink` (a lake, the sea)
+        a droplet ends and its load is lost."""
+        rng = random.Random(seed)
+        h, wet, nx, ny = self.h, self.wet, self.nx, self.ny
+        floor = -1e30 if sink is None else sink / self.cell
+        for _ in range(drops):
+            x, y = rng.uniform(1, nx - 2), rng.uniform(1, ny - 2)
+            dx = dy = 0.0
+            speed, water, sediment = 1.0, 1.0, 0.0
+            for _ in range(steps):
+                i, j = int(x), int(y)
+                fx, fy = x - i, y - j
+                k = j * nx + i
+                a, b, c, d = h[k], h[k + 1], h[k + nx], h[k + nx + 1]
+                gx = (b - a) * (1 - fy) + (d - c) * fy
+                gy = (c - a) * (1 - fx) + (d - b) * fx
+                z = a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy
+                if z < floor:
+                    break
+                dx, dy = dx * inertia - gx * (1 - inertia), dy * inertia - gy * (1 - inertia)
+                n = math.hypot(dx, dy)
+                if n < 1e-9:
+                    break
+                dx, dy = dx / n, dy / n
+                x2, y2 = x + dx, y + dy
+                if not (1 <= x2 < nx - 2 and 1 <= y2 < ny - 2):
+                    break
+                i2, j2 = int(x2), int(y2)
+                gx2, gy2 = x2 - i2, y2 - j2
+                k2 = j2 * nx + i2
+                a2, b2, c2, d2 = h[k2], h[k2 + 1], h[k2 + nx], h[k2 + nx + 1]
+                dz = a2 + (b2 - a2) * gx2 + (c2 - a2) * gy2 + (a2 - b2 - c2 + d2) * gx2 * gy2 - z
+                cap = max(-dz, 0.01) * speed * water * capacity
+                w = ((1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy)
+                if dz > 0 or sediment > cap:
+                    amount = min(dz, sediment) if dz > 0 else (sediment - cap) * deposition
+                    sediment -= amount
+                else:
+                    amount = -min((cap - sediment) * erosion, -dz)
+                    sediment -= amount
+                h[k] += amount * w[0]
+                h[k + 1] += amount * w[1]
+                h[k + nx] += amount * w[2]
+                h[k + nx + 1] += amount * w[3]
+                wet[k] += water
+                speed = math.sqrt(max(0.0, speed * speed - dz * gravity))
+                water *= 1 - evaporation
+                x, y = x2, y2
+        self._smooth(0.3)
+        self._wetness()
+
+    def _smooth(self, amount):
+        """Blends each inner cell towards its neighbours' mean: fills the
+        one-cell pits a droplet leaves where it stops."""
+        h, nx = self.h, self.nx
+        out = h[:]
+        for j in range(1, self.ny - 1):
+            for i in range(1, nx - 1):
+                k = j * nx + i
+                out[k] = h[k] + amount * ((h[k - 1] + h[k + 1] + h[k - nx] + h[k + nx]) * 0.25 - h[k])
+        self.h = out
+
+    def _sample(self, field, x, y):
+        u = min(max((x - self.x0) / self.cell, 0.0), self.nx - 1.001)
+        v = min(max((y - self.y0) / self.cell, 0.0), self.ny - 1.001)
+        i, j = int(u), int(v)
+        fx, fy = u - i, v - j
+        # Smoothstep weights: no creases along the grid lines.
+        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+        k = j * self.nx + i
+        a, b, c, d = field[k], field[k + 1], field[k + self.nx], field[k + self.nx + 1]
+        return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy
+
+    def height(self, x, y):
+        return self._sample(self.h, x, y) * self.cell
+
+    def gully(self, x, y):
+        """How much water runs past: about 0 on ridges, towards 1 in the
+        gullies and on the debris below them."""
+        return self._sample(self.wet, x, y)
+
+    def _wetness(self):
+        """Turns the droplets' count into gully() values, spread over a cell:
+        half the ground that rain ran over gets less than 0.3, gullies near 1."""
+        wet, nx = self.wet, self.nx
+        spread = wet[:]
+        for j in range(1, self.ny - 1):
+            for i in range(1, nx - 1):
+                k = j * nx + i
+                spread[k] = wet[k] * 0.5 + (wet[k - 1] + wet[k + 1] + wet[k - nx] + wet[k + nx]) * 0.125
+        visited = sorted(s for s in spread if s > 0) or [1.0]
+        median = visited[len(visited) // 2]
+        rate = math.log(1 / 0.7) / max(median, 1e-9)
+        self.wet = [1.0 - math.exp(-s * rate) for s in spread]
