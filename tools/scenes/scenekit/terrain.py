@@ -7,6 +7,9 @@ import bpy
 from mathutils import Vector, noise
 
 EARTH_RADIUS = 6371000.0
+# noise_vector() offsets its three lookups by random vectors drawn at start-up
+# from a time-seeded generator: a fixed seed makes every warp the same each run.
+noise.seed_set(1)
 
 
 def fan(name, centre, yaw, half_angle, r0, r1, rings, segments, height=None, curvature=True, attributes=(),
