@@ -176,10 +176,9 @@ class Relief:
                 w = ((1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy)
                 if dz > 0 or sediment > cap:
                     amount = min(dz, sediment) if dz > 0 else (sediment - cap) * deposition
-                    sediment -= amount
                 else:
                     amount = -min((cap - sediment) * erosion, -dz)
-                    sediment -= amount
+                sediment -= amount
                 h[k] += amount * w[0]
                 h[k + 1] += amount * w[1]
                 h[k + nx] += amount * w[2]
