@@ -115,13 +115,19 @@ class Shot:
 
     # The camera's processing: bloom round bright lights, slight lens
     # fall-off, a touch of lateral colour, luminance-dependent sensor grain.
-    def develop(self, glow=0.0, glow_threshold=40.0, vignette=0.22, grain=0.035):
+    # flare: (threshold, [(radius as a share of the width, weight), ...],
+    # smear), the veiling glare of a small lens, whose light falls off
+    # slowly round a bright source: a sum of blurs of what lies above the
+    # threshold; smear weighs the CCD's vertical streak through it.
+    def develop(self, glow=0.0, glow_threshold=40.0, vignette=0.22, grain=0.035, flare=None):
         s = self.scene
         s.use_nodes = True
         s.render.use_compositing = True
         g = Graph(s.node_tree)
         layers = g.node('CompositorNodeRLayers')
         image = layers.outputs['Image']
+        if flare is not None:
+            image = self._flare(g, image, *flare)
         if glow > 0:
             glare = g.node('CompositorNodeGlare', glare_type='FOG_GLOW', quality='HIGH', threshold=glow_threshold,
                            size=9, mix=glow - 1.0)
@@ -167,6 +173,27 @@ class Shot:
             image = noisy.outputs[0]
         out = g.node('CompositorNodeComposite')
         g.put(out.inputs[0], image)
+
+    def _flare(self, g, image, threshold, rings, smear=0.0):
+        bright = g.node('CompositorNodeMixRGB', blend_type='SUBTRACT', use_clamp=False)
+        bright.inputs[0].default_value = 1.0
+        g.put(bright.inputs[1], image)
+        bright.inputs[2].default_value = (threshold, threshold, threshold, 1.0)
+        above = g.node('CompositorNodeMixRGB', blend_type='LIGHTEN')
+        above.inputs[0].default_value = 1.0
+        g.put(above.inputs[1], bright.outputs[0])
+        above.inputs[2].default_value = (0.0, 0.0, 0.0, 1.0)
+        scale = self.width * self.scene.render.resolution_percentage / 100
+        for rx, ry, weight in [(r, r, w) for r, w in rings] + ([(0.0, 2.0, smear)] if smear else []):
+            blur = g.node('CompositorNodeBlur', filter_type='FAST_GAUSS', size_x=round(rx * scale),
+                          size_y=max(1, round(ry * scale)))
+            g.put(blur.inputs[0], above.outputs[0])
+            add = g.node('CompositorNodeMixRGB', blend_type='ADD')
+            add.inputs[0].default_value = weight
+            g.put(add.inputs[1], image)
+            g.put(add.inputs[2], blur.outputs[0])
+            image = add.outputs[0]
+        return image
 
     def render(self):
         self.scene.render.filepath = self.args.out
