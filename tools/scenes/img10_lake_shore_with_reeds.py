@@ -6,11 +6,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-3.4, samples=48)
+shot = render.Shot(1200, 900, exposure=-3.4, samples=64)
 shot.camera((0.0, 0.0, 1.4), yaw=0.0, pitch=-7.0, equiv_mm=38.0, shift_y=0.06, focus=9.0, fstop=2.8)
 sky.sky(shot.scene, 36.0, -150.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(10)
-materials.air((0.55, 0.66, 0.85), 2.0, 25000.0)
+materials.air((0.55, 0.66, 0.85), 2.0, 18000.0)
 
 
 def shore_y(x):
@@ -42,14 +42,20 @@ def fringe(x, y, z):
     """Reed beds in the shallows of the far bank, broken by open stretches."""
     d = y - shore_y(x)
     band = terrain.smoothstep(-18.0, -10.0, d) * (1.0 - terrain.smoothstep(4.0, 10.0, d))
-    return band * terrain.smoothstep(-0.3, 0.1, terrain.fbm(x, y, 30.0, 2, 9.0)) if y > 200 else 0.0
+    return band * terrain.smoothstep(-0.25, 0.15, terrain.fbm(x, y, 30.0, 2, 9.0)) if y > 200 else 0.0
 
 
 def shrubs(x, y, z):
-    """Bushes on the far bank between the water and the wood."""
+    """Bushes on the far bank and under the trees, where the sun would
+    otherwise light a bare strip of ground behind the trunks."""
     d = y - shore_y(x)
-    band = terrain.smoothstep(-4.0, 0.0, d) * (1.0 - terrain.smoothstep(15.0, 30.0, d))
-    return band * terrain.smoothstep(-0.3, 0.0, terrain.fbm(x, y, 40.0, 2, 11.0)) if y > 200 else 0.0
+    band = terrain.smoothstep(-4.0, 0.0, d) * (1.0 - terrain.smoothstep(50.0, 90.0, d))
+    return band * terrain.smoothstep(-0.5, -0.1, terrain.fbm(x, y, 40.0, 2, 11.0)) if y > 200 else 0.0
+
+
+def bank(x, y, z):
+    d = y - shore_y(x)
+    return terrain.smoothstep(-3.0, 0.0, d) * (1.0 - terrain.smoothstep(10.0, 20.0, d)) if y > 200 else 0.0
 
 
 def reed_bed(x, y, z):
@@ -60,13 +66,20 @@ def reed_bed(x, y, z):
 
 
 ground = terrain.fan('banks', (0, 0), 0.0, shot.half_fov + 20, 0.5, 12000.0, 420, 360, banks,
-                     attributes=[('wood', wood), ('reeds', reed_bed), ('fringe', fringe), ('shrubs', shrubs)])
-ground.data.materials.append(materials.meadow(lush=(0.035, 0.07, 0.025), dry=(0.075, 0.08, 0.035), soil=(0.08, 0.06, 0.04),
-                                              soil_amount=0.5))
-materials.air((0.55, 0.66, 0.85), 0.0, 25000.0)
+                     attributes=[('wood', wood), ('reeds', reed_bed), ('fringe', fringe), ('shrubs', shrubs),
+                                 ('bank', bank)])
+turf = materials.meadow(lush=(0.035, 0.07, 0.025), dry=(0.075, 0.08, 0.035), soil=(0.08, 0.06, 0.04), soil_amount=0.5)
+# Grass seen edge-on shades its own gloss: without it the far bank, seen at a
+# grazing angle, does not turn into a bright rim along the water.
+next(n for n in turf.node_tree.nodes if n.type == 'BSDF_PRINCIPLED').inputs['Specular'].default_value = 0.0
+ground.data.materials.append(turf)
+materials.air((0.55, 0.66, 0.85), 0.0, 18000.0)
 
 lake = terrain.fan('lake', (0, 0), 0.0, shot.half_fov + 20, 0.5, 3000.0, 220, 260)
-lake.data.materials.append(materials.water('lake', rough=0.02, ripple=0.06, ripple_scale=1.0, clear=True,
+# Faces up, so that rays from above enter the water and its colour.
+for face in lake.data.polygons:
+    face.flip()
+lake.data.materials.append(materials.water('lake', rough=0.02, ripple=0.1, ripple_scale=1.0, clear=True,
                                            absorb=(0.5, 0.3, 0.35), absorb_density=2.5, calm=0.5))
 
 reed_mat = materials.foliage('reed', (0.16, 0.2, 0.06), 0.1, 0.35, dry=0.6, dry_color=(0.38, 0.3, 0.14))
@@ -76,7 +89,13 @@ reeds = [plants.reed(rng, reed_mat, head_mat if rng.random() < 0.45 else None, h
 reed_set = scatter.variants('reeds', reeds)
 scatter.scatter(ground, reed_set, 70.0, 101, (0, 0), near=4.0, falloff=1.2, far=60.0, mask='reeds', scale=(0.7, 1.2),
                 tilt=0.12)
-scatter.scatter(ground, reed_set, 6.0, 104, mask='fringe', scale=(0.9, 1.5), tilt=0.15)
+scatter.scatter(ground, reed_set, 6.0, 104, mask='fringe', scale=(0.6, 1.7), tilt=0.15)
+# Rank grass on the far bank, where the sun would light the bare ground
+# between the water and the bushes' trunks as one pale line.
+grass_mat = materials.foliage('rank', (0.045, 0.085, 0.025), 0.08, 0.3, dry=0.35, dry_color=(0.2, 0.17, 0.08))
+tufts = [plants.grass_tuft(rng, grass_mat, blades=30, height=rng.uniform(0.5, 0.9), radius=0.25, lean=0.5)
+         for _ in range(6)]
+scatter.scatter(ground, scatter.variants('rank', tufts), 3.0, 107, mask='bank', scale=(0.8, 1.6), tilt=0.2)
 
 pad_mat = materials.lily_leaf('lily')
 pads = [plants.lily_pad(rng, pad_mat, radius=rng.uniform(0.07, 0.2), lift=0.0015 * (k % 7)) for k in range(28)]
@@ -98,17 +117,22 @@ for name, kinds, density, seed in (('pads', pads, 16.0, 102), ('flowers', flower
     scatter.scatter(patch, scatter.variants(name, kinds), density, seed, mask='pads', scale=(0.7, 1.3), tilt=0.04,
                     keep_surface=False)
 
+# The far wood in haze too; its glow lights nothing, so Cycles need not
+# sample every leaf as a lamp.
+materials.air((0.55, 0.66, 0.85), 2.0, 18000.0)
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.3)
 leaf = materials.foliage('leaf', (0.05, 0.12, 0.025), 0.12, 0.3)
+for m in (bark, leaf):
+    m.cycles.sample_as_light = False
 kinds = (('small_maple', {}), ('quaking_aspen', {}), ('white_birch', {}), ('japanese_maple', {}),
          ('weeping_willow', {'leaves': 60}), ('small_maple', {'scale': 11.0}), ('quaking_aspen', {'scale': 17.0}),
          ('white_birch', {'scale': 9.0}), ('weeping_willow', {'leaves': 60, 'scale': 11.0}), ('small_maple', {'scale': 6.0}))
 trees = [plants.tree_mesh(p, 60 + k, bark, leaf, **{'leaves': 30, 'leafScale': 0.35, **extra})
          for k, (p, extra) in enumerate(kinds)]
 tree_set = scatter.variants('trees', trees)
-scatter.scatter(ground, tree_set, 0.03, 103, (0, 0), near=450.0, falloff=2.0, far=3500.0, mask='wood',
-                scale=(0.6, 1.5), tilt=0.05, grow=0.3)
-scatter.scatter(ground, tree_set, 0.04, 106, mask='shrubs', scale=(0.2, 0.5), tilt=0.1)
+scatter.scatter(ground, tree_set, 0.03, 103, (0, 0), near=450.0, falloff=1.2, far=3500.0, mask='wood',
+                scale=(0.6, 1.5), tilt=0.05, grow=0.45)
+scatter.scatter(ground, tree_set, 0.08, 106, mask='shrubs', scale=(0.15, 0.45), tilt=0.1)
 
 sky.clouds((-30000, 2000, 1500), (30000, 30000, 2800), seed=10.0, cell=4500.0, coverage=0.1, density=0.06,
            billow=260.0, multiple=0.35)

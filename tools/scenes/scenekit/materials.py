@@ -181,7 +181,7 @@ def lily_leaf(name='lily'):
     rnd = g.out('ShaderNodeObjectInfo', 'Random')
     u, v, _ = g.xyz(g.out('ShaderNodeTexCoord', 'UV'))
     base = g.ramp(rnd, [(0.0, (0.03, 0.08, 0.025)), (0.5, (0.055, 0.13, 0.03)), (0.82, (0.1, 0.14, 0.03)),
-                        (0.92, (0.09, 0.06, 0.03)), (1.0, (0.15, 0.12, 0.04))])
+                        (0.95, (0.09, 0.06, 0.03)), (1.0, (0.15, 0.12, 0.04))])
     p = object_pos(g)
     mottle = g.noise(p, 25.0, 4.0, 0.6)
     col = g.mix(g.remap(mottle, 0.3, 0.75), g.scale(base, 0.75), g.scale(base, 1.25))

@@ -115,10 +115,9 @@ class Shot:
 
     # The camera's processing: bloom round bright lights, slight lens
     # fall-off, a touch of lateral colour, luminance-dependent sensor grain.
-    # flare: (threshold, [(radius as a share of the width, weight), ...],
-    # smear), the veiling glare of a small lens, whose light falls off
-    # slowly round a bright source: a sum of blurs of what lies above the
-    # threshold; smear weighs the CCD's vertical streak through it.
+    # flare: (threshold, [(radius as a share of the width, weight), ...]),
+    # the veiling glare of a small lens, whose light falls off slowly round
+    # a bright source: a sum of blurs of what lies above the threshold.
     def develop(self, glow=0.0, glow_threshold=40.0, vignette=0.22, grain=0.035, flare=None):
         s = self.scene
         s.use_nodes = True
@@ -174,7 +173,7 @@ class Shot:
         out = g.node('CompositorNodeComposite')
         g.put(out.inputs[0], image)
 
-    def _flare(self, g, image, threshold, rings, smear=0.0):
+    def _flare(self, g, image, threshold, rings):
         bright = g.node('CompositorNodeMixRGB', blend_type='SUBTRACT', use_clamp=False)
         bright.inputs[0].default_value = 1.0
         g.put(bright.inputs[1], image)
@@ -184,9 +183,9 @@ class Shot:
         g.put(above.inputs[1], bright.outputs[0])
         above.inputs[2].default_value = (0.0, 0.0, 0.0, 1.0)
         scale = self.width * self.scene.render.resolution_percentage / 100
-        for rx, ry, weight in [(r, r, w) for r, w in rings] + ([(0.0, 2.0, smear)] if smear else []):
-            blur = g.node('CompositorNodeBlur', filter_type='FAST_GAUSS', size_x=round(rx * scale),
-                          size_y=max(1, round(ry * scale)))
+        for radius, weight in rings:
+            px = max(1, round(radius * scale))
+            blur = g.node('CompositorNodeBlur', filter_type='FAST_GAUSS', size_x=px, size_y=px)
             g.put(blur.inputs[0], above.outputs[0])
             add = g.node('CompositorNodeMixRGB', blend_type='ADD')
             add.inputs[0].default_value = weight
