@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, render, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-4.2, samples=40, threshold=0.025)
+shot = render.Shot(1200, 900, exposure=-4.6, samples=40, threshold=0.025)
 shot.camera((0.0, 0.0, 2.6), yaw=0.0, pitch=0.0, equiv_mm=45.0, shift_y=0.08)
 sky.sky(shot.scene, 1.6, 4.0, air=1.3, dust=3.0, ozone=1.2)
 
@@ -20,8 +20,8 @@ ocean.resolution = 14 if shot.preview else 20
 ocean.spatial_size = 40
 ocean.wave_scale = 0.7
 ocean.wind_velocity = 6.0
-ocean.wave_alignment = 0.25
-ocean.wave_direction = math.radians(75)
+ocean.wave_alignment = 0.1
+ocean.wave_direction = math.radians(60)
 ocean.choppiness = 1.2
 ocean.random_seed = 11
 ocean.spectrum = 'PHILLIPS'

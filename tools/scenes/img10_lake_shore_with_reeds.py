@@ -111,7 +111,7 @@ def pad_cluster(x, y, z):
 
 # The leaves and the flowers each on their own copy of the patch: the scatter
 # replaces its surface.
-for name, kinds, density, seed in (('pads', pads, 16.0, 102), ('flowers', flowers, 0.12, 105)):
+for name, kinds, density, seed in (('pads', pads, 16.0, 102), ('flowers', flowers, 0.35, 105)):
     patch = terrain.grid(name, -6.0, 4.0, 8.0, 22.0, 56, 72, attributes=[('pads', pad_cluster)])
     patch.location.z = 0.001
     scatter.scatter(patch, scatter.variants(name, kinds), density, seed, mask='pads', scale=(0.7, 1.3), tilt=0.04,
