@@ -30,7 +30,7 @@ terrain.fade_displacement(sea, (0, 0), 120.0, 320.0)
 sea.data.materials.append(materials.water('sea', rough=0.02, ripple=0.6, ripple_scale=2.5, wavelets=0.4))
 
 sky.clouds((-45000, 3000, 1800), (45000, 45000, 3300), seed=1.0, cell=6000.0, coverage=0.05, density=0.04,
-           billow=600.0, multiple=0.25, ms_tint=(1.0, 0.5, 0.3), stretch=(2.5, 1.0), step_rate=0.03, fade=0.4,
+           billow=600.0, multiple=0.25, ms_tint=(1.0, 0.5, 0.3), stretch=(2.5, 1.0), fade=0.4,
            layer=True, softness=0.06)
 shot.develop(flare=(40.0, [(0.004, 0.5), (0.015, 0.2), (0.05, 0.06), (0.15, 0.025), (0.4, 0.012)]))
 shot.render()
