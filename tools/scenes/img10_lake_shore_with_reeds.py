@@ -15,7 +15,13 @@ materials.air((0.55, 0.66, 0.85), 2.0, 18000.0)
 
 def shore_y(x):
     """Where the far shore meets the lake: bays and points, never straight."""
-    return 400.0 + 70.0 * terrain.fbm(x, 0.0, 350.0, 3, 5.0) + 18.0 * terrain.fbm(x, 0.0, 60.0, 3, 6.0)
+    return 400.0 + 120.0 * terrain.fbm(x, 0.0, 300.0, 3, 5.0) + 30.0 * terrain.fbm(x, 0.0, 60.0, 3, 6.0)
+
+
+def shoal(x, y):
+    """Shallows out in the lake where reeds stand in islands, 0..1."""
+    out = terrain.smoothstep(110.0, 140.0, y) * (1.0 - terrain.smoothstep(220.0, 260.0, y))
+    return out * terrain.smoothstep(0.42, 0.6, terrain.fbm(x, y * 1.6, 45.0, 3, 13.0))
 
 
 def banks(x, y):
@@ -27,7 +33,7 @@ def banks(x, y):
     hill = (terrain.fbm(x, y, 300.0, 5, 2.0) + 0.5) * 45.0 * terrain.smoothstep(20.0, 200.0, d)
     ridge = (terrain.fbm(x, y, 1500.0, 4, 12.0) + 0.6) * 380.0 * terrain.smoothstep(1200.0, 3000.0, d)
     far = -1.5 + 1.8 * terrain.smoothstep(-45.0, 6.0, d) + 0.03 * max(d, 0.0) + hill + ridge
-    return max(near, far + terrain.fbm(x, y, 25.0, 3, 7.0) * 0.4, -1.5)
+    return max(near, far + terrain.fbm(x, y, 25.0, 3, 7.0) * 0.4, -1.5 + 1.1 * shoal(x, y))
 
 
 def wood(x, y, z):
@@ -39,10 +45,12 @@ def wood(x, y, z):
 
 
 def fringe(x, y, z):
-    """Reed beds in the shallows of the far bank, broken by open stretches."""
+    """Reed beds in the shallows of the far bank, broken by open stretches,
+    and on the shoals out in the lake."""
     d = y - shore_y(x)
     band = terrain.smoothstep(-18.0, -10.0, d) * (1.0 - terrain.smoothstep(4.0, 10.0, d))
-    return band * terrain.smoothstep(-0.25, 0.15, terrain.fbm(x, y, 30.0, 2, 9.0)) if y > 200 else 0.0
+    band *= terrain.smoothstep(-0.25, 0.15, terrain.fbm(x, y, 30.0, 2, 9.0)) if y > 200 else 0.0
+    return max(band, terrain.smoothstep(0.5, 0.8, shoal(x, y)))
 
 
 def shrubs(x, y, z):
@@ -89,10 +97,15 @@ reeds = [plants.reed(rng, reed_mat, head_mat if rng.random() < 0.45 else None, h
 reed_set = scatter.variants('reeds', reeds)
 scatter.scatter(ground, reed_set, 70.0, 101, (0, 0), near=4.0, falloff=1.2, far=60.0, mask='reeds', scale=(0.7, 1.2),
                 tilt=0.12)
-scatter.scatter(ground, reed_set, 6.0, 104, mask='fringe', scale=(0.6, 1.7), tilt=0.15)
+# The far beds still green: sunlit straw there would draw a pale line.
+green_reed = materials.foliage('green_reed', (0.07, 0.11, 0.03), 0.1, 0.35, dry=0.25, dry_color=(0.25, 0.22, 0.1))
+far_reeds = [plants.reed(rng, green_reed, head_mat if rng.random() < 0.3 else None, height=rng.uniform(1.0, 2.2),
+                         leaves=rng.randint(3, 7)) for _ in range(10)]
+scatter.scatter(ground, scatter.variants('far_reeds', far_reeds), 6.0, 104, mask='fringe', scale=(0.6, 1.7),
+                tilt=0.15)
 # Rank grass on the far bank, where the sun would light the bare ground
 # between the water and the bushes' trunks as one pale line.
-grass_mat = materials.foliage('rank', (0.045, 0.085, 0.025), 0.08, 0.3, dry=0.35, dry_color=(0.2, 0.17, 0.08))
+grass_mat = materials.foliage('rank', (0.03, 0.06, 0.02), 0.08, 0.3, dry=0.2, dry_color=(0.2, 0.17, 0.08))
 tufts = [plants.grass_tuft(rng, grass_mat, blades=30, height=rng.uniform(0.5, 0.9), radius=0.25, lean=0.5)
          for _ in range(6)]
 scatter.scatter(ground, scatter.variants('rank', tufts), 3.0, 107, mask='bank', scale=(0.8, 1.6), tilt=0.2)
@@ -132,9 +145,9 @@ trees = [plants.tree_mesh(p, 60 + k, bark, leaf, **{'leaves': 30, 'leafScale': 0
 tree_set = scatter.variants('trees', trees)
 scatter.scatter(ground, tree_set, 0.03, 103, (0, 0), near=450.0, falloff=1.2, far=3500.0, mask='wood',
                 scale=(0.6, 1.5), tilt=0.05, grow=0.45)
-scatter.scatter(ground, tree_set, 0.08, 106, mask='shrubs', scale=(0.15, 0.45), tilt=0.1)
+scatter.scatter(ground, tree_set, 0.06, 106, mask='shrubs', scale=(0.25, 0.6), tilt=0.1)
 
-sky.clouds((-30000, 2000, 1500), (30000, 30000, 2800), seed=10.0, cell=4500.0, coverage=0.1, density=0.06,
+sky.clouds((-30000, 2000, 1500), (30000, 30000, 2800), seed=4.0, cell=4000.0, coverage=0.4, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()
