@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-3.4, samples=64)
+shot = render.Shot(1200, 900, exposure=-3.4, samples=96, threshold=0.02)
 shot.camera((0.0, 0.0, 1.4), yaw=0.0, pitch=-7.0, equiv_mm=38.0, shift_y=0.06, focus=9.0, fstop=2.8)
 sky.sky(shot.scene, 36.0, -150.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(10)
