@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, render, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-4.6, samples=32, threshold=0.025)
+shot = render.Shot(1200, 900, exposure=-4.6, samples=28, threshold=0.025)
 shot.camera((0.0, 0.0, 2.6), yaw=0.0, pitch=0.0, equiv_mm=45.0, shift_y=0.08)
 sky.sky(shot.scene, 1.6, 4.0, air=1.3, dust=3.0, ozone=1.2)
 
@@ -33,6 +33,6 @@ sea.data.materials.append(materials.water('sea', rough=0.02, ripple=0.6, ripple_
 # where the sun shines through their thinner edges.
 sky.clouds((-30000, 3000, 1200), (30000, 40000, 4000), seed=3.0, cell=3500.0, coverage=0.45, density=0.03,
            billow=500.0, multiple=0.45, tint=(1.0, 0.8, 0.7), ms_tint=(1.0, 0.45, 0.25), stretch=(1.8, 1.0),
-           tops=0.6, anisotropy=0.75, steps=20, bounces=3)
+           tops=0.6, anisotropy=0.75, steps=14, bounces=2)
 shot.develop(flare=(40.0, [(0.004, 0.5), (0.015, 0.2), (0.05, 0.06), (0.15, 0.025), (0.4, 0.012)]))
 shot.render()
