@@ -6,66 +6,148 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-3.4, samples=20)
+shot = render.Shot(1200, 900, exposure=-3.4, samples=96, threshold=0.02)
 shot.camera((0.0, 0.0, 1.4), yaw=0.0, pitch=-7.0, equiv_mm=38.0, shift_y=0.06, focus=9.0, fstop=2.8)
 sky.sky(shot.scene, 36.0, -150.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(10)
-materials.air((0.55, 0.66, 0.85), 2.0, 25000.0)
+materials.air((0.55, 0.66, 0.85), 2.0, 18000.0)
+
+
+def shore_y(x):
+    """Where the far shore meets the lake: bays and points, never straight."""
+    return 400.0 + 120.0 * terrain.fbm(x, 0.0, 300.0, 3, 5.0) + 30.0 * terrain.fbm(x, 0.0, 60.0, 3, 6.0)
+
+
+def shoal(x, y):
+    """Shallows out in the lake where reeds stand in islands, 0..1."""
+    out = terrain.smoothstep(110.0, 140.0, y) * (1.0 - terrain.smoothstep(220.0, 260.0, y))
+    return out * terrain.smoothstep(0.42, 0.6, terrain.fbm(x, y * 1.6, 45.0, 3, 13.0))
 
 
 def banks(x, y):
-    near = 0.25 - 0.12 * y + 0.01 * abs(x) ** 1.5 + terrain.fbm(x, y, 5.0, 3, 1.0) * 0.1
-    far = max(0.0, y - 420.0)
-    hill = (terrain.fbm(x, y, 300.0, 5, 2.0) + 0.5) * 45.0 * terrain.smoothstep(0.0, 120.0, far)
-    return max(near, -1.5) if y < 60 else (hill + 0.6 if far > 0 else -1.5)
+    d = y - shore_y(x)
+    # The near bank rises to either side; the far one shelves out of the
+    # lake over a shallow margin and climbs into wooded hills, a higher
+    # ridge behind them.
+    near = 0.25 - 0.12 * y + 0.01 * abs(x) ** 1.5 + terrain.fbm(x, y, 5.0, 3, 1.0) * 0.1 if y < 60 else -1.5
+    hill = (terrain.fbm(x, y, 300.0, 5, 2.0) + 0.5) * 45.0 * terrain.smoothstep(20.0, 200.0, d)
+    ridge = (terrain.fbm(x, y, 1500.0, 4, 12.0) + 0.6) * 380.0 * terrain.smoothstep(1200.0, 3000.0, d)
+    far = -1.5 + 1.8 * terrain.smoothstep(-45.0, 6.0, d) + 0.03 * max(d, 0.0) + hill + ridge
+    return max(near, far + terrain.fbm(x, y, 25.0, 3, 7.0) * 0.4, -1.5 + 1.1 * shoal(x, y))
 
 
 def wood(x, y, z):
-    return terrain.smoothstep(0.5, 3.0, z) * (0.85 + 0.15 * terrain.fbm(x, y, 40.0, 2, 3.0))
+    # Stands and clearings by the water, closed wood up the hills.
+    d = y - shore_y(x)
+    clumps = terrain.smoothstep(-0.2, 0.2, terrain.fbm(x, y, 90.0, 3, 3.0) + 0.1)
+    clumps += (1.0 - clumps) * terrain.smoothstep(40.0, 150.0, d)
+    return terrain.smoothstep(-3.0, 4.0, d) * clumps * (0.8 + 0.2 * terrain.fbm(x, y, 20.0, 2, 4.0))
+
+
+def fringe(x, y, z):
+    """Reed beds in the shallows of the far bank, broken by open stretches,
+    and on the shoals out in the lake."""
+    d = y - shore_y(x)
+    band = terrain.smoothstep(-18.0, -10.0, d) * (1.0 - terrain.smoothstep(4.0, 10.0, d))
+    band *= terrain.smoothstep(-0.25, 0.15, terrain.fbm(x, y, 30.0, 2, 9.0)) if y > 200 else 0.0
+    return max(band, terrain.smoothstep(0.5, 0.8, shoal(x, y)))
+
+
+def shrubs(x, y, z):
+    """Bushes on the far bank and under the trees, where the sun would
+    otherwise light a bare strip of ground behind the trunks."""
+    d = y - shore_y(x)
+    band = terrain.smoothstep(-4.0, 0.0, d) * (1.0 - terrain.smoothstep(50.0, 90.0, d))
+    return band * terrain.smoothstep(-0.5, -0.1, terrain.fbm(x, y, 40.0, 2, 11.0)) if y > 200 else 0.0
+
+
+def bank(x, y, z):
+    d = y - shore_y(x)
+    return terrain.smoothstep(-3.0, 0.0, d) * (1.0 - terrain.smoothstep(10.0, 20.0, d)) if y > 200 else 0.0
 
 
 def reed_bed(x, y, z):
     edge = terrain.smoothstep(-0.5, -0.05, z) * (1.0 - terrain.smoothstep(0.05, 0.35, z))
     # Beds to either side of the view, open water and lily pads between.
     sides = terrain.smoothstep(0.5, 1.6, abs(x - 0.12 * y + 0.4)) * terrain.smoothstep(1.2, 2.2, y)
-    return edge * sides * terrain.smoothstep(-0.1, 0.15, terrain.fbm(x, y, 6.0, 3, 8.0) + 0.1)
+    return edge * sides * terrain.smoothstep(-0.1, 0.15, terrain.fbm(x, y, 6.0, 3, 8.0) + 0.1) if y < 200 else 0.0
 
 
-ground = terrain.fan('banks', (0, 0), 0.0, shot.half_fov + 20, 0.5, 12000.0, 300, 360, banks,
-                     attributes=[('wood', wood), ('reeds', reed_bed)])
-ground.data.materials.append(materials.meadow(lush=(0.06, 0.11, 0.03), dry=(0.15, 0.14, 0.06), soil=(0.08, 0.06, 0.04),
-                                              soil_amount=0.5))
-materials.air((0.55, 0.66, 0.85), 0.0, 25000.0)
+ground = terrain.fan('banks', (0, 0), 0.0, shot.half_fov + 20, 0.5, 12000.0, 420, 360, banks,
+                     attributes=[('wood', wood), ('reeds', reed_bed), ('fringe', fringe), ('shrubs', shrubs),
+                                 ('bank', bank)])
+turf = materials.meadow(lush=(0.035, 0.07, 0.025), dry=(0.075, 0.08, 0.035), soil=(0.08, 0.06, 0.04), soil_amount=0.5)
+# Grass seen edge-on shades its own gloss: without it the far bank, seen at a
+# grazing angle, does not turn into a bright rim along the water.
+next(n for n in turf.node_tree.nodes if n.type == 'BSDF_PRINCIPLED').inputs['Specular'].default_value = 0.0
+ground.data.materials.append(turf)
+materials.air((0.55, 0.66, 0.85), 0.0, 18000.0)
 
 lake = terrain.fan('lake', (0, 0), 0.0, shot.half_fov + 20, 0.5, 3000.0, 220, 260)
-lake.data.materials.append(materials.water('lake', rough=0.02, ripple=0.03, ripple_scale=1.0, clear=True,
-                                           absorb=(0.5, 0.3, 0.35), absorb_density=2.5))
+# Faces up, so that rays from above enter the water and its colour.
+for face in lake.data.polygons:
+    face.flip()
+lake.data.materials.append(materials.water('lake', rough=0.02, ripple=0.1, ripple_scale=1.0, clear=True,
+                                           absorb=(0.5, 0.3, 0.35), absorb_density=2.5, calm=0.5))
 
 reed_mat = materials.foliage('reed', (0.16, 0.2, 0.06), 0.1, 0.35, dry=0.6, dry_color=(0.38, 0.3, 0.14))
-head_mat = materials.simple('bulrush', (0.13, 0.07, 0.03), 0.8, spread=0.08, bump=0.3, bump_scale=200.0)
-reeds = [plants.reed(rng, reed_mat, head_mat if k % 4 == 0 else None, height=rng.uniform(0.9, 1.7),
-                     leaves=rng.randint(2, 4)) for k in range(12)]
-scatter.scatter(ground, scatter.variants('reeds', reeds), 70.0, 101, (0, 0), near=4.0, falloff=1.2, far=60.0,
-                mask='reeds', scale=(0.7, 1.2), tilt=0.12)
+head_mat = materials.simple('bulrush', (0.12, 0.07, 0.035), 0.8, spread=0.03, bump=0.3, bump_scale=200.0)
+reeds = [plants.reed(rng, reed_mat, head_mat if rng.random() < 0.45 else None, height=rng.uniform(0.8, 2.0),
+                     leaves=rng.randint(2, 7)) for _ in range(36)]
+reed_set = scatter.variants('reeds', reeds)
+scatter.scatter(ground, reed_set, 70.0, 101, (0, 0), near=4.0, falloff=1.2, far=60.0, mask='reeds', scale=(0.7, 1.2),
+                tilt=0.12)
+# The far beds still green: sunlit straw there would draw a pale line.
+green_reed = materials.foliage('green_reed', (0.07, 0.11, 0.03), 0.1, 0.35, dry=0.25, dry_color=(0.25, 0.22, 0.1))
+far_reeds = [plants.reed(rng, green_reed, head_mat if rng.random() < 0.3 else None, height=rng.uniform(1.0, 2.2),
+                         leaves=rng.randint(3, 7)) for _ in range(10)]
+scatter.scatter(ground, scatter.variants('far_reeds', far_reeds), 6.0, 104, mask='fringe', scale=(0.6, 1.7),
+                tilt=0.15)
+# Rank grass on the far bank, where the sun would light the bare ground
+# between the water and the bushes' trunks as one pale line.
+grass_mat = materials.foliage('rank', (0.03, 0.06, 0.02), 0.08, 0.3, dry=0.2, dry_color=(0.2, 0.17, 0.08))
+tufts = [plants.grass_tuft(rng, grass_mat, blades=30, height=rng.uniform(0.5, 0.9), radius=0.25, lean=0.5)
+         for _ in range(6)]
+scatter.scatter(ground, scatter.variants('rank', tufts), 3.0, 107, mask='bank', scale=(0.8, 1.6), tilt=0.2)
 
-pad_mat = materials.simple('lily', (0.06, 0.15, 0.03), 0.35, spread=0.16, bump=0.1, bump_scale=30.0, spec=0.5)
-pads = [plants.lily_pad(rng, pad_mat, radius=rng.uniform(0.08, 0.17)) for _ in range(10)]
-patch = terrain.grid('pads', -6.0, 4.0, 8.0, 22.0, 40, 50,
-                     attributes=[('pads', lambda x, y, z: terrain.smoothstep(0.0, 0.25, terrain.fbm(x, y, 5.0, 3, 4.0)))])
-patch.location.z = 0.001
-patch.hide_render = False
-patch.data.materials.append(materials.water('under', rough=0.02, clear=True))
-scatter.scatter(patch, scatter.variants('pads', pads), 9.0, 102, mask='pads', scale=(0.6, 1.4), tilt=0.03,
-                keep_surface=False)
+pad_mat = materials.lily_leaf('lily')
+pads = [plants.lily_pad(rng, pad_mat, radius=rng.uniform(0.07, 0.2), lift=0.0015 * (k % 7)) for k in range(28)]
+petal_mat = materials.simple('petal', (0.75, 0.74, 0.68), 0.5, spread=0.03, translucency=0.35)
+heart_mat = materials.simple('heart', (0.6, 0.42, 0.05), 0.7, bump=0.4, bump_scale=400.0)
+flowers = [plants.water_lily(rng, petal_mat, heart_mat, size=rng.uniform(0.045, 0.07)) for _ in range(4)]
 
+
+def pad_cluster(x, y, z):
+    """Clusters of lily pads, dense in the middle and thinning at the edge."""
+    return terrain.smoothstep(-0.05, 0.3, terrain.fbm(x, y, 5.0, 3, 4.0) + 0.3 * terrain.fbm(x, y, 1.3, 2, 5.0))
+
+
+# The leaves and the flowers each on their own copy of the patch: the scatter
+# replaces its surface.
+for name, kinds, density, seed in (('pads', pads, 16.0, 102), ('flowers', flowers, 0.35, 105)):
+    patch = terrain.grid(name, -6.0, 4.0, 8.0, 22.0, 56, 72, attributes=[('pads', pad_cluster)])
+    patch.location.z = 0.001
+    scatter.scatter(patch, scatter.variants(name, kinds), density, seed, mask='pads', scale=(0.7, 1.3), tilt=0.04,
+                    keep_surface=False)
+
+# The far wood in haze too; its glow lights nothing, so Cycles need not
+# sample every leaf as a lamp.
+materials.air((0.55, 0.66, 0.85), 2.0, 18000.0)
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.3)
-leaf = materials.foliage('leaf', (0.05, 0.12, 0.025), 0.1, 0.3)
-trees = [plants.tree_mesh(p, 60 + k, bark, leaf, leaves=30, leafScale=0.35)
-         for k, p in enumerate(('small_maple', 'quaking_aspen', 'white_birch', 'small_maple', 'quaking_aspen'))]
-scatter.scatter(ground, scatter.variants('trees', trees), 0.03, 103, (0, 0), near=450.0, falloff=2.0, far=3500.0,
-                mask='wood', scale=(0.8, 1.4), tilt=0.04)
+leaf = materials.foliage('leaf', (0.05, 0.12, 0.025), 0.12, 0.3)
+for m in (bark, leaf):
+    m.cycles.sample_as_light = False
+kinds = (('small_maple', {}), ('quaking_aspen', {}), ('white_birch', {}), ('japanese_maple', {}),
+         ('weeping_willow', {'leaves': 60}), ('small_maple', {'scale': 11.0}), ('quaking_aspen', {'scale': 17.0}),
+         ('white_birch', {'scale': 9.0}), ('weeping_willow', {'leaves': 60, 'scale': 11.0}), ('small_maple', {'scale': 6.0}))
+trees = [plants.tree_mesh(p, 60 + k, bark, leaf, **{'leaves': 30, 'leafScale': 0.35, **extra})
+         for k, (p, extra) in enumerate(kinds)]
+tree_set = scatter.variants('trees', trees)
+scatter.scatter(ground, tree_set, 0.03, 103, (0, 0), near=450.0, falloff=1.2, far=3500.0, mask='wood',
+                scale=(0.6, 1.5), tilt=0.05, grow=0.45)
+scatter.scatter(ground, tree_set, 0.06, 106, mask='shrubs', scale=(0.25, 0.6), tilt=0.1)
 
-sky.clouds((-30000, 2000, 1500), (30000, 30000, 2800), seed=10.0, cell=4500.0, coverage=0.1, density=0.06,
+sky.clouds((-30000, 2000, 1500), (30000, 30000, 2800), seed=4.0, cell=4000.0, coverage=0.4, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

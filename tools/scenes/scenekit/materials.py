@@ -192,17 +192,30 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
 
 
 def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, ripple_scale=2.0, clear=False,
-          absorb=(0.35, 0.12, 0.08), absorb_density=0.6, lit_bed=False):
+          absorb=(0.35, 0.12, 0.08), absorb_density=0.6, lit_bed=False, calm=0.0, wavelets=0.0):
     """Water: near-black body for the sea; for a lake, clear with colour
-    absorbed with depth. ripple > 0 adds small wavelets on top of the mesh.
-    lit_bed lets shadow rays through a clear surface, so that the sun
-    reaches the stones below (refracted light is not traced)."""
+    absorbed with depth. ripple > 0 adds small wavelets on top of the mesh;
+    calm > 0 leaves that share of the surface glassy between patches that
+    the wind ruffles; wavelets > 0 adds crossing capillary ripples of that
+    strength, fine enough that the sun glints in them one by one. lit_bed
+    lets shadow rays through a clear surface, so that the sun reaches the
+    stones below (refracted light is not traced)."""
     mat, g = _new(name)
     normal = None
     if ripple > 0:
         p = world_pos(g)
         w = g.noise(g.vec('MULTIPLY', p, (1.0, 2.2, 1.0)), ripple_scale, 6.0, 0.55, distortion=0.6)
-        normal = g.bump(w, ripple, 0.1)
+        strength = ripple
+        if calm > 0:
+            gust = g.noise(g.vec('MULTIPLY', p, (0.6, 1.8, 1.0)), 0.04 * ripple_scale, 3.0, 0.6)
+            strength = g.mul(g.remap(gust, calm * 0.6 + 0.2, calm * 0.6 + 0.35, 0.15, 1.0), ripple)
+        normal = g.bump(w, strength, 0.1)
+        if wavelets > 0:
+            # Two trains crossing at an angle, each broken by distortion.
+            for k, stretch in enumerate(((1.0, 3.0, 1.0), (2.6, 1.0, 1.0))):
+                q = g.vec('MULTIPLY', g.vec('ADD', p, (k * 17.0, 0.0, 0.0)), stretch)
+                c = g.noise(q, ripple_scale * 4.0, 3.0, 0.5, distortion=1.5)
+                normal = g.bump(c, wavelets, 0.02, normal)
     if clear:
         glass = g.node('ShaderNodeBsdfPrincipled', {'Base Color': (1, 1, 1), 'Roughness': rough,
                                                     'Transmission': 1.0, 'IOR': 1.333, 'Specular': 0.5})
@@ -219,6 +232,30 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
         g.put(out.inputs['Volume'], vol.outputs[0])
     else:
         _finish(g, _principled(g, deep, rough, normal, spec=0.25))
+    return mat
+
+
+def lily_leaf(name='lily'):
+    """Water-lily leaves: waxy, each its own green from bronze-red young
+    leaves to yellowing old ones, veins running out from the centre, the
+    edge browning; the curled-up underside is purple-red. Needs the UVs of
+    plants.lily_pad."""
+    mat, g = _new(name)
+    rnd = g.out('ShaderNodeObjectInfo', 'Random')
+    u, v, _ = g.xyz(g.out('ShaderNodeTexCoord', 'UV'))
+    base = g.ramp(rnd, [(0.0, (0.03, 0.08, 0.025)), (0.5, (0.055, 0.13, 0.03)), (0.82, (0.1, 0.14, 0.03)),
+                        (0.95, (0.09, 0.06, 0.03)), (1.0, (0.15, 0.12, 0.04))])
+    p = object_pos(g)
+    mottle = g.noise(p, 25.0, 4.0, 0.6)
+    col = g.mix(g.remap(mottle, 0.3, 0.75), g.scale(base, 0.75), g.scale(base, 1.25))
+    veins = g.math('ABSOLUTE', g.math('SINE', g.mul(v, 2 * 3.14159 * 11.0)))
+    vein = g.mul(g.remap(veins, 0.0, 0.12, 1.0, 0.0), g.remap(u, 0.1, 0.3))
+    col = g.mix(g.mul(vein, 0.5), col, g.scale(base, 1.5))
+    rim = g.remap(g.add(u, g.mul(g.sub(mottle, 0.5), 0.4)), 0.88, 1.0)
+    col = g.mix(g.mul(rim, g.remap(g.math('FRACT', g.mul(rnd, 5.3)), 0.7, 1.0)), col, (0.16, 0.08, 0.03))
+    back = g.out('ShaderNodeNewGeometry', 'Backfacing')
+    col = g.mix(back, col, (0.14, 0.03, 0.05))
+    _finish(g, _principled(g, col, 0.3, g.bump(g.add(vein, g.mul(mottle, 0.5)), 0.15, 0.002), spec=0.5))
     return mat
 
 

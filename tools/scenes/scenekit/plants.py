@@ -1,5 +1,5 @@
 """Plants, stones and birds built from parameters, every variant different:
-grass tufts, flowers, reeds, lily pads, maize, pebbles, trees, birds."""
+grass tufts, flowers, reeds, lily pads and water lilies, maize, pebbles, trees, birds."""
 import ast
 import math
 
@@ -225,53 +225,128 @@ def pebble(rng, material, size=0.05, flat=0.55, angular=False):
     return obj
 
 
+def _curve(base, direction, bend, axis, length, segments):
+    """Points of a stalk from base, turning by `bend` radians about the
+    horizontal `axis` over its length, evenly spaced along it."""
+    pts, d, p = [], Vector(direction).normalized(), Vector(base)
+    turn = Matrix.Rotation(bend / segments, 3, Vector(axis).normalized())
+    for _ in range(segments + 1):
+        pts.append(p.copy())
+        d = (turn @ d).normalized()
+        p = p + d * (length / segments)
+    return pts
+
+
+def _along(pts, t):
+    """The point at fraction t of a polyline of evenly spaced points."""
+    f = max(0.0, min(1.0, t)) * (len(pts) - 1)
+    i = min(int(f), len(pts) - 2)
+    return pts[i].lerp(pts[i + 1], f - i)
+
+
+def _tube(verts, faces, pts, radii, sides=6):
+    """A closed-ended tube through pts with a radius per point."""
+    first = len(verts)
+    for i, c in enumerate(pts):
+        d = (pts[min(i + 1, len(pts) - 1)] - pts[max(i - 1, 0)]).normalized()
+        u = d.cross(Vector((1.0, 0.0, 0.0))).normalized()
+        v = d.cross(u)
+        for k in range(sides):
+            a = 2 * math.pi * k / sides
+            verts.append(tuple(c + (u * math.cos(a) + v * math.sin(a)) * radii[i]))
+    for i in range(len(pts) - 1):
+        for k in range(sides):
+            a, b = first + i * sides + k, first + i * sides + (k + 1) % sides
+            faces.append((a, b, b + sides, a + sides))
+
+
 def reed(rng, stem_mat, head_mat=None, height=1.6, leaves=3):
+    """A cattail: a round stem curving its own way, topped by a brown head
+    (the thin spike above it sometimes broken off) or by nothing, and strap
+    leaves arching out from the base, a few bent right over."""
     verts, faces, uvs = [], [], []
-    lean = Vector((rng.uniform(-0.12, 0.12), rng.uniform(-0.12, 0.12), 1.0))
-    _blade(verts, faces, uvs, (0, 0, -0.3), lean, (1, rng.uniform(-1, 1), 0), height, 0.0065,
-           rng.uniform(-0.35, 0.35), 8, fold=0.8)
-    top = Vector(verts[-2])
+    a = rng.uniform(0, 2 * math.pi)
+    lean = Vector((math.cos(a) * rng.uniform(0.0, 0.15), math.sin(a) * rng.uniform(0.0, 0.15), 1.0))
+    b = rng.uniform(0, 2 * math.pi)
+    bend = rng.uniform(0.0, 0.45) if rng.random() > 0.1 else rng.uniform(0.7, 1.3)
+    stem = _curve((0, 0, -0.3), lean, bend, (math.cos(b), math.sin(b), 0.0), height, 24)
+    if head_mat is not None:
+        spike = rng.uniform(0.04, 0.16) if rng.random() > 0.3 else 0.0
+        length, radius = rng.uniform(0.09, 0.22), rng.uniform(0.008, 0.016)
+        top = 1.0 - (spike + 0.01) / height
+        # The head follows the stem below the spike, fat in the middle; a
+        # broken spike leaves the stem ending in the head.
+        head = [_along(stem, top - length / height * k / 8) for k in range(9)]
+        if spike == 0.0:
+            stem = [p for p in stem if (p - stem[0]).length < (head[0] - stem[0]).length] + [head[0]]
+    r0 = rng.uniform(0.003, 0.0055)
+    _tube(verts, faces, stem, [r0 * (1 - 0.55 * i / 24) for i in range(len(stem))], 5)
+    uvs += [(0.5, 0.5)] * len(verts)
     for _ in range(leaves):
-        a = rng.uniform(0, 2 * math.pi)
-        h = rng.uniform(0.2, 0.6) * height
-        base = Vector((0, 0, h - 0.3)) + lean.normalized() * 0.0
-        _blade(verts, faces, uvs, base, (math.cos(a) * 0.5, math.sin(a) * 0.5, 1.0),
-               (-math.sin(a), math.cos(a), 0), height * rng.uniform(0.35, 0.7), rng.uniform(0.006, 0.011),
-               rng.uniform(0.5, 2.2), 6, fold=0.35, twist=rng.uniform(-1.5, 1.5))
+        c = rng.uniform(0, 2 * math.pi)
+        out = rng.uniform(0.1, 0.6)
+        _blade(verts, faces, uvs, (rng.uniform(-0.02, 0.02), rng.uniform(-0.02, 0.02), rng.uniform(-0.3, 0.05)),
+               (math.cos(c) * out, math.sin(c) * out, 1.0), (-math.sin(c), math.cos(c), 0),
+               height * rng.uniform(0.45, 1.05), rng.uniform(0.006, 0.013),
+               rng.uniform(0.2, 1.4) if rng.random() > 0.25 else rng.uniform(2.0, 3.2), 8,
+               fold=rng.uniform(0.15, 0.5), twist=rng.uniform(-2.0, 2.0))
     parts = [_object('reed', verts, faces, stem_mat, uvs=uvs)]
     if head_mat is not None:
-        # Bulrush head: a cylinder a little bent, of varied length.
-        length, radius = rng.uniform(0.1, 0.2), rng.uniform(0.008, 0.013)
-        bpy.ops.mesh.primitive_cylinder_add(vertices=10, radius=radius, depth=length,
-                                            location=tuple(top - Vector((0, 0, rng.uniform(0.12, 0.25)))))
-        head = bpy.context.active_object
-        head.rotation_euler = (rng.uniform(-0.12, 0.12), rng.uniform(-0.12, 0.12), 0)
-        head.data.materials.append(head_mat)
-        bpy.ops.object.transform_apply(location=True, rotation=True, scale=True)
-        parts.append(head)
+        hv, hf = [], []
+        _tube(hv, hf, head, [radius * max(0.35, math.sin(math.pi * k / 8)) ** 0.35 for k in range(9)], 8)
+        parts.append(_object('head', hv, hf, head_mat))
     return join(parts)
 
 
-def lily_pad(rng, material, radius=0.13):
-    """A round leaf with its notch, edge curled up here and there."""
-    notch = rng.uniform(0.15, 0.35)
+def lily_pad(rng, material, radius=0.13, lift=0.0):
+    """A water-lily leaf: a round blade slit to its centre, the lobes apart
+    or overlapping, the edge wavy and curled up here and there, an old leaf
+    now and then bitten; lift raises it above its neighbours. UV u runs out
+    from the centre, v round it, for the veins."""
+    notch = rng.uniform(-0.08, 0.45)  # below zero the lobes overlap
     rot = rng.uniform(0, 2 * math.pi)
-    n = 32
-    verts = [(0.0, 0.0, 0.004)]
-    faces = []
+    curl = rng.uniform(0.0, 0.5) ** 2 * radius
+    bite = rng.uniform(0, 2 * math.pi) if rng.random() < 0.3 else None
+    wavy = rng.uniform(0.02, 0.07)
     seed = rng.uniform(0, 50)
-    for ring in (0.5, 1.0):
+    n, rings = 48, (0.25, 0.5, 0.75, 0.9, 1.0)
+    verts, uvs, faces = [(0.0, 0.0, lift + 0.003)], [(0.0, 0.0)], []
+    for ring in rings:
         for k in range(n + 1):
-            a = notch / 2 + (2 * math.pi - notch) * k / n + rot
-            wob = 1 + 0.06 * noise.noise(Vector((math.cos(a) * 2 + seed, math.sin(a) * 2, 0)))
-            curl = max(0.0, noise.noise(Vector((math.cos(a) * 1.5, math.sin(a) * 1.5, seed)))) * 0.04 * ring ** 3
-            verts.append((math.cos(a) * radius * ring * wob, math.sin(a) * radius * ring * wob,
-                          0.002 + curl * radius * 4))
+            t = k / n
+            a = notch / 2 + (2 * math.pi - notch) * t + rot
+            r = 1 + wavy * noise.noise(Vector((math.cos(a) * 2 + seed, math.sin(a) * 2, 0)))
+            if bite is not None:
+                r -= 0.3 * max(0.0, math.cos(a - bite)) ** 12
+            up = max(0.0, noise.noise(Vector((math.cos(a) * 1.3, math.sin(a) * 1.3, seed)))) * curl * ring ** 4
+            verts.append((math.cos(a) * radius * ring * r, math.sin(a) * radius * ring * r,
+                          lift + 0.002 + up * 2.5 + 0.003 * t))
+            uvs.append((ring, t))
     for k in range(n):
         faces.append((0, 1 + k, 2 + k))
-        a, b = 1 + k, 1 + n + 1 + k
-        faces.append((a, b, b + 1, a + 1))
-    return _object('lily_pad', verts, faces, material)
+        for i in range(len(rings) - 1):
+            a, b = 1 + i * (n + 1) + k, 1 + (i + 1) * (n + 1) + k
+            faces.append((a, b, b + 1, a + 1))
+    return _object('lily_pad', verts, faces, material, uvs=uvs)
+
+
+def water_lily(rng, petal_mat, centre_mat, size=0.06):
+    """A white water-lily flower afloat: whorls of cupped petals, the inner
+    ones more upright, round a yellow heart."""
+    verts, faces, uvs = [], [], []
+    for w, (count, rise) in enumerate(((rng.randint(8, 11), 0.25), (rng.randint(7, 10), 0.8), (6, 1.6))):
+        turn = rng.uniform(0, 2 * math.pi)
+        for k in range(count):
+            a = turn + 2 * math.pi * k / count + rng.uniform(-0.15, 0.15)
+            length = size * (1.0 - 0.18 * w) * rng.uniform(0.85, 1.1)
+            _blade(verts, faces, uvs, (0, 0, 0.004 + 0.004 * w), (math.cos(a), math.sin(a), rise * rng.uniform(0.8, 1.2)),
+                   (-math.sin(a), math.cos(a), 0), length, length * 0.22, rng.uniform(-0.6, -0.1), 4, fold=-0.25)
+    petals = _object('petals', verts, faces, petal_mat)
+    bpy.ops.mesh.primitive_uv_sphere_add(segments=10, ring_count=6, radius=size * 0.18, location=(0, 0, 0.012))
+    heart = bpy.context.active_object
+    heart.scale.z = 0.5
+    heart.data.materials.append(centre_mat)
+    return join([petals, heart])
 
 
 def _strip(verts, faces, uvs, pts, sides, widths, curls, across=5):

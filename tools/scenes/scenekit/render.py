@@ -117,13 +117,18 @@ class Shot:
     # fall-off, a touch of lateral colour, luminance-dependent sensor grain,
     # and with `mottle` the sensor's colour noise: blotches a few pixels
     # across, each channel its own, most visible in an even sky.
-    def develop(self, glow=0.0, glow_threshold=40.0, vignette=0.22, grain=0.035, mottle=0.0):
+    # flare: (threshold, [(radius as a share of the width, weight), ...]),
+    # the veiling glare of a small lens, whose light falls off slowly round
+    # a bright source: a sum of blurs of what lies above the threshold.
+    def develop(self, glow=0.0, glow_threshold=40.0, vignette=0.22, grain=0.035, mottle=0.0, flare=None):
         s = self.scene
         s.use_nodes = True
         s.render.use_compositing = True
         g = Graph(s.node_tree)
         layers = g.node('CompositorNodeRLayers')
         image = layers.outputs['Image']
+        if flare is not None:
+            image = self._flare(g, image, *flare)
         if glow > 0:
             glare = g.node('CompositorNodeGlare', glare_type='FOG_GLOW', quality='HIGH', threshold=glow_threshold,
                            size=9, mix=glow - 1.0)
@@ -180,6 +185,27 @@ class Shot:
             image = noisy.outputs[0]
         out = g.node('CompositorNodeComposite')
         g.put(out.inputs[0], image)
+
+    def _flare(self, g, image, threshold, rings):
+        bright = g.node('CompositorNodeMixRGB', blend_type='SUBTRACT', use_clamp=False)
+        bright.inputs[0].default_value = 1.0
+        g.put(bright.inputs[1], image)
+        bright.inputs[2].default_value = (threshold, threshold, threshold, 1.0)
+        above = g.node('CompositorNodeMixRGB', blend_type='LIGHTEN')
+        above.inputs[0].default_value = 1.0
+        g.put(above.inputs[1], bright.outputs[0])
+        above.inputs[2].default_value = (0.0, 0.0, 0.0, 1.0)
+        scale = self.width * self.scene.render.resolution_percentage / 100
+        for radius, weight in rings:
+            px = max(1, round(radius * scale))
+            blur = g.node('CompositorNodeBlur', filter_type='FAST_GAUSS', size_x=px, size_y=px)
+            g.put(blur.inputs[0], above.outputs[0])
+            add = g.node('CompositorNodeMixRGB', blend_type='ADD')
+            add.inputs[0].default_value = weight
+            g.put(add.inputs[1], image)
+            g.put(add.inputs[2], blur.outputs[0])
+            image = add.outputs[0]
+        return image
 
     def render(self):
         self.scene.render.filepath = self.args.out

@@ -6,6 +6,8 @@ import random
 import bpy
 from mathutils import Vector, noise
 
+from .nodes import Graph
+
 EARTH_RADIUS = 6371000.0
 # noise_vector() offsets its three lookups by random vectors drawn at start-up
 # from a time-seeded generator: a fixed seed makes every warp the same each run.
@@ -233,3 +235,31 @@ class Relief:
         median = visited[len(visited) // 2]
         rate = math.log(1 / 0.7) / max(median, 1e-9)
         self.wet = [1.0 - math.exp(-s * rate) for s in spread]
+
+
+# Modifiers --------------------------------------------------------------------
+
+REST = [('rest_x', lambda x, y, z: x), ('rest_y', lambda x, y, z: y), ('rest_z', lambda x, y, z: z)]
+
+
+def fade_displacement(obj, centre, near, far):
+    """After a displacing modifier, eases the surface back to its rest
+    position (the REST attributes given to fan) between `near` and `far`
+    from `centre`: a periodic displacement stays out of the distance, where
+    its repeats would alias into stripes."""
+    ng = bpy.data.node_groups.new('fade_' + obj.name, 'GeometryNodeTree')
+    ng.inputs.new('NodeSocketGeometry', 'Geometry')
+    ng.outputs.new('NodeSocketGeometry', 'Geometry')
+    g = Graph(ng)
+    gin, gout = g.node('NodeGroupInput'), g.node('NodeGroupOutput')
+    rest = g.combine(*(g.node('GeometryNodeInputNamedAttribute', {'Name': n}, data_type='FLOAT').outputs[1]
+                       for n, _ in REST))
+    d = g.vec('DISTANCE', g.vec('MULTIPLY', rest, (1, 1, 0)), (centre[0], centre[1], 0.0))
+    keep = g.remap(d, near, far, 1.0, 0.0, smooth=True)
+    moved = g.vec('SUBTRACT', g.out('GeometryNodeInputPosition', 'Position'), rest)
+    pos = g.vec('ADD', rest, g.vec('SCALE', moved, scale=keep))
+    setp = g.node('GeometryNodeSetPosition', {'Geometry': gin.outputs[0], 'Position': pos})
+    g.put(gout.inputs[0], setp.outputs[0])
+    mod = obj.modifiers.new('fade', 'NODES')
+    mod.node_group = ng
+    return mod
