@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 from scenekit.nodes import Graph  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=0.3, samples=48, threshold=0.02)
+shot = render.Shot(1200, 900, exposure=0.1, samples=96, threshold=0.02)
 cam = shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=3.5, equiv_mm=40.0, shift_y=0.08)
 # The sun just set behind the chapel: the sky brightest at the horizon there.
 sky.sky(shot.scene, -1.2, 16.0, air=1.0, dust=2.5, ozone=2.0)
