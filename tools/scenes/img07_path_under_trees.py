@@ -7,11 +7,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-1.35, samples=64)
+shot = render.Shot(1200, 900, exposure=-1.55, samples=64)
 shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=2.0, equiv_mm=35.0, shift_y=0.06, focus=12.0, fstop=2.8)
 sky.sky(shot.scene, 40.0, 35.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(7)
-materials.air((0.55, 0.66, 0.85), 2.0, 25000.0)
+materials.air((0.55, 0.66, 0.85), 1.2, 25000.0)
 
 
 def path_x(y):
@@ -26,10 +26,13 @@ def land(x, y):
 
 def woods(x, y, z):
     off = abs(x - path_x(y))
-    wood = terrain.smoothstep(2.2, 3.5, off) * (1.0 - terrain.smoothstep(40.0, 55.0, y))
-    # Copses and hedgerow trees on the hill beyond the wood.
-    copse = terrain.smoothstep(0.2, 0.35, terrain.fbm(x, y, 60.0, 3, 9.0)) * terrain.smoothstep(120.0, 160.0, y)
-    return max(wood, 0.25 * copse * (1.0 - terrain.smoothstep(700.0, 900.0, y)))
+    return terrain.smoothstep(2.2, 3.5, off) * (1.0 - terrain.smoothstep(40.0, 55.0, y))
+
+
+def copses(x, y, z):
+    """Copses and hedgerow trees on the hill beyond the wood."""
+    copse = terrain.smoothstep(0.0, 0.15, terrain.fbm(x, y, 60.0, 3, 9.0)) * terrain.smoothstep(120.0, 160.0, y)
+    return copse * (1.0 - terrain.smoothstep(700.0, 900.0, y))
 
 
 def track(x, y, z):
@@ -37,11 +40,11 @@ def track(x, y, z):
 
 
 ground = terrain.fan('floor', (0, 0), 0.0, shot.half_fov + 30, 0.4, 9000.0, 300, 380, land,
-                     attributes=[('woods', woods), ('track', track), ('grass', lambda x, y, z: 1.0 - track(x, y, z))])
+                     attributes=[('woods', woods), ('copses', copses), ('track', track), ('grass', lambda x, y, z: 1.0 - track(x, y, z))])
 floor = materials.meadow('floor', lush=(0.07, 0.1, 0.03), dry=(0.16, 0.12, 0.06), soil=(0.12, 0.09, 0.06),
                          patch=5.0, dryness=0.7, soil_amount=0.7, bare='track',
-                         earth=(0.24, 0.18, 0.12))
-hillside = materials.meadow('hillside', lush=(0.1, 0.17, 0.04), dry=(0.22, 0.2, 0.08), patch=40.0, dryness=0.5,
+                         earth=(0.13, 0.095, 0.065))
+hillside = materials.meadow('hillside', lush=(0.07, 0.13, 0.03), dry=(0.2, 0.18, 0.07), patch=40.0, dryness=0.5,
                             flowers=(0.5, 0.45, 0.15))
 ground.data.materials.append(floor)
 ground.data.materials.append(hillside)
@@ -62,7 +65,7 @@ kinds = [('small_maple', oak, dict(scale=16.0, ratio=0.022, leaves=120, leafScal
          ('small_maple', beech, dict(scale=18.0, ratio=0.018, leaves=120, leafScale=0.15, baseSize=0.5,
                                      branches=(0, 80, 20, 10)), 0.5),
          ('white_birch', birch, dict(leaves=100, leafScale=0.13, baseSize=0.45), 0.3),
-         ('quaking_aspen', aspen, dict(leaves=160, leafScale=0.13, branches=(0, 90, 30, 10)), 0.3),
+         ('small_maple', aspen, dict(scale=12.0, ratio=0.016, leaves=120, leafScale=0.13, baseSize=0.5), 0.3),
          ('small_maple', oak, dict(scale=14.0, ratio=0.026, leaves=110, leafScale=0.16, baseSize=0.4,
                                    branches=(0, 90, 18, 10)), 1.0),
          ('small_maple', beech, dict(scale=17.0, ratio=0.016, leaves=110, leafScale=0.14, baseSize=0.5), 0.4)]
@@ -70,6 +73,11 @@ trees = [plants.tree_mesh(preset, 70 + k, mat, leaf, flare=flare, **extra)
          for k, (preset, mat, extra, flare) in enumerate(kinds)]
 wood = scatter.variants('trees', trees)
 scatter.scatter(ground, wood, 0.024, 71, mask='woods', scale=(0.75, 1.5), tilt=0.08, stretch=0.15)
+# On the hill, trees seen from afar: few, big leaves make their crowns whole.
+far_leaf = materials.foliage('far_leaf', (0.05, 0.11, 0.025), 0.1, 0.3)
+far = [plants.tree_mesh(p, 90 + k, oak, far_leaf, leaves=30, leafScale=0.55)
+       for k, p in enumerate(('small_maple', 'small_maple', 'white_birch'))]
+scatter.scatter(ground, scatter.variants('copse', far), 0.008, 76, mask='copses', scale=(0.8, 1.4), tilt=0.05)
 
 grass_mat = materials.foliage('grass', (0.09, 0.14, 0.035), 0.08, 0.4, dry=0.5, dry_color=(0.3, 0.25, 0.1))
 tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(15, 35), height=rng.uniform(0.15, 0.4),
