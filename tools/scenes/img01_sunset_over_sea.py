@@ -26,7 +26,7 @@ ocean.damping = 0.5
 sea.data.materials.append(materials.water('sea', rough=0.02, ripple=0.3, ripple_scale=3.0))
 
 sky.clouds((-45000, 3000, 1800), (45000, 45000, 3300), seed=1.0, cell=6000.0, coverage=0.05, density=0.04,
-           billow=600.0, multiple=0.25, ms_tint=(1.0, 0.5, 0.3), stretch=(2.5, 1.0), step_rate=0.03, fade=0.4,
+           billow=600.0, multiple=0.25, ms_tint=(1.0, 0.5, 0.3), stretch=(2.5, 1.0), fade=0.4,
            layer=True, softness=0.06)
 shot.develop(glow=1.0, glow_threshold=60.0)
 shot.render()

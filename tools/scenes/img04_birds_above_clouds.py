@@ -8,8 +8,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, sky  # noqa: E402
 
 shot = render.Shot(1200, 877, exposure=-3.4, samples=20)
-shot.camera((0.0, 0.0, 300.0), yaw=0.0, pitch=13.0, equiv_mm=50.0, shift_y=0.0)
-sky.sky(shot.scene, 34.0, -75.0, air=0.9, dust=0.8, ozone=1.2, altitude=300.0)
+shot.camera((0.0, 0.0, 300.0), yaw=0.0, pitch=17.0, equiv_mm=50.0, shift_y=0.0)
+sky.sky(shot.scene, 38.0, -125.0, air=0.9, dust=0.8, ozone=1.2, altitude=300.0)
 rng = random.Random(4)
 
 # A loose V breaking up: each bird its own wingbeat, size and heading.
@@ -27,7 +27,7 @@ for k in range(23):
                         math.radians(160 + rng.uniform(-15, 15)))
     birds.append(b)
 
-sky.clouds((-40000, 7000, 1300), (40000, 45000, 2900), seed=4.0, cell=4500.0, coverage=0.05, density=0.07,
+sky.clouds((-30000, 1500, 1500), (30000, 40000, 3600), seed=4.0, cell=4000.0, coverage=0.3, density=0.07,
            billow=260.0, multiple=0.35)
 shot.develop(grain=0.045)
 shot.render()

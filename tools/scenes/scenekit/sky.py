@@ -1,5 +1,6 @@
 """Physically based sky and volumetric cumulus."""
 import math
+import random
 
 import bpy
 from mathutils import Vector
@@ -43,19 +44,177 @@ def _box(name, lo, hi):
     return obj
 
 
+def _world_sky():
+    """The world's sky texture node and background strength, if any."""
+    world = bpy.context.scene.world
+    if world is None or not world.use_nodes:
+        return None, 1.0
+    tex = next((n for n in world.node_tree.nodes if n.type == 'TEX_SKY'), None)
+    bg = next((n for n in world.node_tree.nodes if n.type == 'BACKGROUND'), None)
+    return tex, (bg.inputs['Strength'].default_value if bg else 1.0)
+
+
+def _sky_behind(g):
+    """The sky's radiance in the direction a ray travels: what haze turns into."""
+    tex, strength = _world_sky()
+    if tex is None:
+        return (0.6, 0.7, 0.85)
+    names = ('sky_type', 'sun_disc', 'sun_size', 'sun_intensity', 'sun_elevation', 'sun_rotation', 'altitude',
+             'air_density', 'dust_density', 'ozone_density')
+    own = g.node('ShaderNodeTexSky', **{k: getattr(tex, k) for k in names})
+    own.sun_disc = False
+    away = g.vec('SCALE', g.out('ShaderNodeNewGeometry', 'Incoming'), scale=-1.0)
+    g.put(own.inputs['Vector'], away)
+    return g.scale(own.outputs[0], strength)
+
+
+def _sun():
+    tex, _ = _world_sky()
+    if tex is None:
+        return Vector((0.0, 0.0, 1.0))
+    return sun_direction(math.degrees(tex.sun_elevation), math.degrees(tex.sun_rotation))
+
+
+def _attr(g, name):
+    return g.node('ShaderNodeAttribute', attribute_type='OBJECT', attribute_name=name).outputs['Fac']
+
+
+def _lumps(g, p, scale, offset):
+    """Round billows: near a Voronoi point of this scale the value is high."""
+    q = g.vec('ADD', g.vec('SCALE', p, scale=scale), offset)
+    n = g.node('ShaderNodeTexVoronoi', {'Vector': q, 'Scale': 1.0}, feature='F1', distance='EUCLIDEAN')
+    return g.sub(0.55, n.outputs['Distance'])
+
+
+def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, sun):
+    """One heap per box, in the box's own coordinates (a unit is the heap's
+    radius, z = 0 its base): a half ellipsoid of height `tall` and length
+    `long`, warped, with
+    Voronoi billows at three scales heaped on it, larger towards the top so
+    that the base stays flat-ish. Each box carries its own `tall`, `lump`
+    (billows per radius) and `haze` (aerial perspective at its distance).
+    Scattering beyond the path tracer's bounces is stood in for by emission
+    that grows with height and towards the sun; haze is emission of the
+    sky's own colour behind the heap."""
+    mat = bpy.data.materials.new('cumulus')
+    mat.use_nodes = True
+    mat.cycles.volume_step_rate = 10.0 / steps
+    mat.cycles.volume_sampling = 'MULTIPLE_IMPORTANCE'
+    mat.cycles.volume_interpolation = 'LINEAR'
+    g = Graph(mat.node_tree)
+    u = g.out('ShaderNodeTexCoord', 'Object')
+    rnd = g.out('ShaderNodeObjectInfo', 'Random')
+    off = g.combine(g.mul(rnd, 71.3), g.mul(rnd, 113.1), g.mul(rnd, 37.7))
+    tall, long, lump, haze = _attr(g, 'tall'), _attr(g, 'long'), _attr(g, 'lump'), _attr(g, 'haze')
+    warp = g.node('ShaderNodeTexNoise', {'Vector': g.vec('ADD', u, off), 'Scale': 0.9, 'Detail': 1.0})
+    w = g.vec('ADD', u, g.vec('SCALE', g.vec('SUBTRACT', warp.outputs['Color'], (0.5, 0.5, 0.5)), scale=0.8))
+    wx, wy, wz = g.xyz(w)
+    hz = g.math('DIVIDE', g.math('MAXIMUM', wz, 0.0), tall)
+    wx = g.math('DIVIDE', wx, long)
+    # Widest a little above the base, drawn in towards the base's rim.
+    pinch = g.add(1.0, g.mul(g.math('POWER', g.math('MAXIMUM', g.sub(0.12, hz), 0.0), 2.0), 12.0))
+    dome = g.sub(g.sub(1.0, g.mul(g.add(g.mul(wx, wx), g.mul(wy, wy)), pinch)), g.mul(hz, hz))
+    heap = g.add(g.mul(_lumps(g, w, lump, off), 1.1), g.mul(_lumps(g, w, g.mul(lump, 2.2), off), 0.5))
+    heap = g.add(heap, g.mul(_lumps(g, w, g.mul(lump, 4.8), off), 0.22))
+    shape = g.add(dome, g.mul(heap, g.math('MINIMUM', g.add(0.35, g.mul(hz, 1.2)), 1.2)))
+    # The base: flat at the condensation level, but sagging and lifting a little.
+    _, _, uz = g.xyz(u)
+    sag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=3.0), off), 1.0, 3.0, 0.55), 0.5), 0.22)
+    floor = g.remap(g.sub(uz, sag), 0.0, 0.05, 0.0, 1.0, smooth=True)
+    d = g.mul(g.remap(shape, 0.0, softness, 0.0, 1.0, smooth=True), floor)
+    # Glow of light scattered many times: strongest high up and sunward.
+    toward = g.vec('DOT_PRODUCT', g.vec('NORMALIZE', w), tuple(sun))
+    glow = g.mul(g.add(0.3, g.mul(hz, 0.8)), g.add(0.75, g.mul(toward, 0.25)))
+    clear = g.sub(1.0, haze)
+    ms = g.scale(ms_tint, g.mul(g.mul(glow, clear), multiple * 3.0))
+    emit = g.vec('ADD', ms, g.scale(_sky_behind(g), haze))
+    vol = g.node('ShaderNodeVolumePrincipled', {'Color': g.scale(tint, clear), 'Density': g.mul(d, density),
+                                                'Anisotropy': anisotropy, 'Emission Strength': g.mul(d, density),
+                                                'Emission Color': emit})
+    g.put(g.node('ShaderNodeOutputMaterial').inputs['Volume'], vol.outputs[0])
+    return mat
+
+
+def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops):
+    """Heaps on a jittered grid of the box's floor: (x, y, base, radius,
+    tall, long), lengths in radii.
+    Most are small, a few large; small ones crowd round the large."""
+    (x0, y0, z0), (x1, y1, z1) = lo, hi
+    keep = min(max(0.45 + 1.6 * coverage, 0.05), 0.95)
+    heaps = []
+    nx, ny = max(1, int((x1 - x0) / cell)), max(1, int((y1 - y0) / cell))
+    for i in range(nx):
+        for j in range(ny):
+            x = x0 + (i + rng.random()) * (x1 - x0) / nx
+            y = y0 + (j + rng.random()) * (y1 - y0) / ny
+            # Thinning towards the far and side walls so that no wall shows.
+            edge = min((y1 - y) / (fade * (y1 - y0) + 1e-6), (x1 - abs(x - (x0 + x1) / 2) * 2 - x0) /
+                       (fade * (x1 - x0) + 1e-6), 1.0)
+            if rng.random() > keep * edge:
+                continue
+            r = cell * (0.07 + 0.33 * rng.random() ** 2)
+            heaps.append((x, y, r))
+            for _ in range(rng.randint(1, 4) if r > 0.1 * cell else 0):
+                a, dist = rng.uniform(0, 2 * math.pi), r * rng.uniform(1.3, 2.6)
+                heaps.append((x + math.cos(a) * dist, y + math.sin(a) * dist, cell * rng.uniform(0.025, 0.07)))
+    out = []
+    for x, y, r in heaps:
+        tall = tops * (0.35 + 0.5 * min(1.0, r / (0.2 * cell)) * rng.uniform(0.5, 1.25))
+        base = z0 + base_wobble * (1 + rng.uniform(-1, 1))
+        out.append((x, y, base, r, min(tall, (z1 - base) / r), rng.uniform(1.0, 1.8)))
+    return out
+
+
 def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=0.045, billow=220.0,
-           multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), step_rate=0.04, tops=1.6,
-           anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False):
-    """Cumulus in a box: a 2D coverage field minus a height ramp plus billows,
-    with a flat base, thinning out towards the box's far and side walls
-    (over `fade` of its depth and width) so that no wall shows. With `layer`,
-    a broken sheet of cloudlets (stratocumulus, altocumulus) instead of heaps.
-    Faint emission in proportion to density stands in for the multiple
-    scattering that the path tracer is not given bounces for."""
+           multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=28, tops=1.0,
+           anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
+           bounces=8):
+    """Fair-weather cumulus over the floor of the box lo..hi (bases near its
+    floor, tops below its ceiling): separate heaps about `cell` apart, more
+    of them with `coverage`, billows `billow` metres across at most, each
+    heap in a box of its own so that clear sky costs no ray-marching; `steps`
+    ray-march steps across a heap (half of them across a sheet's depth),
+    `bounces` of light scattered inside. Distant heaps fade into the sky
+    behind them over `visibility`. With `layer`, a broken sheet of cloudlets
+    (stratocumulus, altocumulus) in the whole box instead."""
+    if layer:
+        return _layer(lo, hi, seed, cell, coverage, softness, density, billow, multiple, tint, ms_tint, steps,
+                      anisotropy, stretch, fade)
+    scene = bpy.context.scene
+    # Crossing many heaps' walls on the way to the horizon must not end a ray;
+    # light scattered several times inside is what whitens a heap.
+    scene.cycles.transparent_max_bounces = max(scene.cycles.transparent_max_bounces, 64)
+    scene.cycles.volume_bounces = bounces
+    scene.cycles.max_bounces = max(scene.cycles.max_bounces, bounces + 2)
+    eye = scene.camera.location if scene.camera else Vector((0.0, 0.0, 0.0))
+    mat = _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, _sun())
+    rng = random.Random(int(seed * 1000) + 17)
+    objs = []
+    for x, y, base, r, tall, long in _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops):
+        # The box just holds the heap, in units of its radius: less to march through.
+        obj = _box('cloud', (-0.8 - long, -1.8, -0.15), (0.8 + long, 1.8, tall + 0.8))
+        obj.data.materials.append(mat)
+        obj.location = (x, y, base)
+        obj.rotation_euler.z = rng.uniform(0, math.pi)
+        obj.scale = (r * stretch[0], r * stretch[1], r)
+        obj['tall'], obj['long'] = tall, long
+        obj['lump'] = min(max(r / billow * 0.7, 1.6), 3.5)
+        far = (Vector((x, y, base + r * tall * 0.5)) - eye).length
+        obj['haze'] = 1.0 - math.exp(-far / visibility)
+        objs.append(obj)
+    return objs
+
+
+def _layer(lo, hi, seed, cell, coverage, softness, density, billow, multiple, tint, ms_tint, steps, anisotropy,
+           stretch, fade):
+    """A broken sheet: a 2D coverage field minus a height ramp, broken up
+    everywhere by billows into cloudlets, thinning out towards the box's far
+    and side walls (over `fade` of its depth and width)."""
     obj = _box('clouds', lo, hi)
     mat = bpy.data.materials.new('clouds')
     mat.use_nodes = True
-    mat.cycles.volume_step_rate = step_rate
+    size = [b - a for a, b in zip(lo, hi)]
+    mat.cycles.volume_step_rate = size[2] / (steps / 2) / (0.1 * sum(size) / 3)
     mat.cycles.volume_sampling = 'MULTIPLE_IMPORTANCE'
     mat.cycles.volume_interpolation = 'LINEAR'
     g = Graph(mat.node_tree)
@@ -65,37 +224,15 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     flat = g.combine(g.mul(px, 1.0 / stretch[0]), g.mul(py, 1.0 / stretch[1]), 0.0)
     flat = g.vec('ADD', flat, offset)
     cov = g.noise(g.vec('SCALE', flat, scale=1.0 / cell), 1.0, 2.0, 0.5)
-    if layer:
-        cov = g.remap(cov, 0.6 - 0.25 * coverage, 0.74 - 0.25 * coverage)
-    else:
-        cov = g.remap(cov, 0.58 - 0.25 * coverage, 0.82 - 0.25 * coverage)
-    # Base height wobbles a little, tops climb where coverage is dense.
-    wob = g.mul(g.sub(g.noise(g.vec('SCALE', flat, scale=1.0 / 900.0), 1.0, 2.0, 0.5), 0.5), 2 * base_wobble)
-    h = g.remap(g.sub(pz, wob), lo[2] + 2 * base_wobble, hi[2], 0.0, 1.0)
+    cov = g.remap(cov, 0.6 - 0.25 * coverage, 0.74 - 0.25 * coverage)
+    h = g.remap(pz, lo[2], hi[2], 0.0, 1.0)
     p3 = g.vec('ADD', p, offset)
-    bill = g.noise(g.vec('SCALE', p3, scale=1.0 / billow), 1.0, 7.0, 0.58, distortion=0.3)
-    fine = g.noise(g.vec('SCALE', p3, scale=1.0 / (billow * 0.15)), 1.0, 5.0, 0.6)
-    if layer:
-        # A sheet whose billows break it up everywhere into cloudlets.
-        shape = g.sub(cov, g.math('POWER', h, 0.75))
-        shape = g.add(shape, g.mul(g.sub(bill, 0.5), 0.55))
-        shape = g.add(shape, g.mul(g.sub(fine, 0.5), 0.18))
-    else:
-        # Heaps: upright from the flat base to a quarter of the way up, then
-        # rounding off towards the top (the height reached goes as the
-        # square root of the coverage); billows heap on them, and only where
-        # there is cloud: no stray puffs in clear sky.
-        bulge = g.math('MAXIMUM', g.sub(h, 0.25), 0.0)
-        shape = g.sub(cov, g.add(g.mul(g.mul(bulge, bulge), tops), 0.05))
-        body = g.math('MINIMUM', g.mul(cov, 3.0), 1.0)
-        shape = g.add(shape, g.mul(g.mul(g.sub(bill, 0.5), 1.8), body))
-        shape = g.add(shape, g.mul(g.mul(g.sub(fine, 0.5), 0.5), body))
-    # Below the base there is nothing.
-    if layer:
-        floor = g.math('GREATER_THAN', h, 0.0005)
-    else:
-        floor = g.remap(h, 0.0, 0.06, 0.0, 1.0, smooth=True)  # flat, but rounded at its rim
-    depth, width = hi[1] - lo[1], hi[0] - lo[0]
+    bill = g.noise(g.vec('SCALE', p3, scale=1.0 / billow), 1.0, 3.0, 0.5, distortion=0.3)
+    shape = g.sub(cov, g.math('POWER', h, 0.75))
+    shape = g.add(shape, g.mul(g.sub(bill, 0.5), 0.55))
+    shape = g.add(shape, g.mul(_lumps(g, p3, 1.0 / (billow * 0.4), (0, 0, 0)), 0.25))
+    floor = g.math('GREATER_THAN', h, 0.0005)
+    depth, width = size[1], size[0]
     edge_y = g.remap(py, hi[1] - fade * depth, hi[1], 1.0, 0.0)
     edge_x = g.remap(g.math('ABSOLUTE', g.sub(px, (lo[0] + hi[0]) / 2)), width * (0.5 - fade * 0.5), width / 2,
                      1.0, 0.0)
