@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 from scenekit.nodes import Graph  # noqa: E402
 
-shot = render.Shot(1200, 754, exposure=-3.45, samples=48)
+shot = render.Shot(1200, 754, exposure=-3.45, samples=64)
 shot.camera((0.0, 0.0, 1.55), yaw=8.0, pitch=1.0, equiv_mm=40.0, shift_y=0.12, focus=40.0, fstop=2.8)
 sky.sky(shot.scene, 48.0, 150.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(6)
@@ -152,7 +152,7 @@ for k, (name, pts, coll, sc) in enumerate(groups):
     bpy.context.scene.collection.objects.link(obj)
     scatter.instance_points(obj, coll, 61 + k, scale=sc, stretch=0.3, tilt=0.05)
 
-sky.clouds((-30000, 3000, 1300), (30000, 30000, 2700), seed=6.0, cell=4500.0, coverage=0.1, density=0.06,
+sky.clouds((-30000, 3000, 1300), (30000, 30000, 2700), seed=9.0, cell=4500.0, coverage=0.25, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()
