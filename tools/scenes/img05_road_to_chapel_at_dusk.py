@@ -56,8 +56,10 @@ def _road_cut(x, y):
     return w * (-0.07 - _ruts(x, y) + 0.015 * terrain.fbm(x, y, 0.35, 3, 2.0))
 
 
-def road(x, y, z):
-    return _road_weight(x, y)
+def verge(x, y, z):
+    """Grass off the road, and on the hump between the ruts in patches."""
+    hump = math.exp(-((x - road_x(y)) / 0.3) ** 2) * terrain.smoothstep(-0.2, 0.3, terrain.fbm(x, y, 3.0, 2, 6.0))
+    return 1.0 - _road_weight(x, y) * (1.0 - hump)
 
 
 def rut(x, y, z):
@@ -67,7 +69,7 @@ def rut(x, y, z):
 CHAPEL.z = land(CHAPEL.x, CHAPEL.y + 2.0)
 cam.location.z = land(0.0, 0.0) + 1.6
 ground = terrain.fan('hill', (0, 0), 0.0, shot.half_fov + 18, 0.4, 9000.0, 720, 520, land,
-                     attributes=[('road', road), ('rut', rut), ('verge', lambda x, y, z: 1.0 - road(x, y, z))])
+                     attributes=[('road', lambda x, y, z: 1.0 - verge(x, y, z)), ('rut', rut), ('verge', verge)])
 
 # Ground: packed earth and gravel on the road, darker and damp in the ruts;
 # dry grass and bare patches beside it.

@@ -4,6 +4,8 @@ import os
 import random
 import sys
 
+import bpy
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
@@ -26,7 +28,7 @@ def land(x, y):
 
 def woods(x, y, z):
     off = abs(x - path_x(y))
-    return terrain.smoothstep(2.2, 3.5, off) * (1.0 - terrain.smoothstep(40.0, 55.0, y))
+    return terrain.smoothstep(2.8, 4.5, off) * (1.0 - terrain.smoothstep(40.0, 55.0, y))
 
 
 def copses(x, y, z):
@@ -72,6 +74,12 @@ kinds = [('small_maple', oak, dict(scale=16.0, ratio=0.022, leaves=120, leafScal
 trees = [plants.tree_mesh(preset, 70 + k, mat, leaf, flare=flare, **extra)
          for k, (preset, mat, extra, flare) in enumerate(kinds)]
 wood = scatter.variants('trees', trees)
+# An old oak close by on the left, its mossy foot in the picture.
+near_oak = bpy.data.objects.new('near_oak', trees[4].data)
+bpy.context.scene.collection.objects.link(near_oak)
+near_oak.location = (path_x(9.0) - 3.9, 9.0, land(path_x(9.0) - 3.9, 9.0) - 0.1)
+near_oak.rotation_euler = (0.04, -0.05, 2.1)
+near_oak.scale = (1.3, 1.3, 1.25)
 scatter.scatter(ground, wood, 0.024, 71, mask='woods', scale=(0.75, 1.5), tilt=0.08, stretch=0.15)
 # On the hill, trees seen from afar: few, big leaves make their crowns whole.
 far_leaf = materials.foliage('far_leaf', (0.05, 0.11, 0.025), 0.1, 0.3)

@@ -190,17 +190,18 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
         h = g.add(g.mul(g.remap(fissure, 0.0, 0.15), low), g.mul(fine, 0.15))
         bump = 0.6
     else:
-        # Plates of uneven width: a second, coarser cell pattern scales the first.
+        # Long plates, split again here and there by shorter cracks.
         stretched = g.vec('MULTIPLY', p, (6.0 / scale, 6.0 / scale, 1.2 / scale))
-        stretched = g.vec('SCALE', stretched, scale=g.add(0.7, g.mul(blotch, 0.6)))
-        plates = g.voronoi(g.vec('ADD', stretched, wobble), 1.0, feature='DISTANCE_TO_EDGE')
-        split = g.voronoi(g.vec('ADD', g.vec('SCALE', stretched, scale=2.3), wobble), 1.0,
+        bend = g.vec('SCALE', wobble, scale=0.4)
+        plates = g.voronoi(g.vec('ADD', stretched, bend), 1.0, feature='DISTANCE_TO_EDGE')
+        split = g.voronoi(g.vec('ADD', g.vec('SCALE', stretched, scale=2.3), bend), 1.0,
                           feature='DISTANCE_TO_EDGE')
-        deep = g.math('MINIMUM', plates, g.add(g.mul(split, 1.5), 0.04))
-        col = g.mix(g.remap(deep, 0.0, 0.12), g.scale(color, 0.3), color)
-        col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.75), g.scale(col, 1.3))
-        h = g.add(g.remap(deep, 0.0, 0.15), g.mul(fine, 0.3))
-        bump = 1.0
+        deep = g.math('MINIMUM', plates, g.add(g.mul(split, 3.0), 0.05))
+        # Dark, damp furrows between plates whose weathered faces are paler.
+        col = g.mix(g.remap(deep, 0.0, 0.16), g.scale(color, 0.22), g.scale(color, 1.25))
+        col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.7), g.scale(col, 1.3))
+        h = g.add(g.remap(deep, 0.0, 0.2, 0.0, 1.0, smooth=True), g.mul(fine, 0.25))
+        bump = 1.6
     if lichen > 0:
         spots = g.remap(g.add(g.noise(p, 5.0 / scale, 4.0, 0.6), g.mul(g.sub(fine, 0.5), 0.3)), 0.62, 0.68)
         col = g.mix(g.mul(spots, lichen), col, (0.34, 0.36, 0.3))
@@ -210,7 +211,7 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
         foot = g.remap(z, 1.5 * scale, 0.0, 0.0, 0.6)
         m = g.remap(g.add(g.add(side, foot), g.mul(g.sub(blotch, 0.5), 1.6)), 0.2, 0.7)
         col = g.mix(g.mul(m, moss), col, g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.02), (0.13, 0.16, 0.04)))
-    _finish(g, _principled(g, varied(g, col, 0.02, 0.2, 0.1), 0.9, g.bump(h, bump, 0.02 * scale), spec=0.2))
+    _finish(g, _principled(g, varied(g, col, 0.02, 0.2, 0.1), 0.9, g.bump(h, bump, 0.04 * scale), spec=0.2))
     return mat
 
 
