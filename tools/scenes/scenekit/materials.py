@@ -198,7 +198,7 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
                           feature='DISTANCE_TO_EDGE')
         deep = g.math('MINIMUM', plates, g.add(g.mul(split, 3.0), 0.05))
         # Dark, damp furrows between plates whose weathered faces are paler.
-        col = g.mix(g.remap(deep, 0.0, 0.16), g.scale(color, 0.22), g.scale(color, 1.25))
+        col = g.mix(g.remap(deep, 0.0, 0.18), g.scale(color, 0.3), g.scale(color, 1.12))
         col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.7), g.scale(col, 1.3))
         h = g.add(g.remap(deep, 0.0, 0.2, 0.0, 1.0, smooth=True), g.mul(fine, 0.25))
         bump = 1.6
