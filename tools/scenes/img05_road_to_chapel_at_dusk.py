@@ -260,6 +260,10 @@ door.location = (DW - DW * math.cos(1.35), DW * math.sin(1.35) - 0.05, DH / 2)
 door.rotation_euler = (0, 0, -1.35)  # swung open inwards
 parts.append(door)
 parts.append(box('step', (-DW - 0.25, -T - 0.45, -0.3), (DW + 0.25, -T + 0.02, 0.12), sill_stone))
+# Dressed stone round the doorway, standing a little proud of the wash.
+for x0, x1 in ((-DW - 0.2, -DW), (DW, DW + 0.2)):
+    parts.append(box('jamb', (x0, -T - 0.04, 0.1), (x1, -T + 0.05, DH), sill_stone))
+parts.append(box('lintel', (-DW - 0.22, -T - 0.05, DH), (DW + 0.22, -T + 0.05, DH + 0.3), sill_stone))
 # Side walls with two small windows each, deep in the wall.
 for side in (-1, 1):
     x0 = side * W / 2 - (T if side > 0 else 0)
