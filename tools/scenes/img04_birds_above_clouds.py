@@ -4,6 +4,8 @@ import os
 import random
 import sys
 
+from mathutils import Vector
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, sky  # noqa: E402
 
@@ -12,22 +14,27 @@ shot.camera((0.0, 0.0, 300.0), yaw=0.0, pitch=17.0, equiv_mm=50.0, shift_y=0.0)
 sky.sky(shot.scene, 38.0, -125.0, air=0.9, dust=0.8, ozone=1.2, altitude=300.0)
 rng = random.Random(4)
 
-# A loose V breaking up: each bird its own wingbeat, size and heading.
+# A skein flying away up to the left, its V breaking up: each bird its own
+# wingbeat, span and heading; gaps where ranks have fallen out, a straggler.
 feather = materials.simple('feather', (0.05, 0.045, 0.04), 0.7, spread=0.05)
-birds = []
-for k in range(23):
-    side = 1 if k % 2 else -1
-    rank = (k + 1) // 2
-    x = side * rank * 3.2 + rng.uniform(-1.5, 1.5)
-    y = 70.0 + rank * 2.6 + rng.uniform(-3, 3)
-    z = 300.0 + 24.0 + rank * 0.6 * (1 if rng.random() > 0.3 else -1) + rng.uniform(-2, 2)
-    b = plants.bird(rng, feather, span=rng.uniform(1.2, 1.6))
-    b.location = (x - 8.0, y, z)
-    b.rotation_euler = (rng.uniform(-0.3, 0.3), rng.uniform(-0.35, 0.35),
-                        math.radians(160 + rng.uniform(-15, 15)))
-    birds.append(b)
+heading = math.radians(62.0)
+ahead = Vector((-math.sin(heading), math.cos(heading), 0.0))
+across = Vector((math.cos(heading), math.sin(heading), 0.0))
+lead = Vector((-8.0, 72.0, 300.0 + 23.0))
+places = [Vector((0, 0, 0))]
+for side, ranks in ((-1, 9), (1, 7)):
+    for rank in range(1, ranks + 1):
+        if rng.random() < 0.15:
+            continue
+        places.append(-ahead * rank * rng.uniform(2.0, 2.8) + across * side * rank * rng.uniform(2.2, 3.0) +
+                      Vector((rng.uniform(-1.0, 1.0), rng.uniform(-1.5, 1.5), rng.uniform(-1.2, 0.8) - rank * 0.35)))
+places.append(-ahead * 30.0 + across * 6.0 + Vector((0, 0, -6.0)))
+for place in places:
+    b = plants.bird(rng, feather, span=rng.uniform(1.25, 1.65))
+    b.location = lead + place
+    b.rotation_euler = (rng.uniform(-0.25, 0.15), rng.uniform(-0.3, 0.3), heading + rng.uniform(-0.2, 0.2))
 
-sky.clouds((-30000, 1500, 1500), (30000, 40000, 3600), seed=4.0, cell=4000.0, coverage=0.3, density=0.07,
+sky.clouds((-30000, 1500, 1500), (30000, 40000, 3600), seed=34.0, cell=4000.0, coverage=0.3, density=0.07,
            billow=260.0, multiple=0.35)
 shot.develop(grain=0.045)
 shot.render()

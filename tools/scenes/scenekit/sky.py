@@ -159,9 +159,9 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops):
                 heaps.append((x + math.cos(a) * dist, y + math.sin(a) * dist, cell * rng.uniform(0.025, 0.07)))
     out = []
     for x, y, r in heaps:
-        tall = tops * (0.35 + 0.5 * min(1.0, r / (0.2 * cell)) * rng.uniform(0.5, 1.25))
+        tall = tops * (0.4 + 0.6 * min(1.0, r / (0.2 * cell)) * rng.uniform(0.6, 1.3))
         base = z0 + base_wobble * (1 + rng.uniform(-1, 1))
-        out.append((x, y, base, r, min(tall, (z1 - base) / r), rng.uniform(1.0, 1.8)))
+        out.append((x, y, base, r, min(tall, (z1 - base) / r), rng.uniform(1.0, 1.5)))
     return out
 
 
@@ -192,7 +192,7 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     objs = []
     for x, y, base, r, tall, long in _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops):
         # The box just holds the heap, in units of its radius: less to march through.
-        obj = _box('cloud', (-0.8 - long, -1.8, -0.15), (0.8 + long, 1.8, tall + 0.8))
+        obj = _box('cloud', (-1.2 - long, -2.2, -0.15), (1.2 + long, 2.2, tall + 1.2))
         obj.data.materials.append(mat)
         obj.location = (x, y, base)
         obj.rotation_euler.z = rng.uniform(0, math.pi)
