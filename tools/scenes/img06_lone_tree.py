@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 from scenekit.nodes import Graph  # noqa: E402
 
-shot = render.Shot(1200, 754, exposure=-3.45, samples=64)
+shot = render.Shot(1200, 754, exposure=-3.45, samples=40)
 shot.camera((0.0, 0.0, 1.55), yaw=8.0, pitch=1.0, equiv_mm=40.0, shift_y=0.12, focus=40.0, fstop=2.8)
 sky.sky(shot.scene, 48.0, 150.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(6)
@@ -102,9 +102,10 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
 # leaves open enough to show sky and branches and to let sun through.
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3)
 leaf = materials.foliage('oak_leaf', (0.06, 0.14, 0.025), 0.05, 0.22, alpha_shape=True, per_leaf=True)
-oak = plants.tree_mesh('small_maple', 17, bark, leaf, flare=0.9, scale=15.0, scaleV=0.0, leaves=260, leafScale=0.21,
-                       ratio=0.028, levels=3, branches=(0, 60, 22, 10), baseSize=0.25, bevelRes=4, resU=4,
-                       curveRes=(12, 6, 4, 2), leafShape='hex')
+# Short twigs bunch the leaves into sprays instead of long strands.
+oak = plants.tree_mesh('small_maple', 17, bark, leaf, flare=0.9, scale=15.0, scaleV=0.0, leaves=230, leafScale=0.21,
+                       ratio=0.028, levels=3, branches=(0, 60, 32, 10), length=(1.0, 0.46, 0.27, 0.45),
+                       baseSize=0.25, bevelRes=4, resU=4, curveRes=(12, 6, 4, 2), leafShape='hex')
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
 # Hedgerows on the field borders, with gaps, and a tree standing in them
@@ -130,7 +131,7 @@ for line in range(-40, 40):
                 u, v = t, line * FIELD - WAVE[0] * math.sin(t / WAVE[1])
             x, y = from_uv(u, v)
             r = math.hypot(x, y)
-            t += 3.0 * max(1.0, r / 400.0)
+            t += 2.2 * max(1.0, r / 400.0)
             if r < MEADOW + 10 or r > BANDS[-1] or abs(math.atan2(-x, y) - math.radians(shot.yaw)) > half:
                 continue
             if random.Random(int(t // 120) * 131 + line * 17 + across * 7).random() < 0.3:
@@ -143,7 +144,7 @@ for line in range(-40, 40):
             bush_pts[band].append((x + rng.uniform(-jitter, jitter), y + rng.uniform(-jitter, jitter),
                                    z - 0.1))
 bush_coll = scatter.variants('bushes', bushes)
-groups = [('hedges%d' % k, pts, bush_coll, (0.8 * (1 + k), 1.5 * (1 + k))) for k, pts in enumerate(bush_pts)]
+groups = [('hedges%d' % k, pts, bush_coll, (1.2 * (1 + k), 1.9 * (1 + k))) for k, pts in enumerate(bush_pts)]
 groups.append(('hedge_trees', tree_pts, scatter.variants('hedge_trees', hedge_trees), (0.8, 1.3)))
 for k, (name, pts, coll, sc) in enumerate(groups):
     mesh = bpy.data.meshes.new(name)
