@@ -33,7 +33,7 @@ def woods(x, y, z):
 
 def copses(x, y, z):
     """Copses and hedgerow trees on the hill beyond the wood."""
-    copse = terrain.smoothstep(0.0, 0.15, terrain.fbm(x, y, 60.0, 3, 9.0)) * terrain.smoothstep(120.0, 160.0, y)
+    copse = terrain.smoothstep(0.0, 0.15, terrain.fbm(x, y, 60.0, 3, 9.0)) * terrain.smoothstep(85.0, 110.0, y)
     return copse * (1.0 - terrain.smoothstep(700.0, 900.0, y))
 
 
@@ -46,7 +46,7 @@ ground = terrain.fan('floor', (0, 0), 0.0, shot.half_fov + 30, 0.4, 9000.0, 300,
 floor = materials.meadow('floor', lush=(0.07, 0.1, 0.03), dry=(0.16, 0.12, 0.06), soil=(0.12, 0.09, 0.06),
                          patch=5.0, dryness=0.7, soil_amount=0.7, bare='track',
                          earth=(0.13, 0.095, 0.065))
-hillside = materials.meadow('hillside', lush=(0.07, 0.13, 0.03), dry=(0.2, 0.18, 0.07), patch=40.0, dryness=0.5,
+hillside = materials.meadow('hillside', lush=(0.06, 0.11, 0.025), dry=(0.17, 0.15, 0.06), patch=25.0, dryness=0.5,
                             flowers=(0.5, 0.45, 0.15))
 ground.data.materials.append(floor)
 ground.data.materials.append(hillside)
@@ -81,11 +81,8 @@ near_oak.location = (path_x(9.0) - 3.9, 9.0, land(path_x(9.0) - 3.9, 9.0) - 0.1)
 near_oak.rotation_euler = (0.04, -0.05, 2.1)
 near_oak.scale = (1.3, 1.3, 1.25)
 scatter.scatter(ground, wood, 0.024, 71, mask='woods', scale=(0.75, 1.5), tilt=0.08, stretch=0.15)
-# On the hill, trees seen from afar: few, big leaves make their crowns whole.
-far_leaf = materials.foliage('far_leaf', (0.05, 0.11, 0.025), 0.1, 0.3)
-far = [plants.tree_mesh(p, 90 + k, oak, far_leaf, leaves=30, leafScale=0.55)
-       for k, p in enumerate(('small_maple', 'small_maple', 'white_birch'))]
-scatter.scatter(ground, scatter.variants('copse', far), 0.008, 76, mask='copses', scale=(0.8, 1.4), tilt=0.05)
+# Copses on the hill: the same trees, sparser.
+scatter.scatter(ground, wood, 0.008, 76, mask='copses', scale=(0.8, 1.3), tilt=0.05)
 
 grass_mat = materials.foliage('grass', (0.09, 0.14, 0.035), 0.08, 0.4, dry=0.5, dry_color=(0.3, 0.25, 0.1))
 tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(15, 35), height=rng.uniform(0.15, 0.4),
