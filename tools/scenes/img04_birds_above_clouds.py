@@ -9,14 +9,14 @@ from mathutils import Vector
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, sky  # noqa: E402
 
-shot = render.Shot(1200, 877, exposure=-3.4, samples=20)
+shot = render.Shot(1200, 877, exposure=-3.4, samples=40, threshold=0.02)
 shot.camera((0.0, 0.0, 300.0), yaw=0.0, pitch=17.0, equiv_mm=50.0, shift_y=0.0)
 sky.sky(shot.scene, 38.0, -125.0, air=0.9, dust=0.8, ozone=1.2, altitude=300.0)
 rng = random.Random(4)
 
 # A skein flying away up to the left, its V breaking up: each bird its own
 # wingbeat, span and heading; gaps where ranks have fallen out, a straggler.
-feather = materials.simple('feather', (0.05, 0.045, 0.04), 0.7, spread=0.05)
+feather = materials.simple('feather', (0.05, 0.045, 0.04), 0.95, spread=0.05, spec=0.1)
 heading = math.radians(62.0)
 ahead = Vector((-math.sin(heading), math.cos(heading), 0.0))
 across = Vector((math.cos(heading), math.sin(heading), 0.0))
@@ -36,5 +36,5 @@ for place in places:
 
 sky.clouds((-30000, 1500, 1500), (30000, 40000, 3600), seed=34.0, cell=4000.0, coverage=0.3, density=0.07,
            billow=260.0, multiple=0.35)
-shot.develop(grain=0.045)
+shot.develop(grain=0.045, mottle=0.2)
 shot.render()

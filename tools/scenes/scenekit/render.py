@@ -114,8 +114,10 @@ class Shot:
         return Vector(self.cam.location.xy.to_3d()) + self.forward(yaw_offset) * distance
 
     # The camera's processing: bloom round bright lights, slight lens
-    # fall-off, a touch of lateral colour, luminance-dependent sensor grain.
-    def develop(self, glow=0.0, glow_threshold=40.0, vignette=0.22, grain=0.035):
+    # fall-off, a touch of lateral colour, luminance-dependent sensor grain,
+    # and with `mottle` the sensor's colour noise: blotches a few pixels
+    # across, each channel its own, most visible in an even sky.
+    def develop(self, glow=0.0, glow_threshold=40.0, vignette=0.22, grain=0.035, mottle=0.0):
         s = self.scene
         s.use_nodes = True
         s.render.use_compositing = True
@@ -164,6 +166,17 @@ class Shot:
             noisy.inputs[0].default_value = 1.0
             g.put(noisy.inputs[1], image)
             g.put(noisy.inputs[2], centred.outputs[0])
+            image = noisy.outputs[0]
+        if mottle > 0:
+            tex = bpy.data.textures.new('mottle', 'CLOUDS')
+            tex.cloud_type = 'COLOR'
+            tex.noise_basis = 'BLENDER_ORIGINAL'
+            tex.noise_depth = 1
+            tex.noise_scale = 5.0 / max(self.width, 1)
+            blotch = g.node('CompositorNodeTexture', texture=tex)
+            doubled = g.node('CompositorNodeMixRGB', {1: blotch.outputs['Color'], 2: (2.0, 2.0, 2.0, 1.0)},
+                             blend_type='MULTIPLY')
+            noisy = g.node('CompositorNodeMixRGB', {0: mottle, 1: image, 2: doubled.outputs[0]}, blend_type='MULTIPLY')
             image = noisy.outputs[0]
         out = g.node('CompositorNodeComposite')
         g.put(out.inputs[0], image)

@@ -166,14 +166,14 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops):
 
 
 def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=0.045, billow=220.0,
-           multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=28, tops=1.0,
+           multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=16, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
-           bounces=8):
+           bounces=4):
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
     heap in a box of its own so that clear sky costs no ray-marching; `steps`
-    ray-march steps across a heap (half of them across a sheet's depth),
+    ray-march steps across a heap (three quarters as many across a sheet's depth),
     `bounces` of light scattered inside. Distant heaps fade into the sky
     behind them over `visibility`. With `layer`, a broken sheet of cloudlets
     (stratocumulus, altocumulus) in the whole box instead."""
@@ -214,7 +214,7 @@ def _layer(lo, hi, seed, cell, coverage, softness, density, billow, multiple, ti
     mat = bpy.data.materials.new('clouds')
     mat.use_nodes = True
     size = [b - a for a, b in zip(lo, hi)]
-    mat.cycles.volume_step_rate = size[2] / (steps / 2) / (0.1 * sum(size) / 3)
+    mat.cycles.volume_step_rate = size[2] / (steps * 0.75) / (0.1 * sum(size) / 3)
     mat.cycles.volume_sampling = 'MULTIPLE_IMPORTANCE'
     mat.cycles.volume_interpolation = 'LINEAR'
     g = Graph(mat.node_tree)
