@@ -442,5 +442,5 @@ pebbles = [plants.pebble(rng, gravel_mat, size=rng.uniform(0.01, 0.06), flat=rng
 scatter.scatter(ground, scatter.variants('pebbles', pebbles), 200.0, 52, (0, 0), near=2.5, falloff=1.8, far=40.0,
                 mask='road', scale=(0.5, 1.6), tilt=0.5, stretch=0.3)
 
-shot.develop(glow=1.0, glow_threshold=8.0, grain=0.05)
+shot.develop(glow=1.0, glow_threshold=8.0, grain=0.05, mottle=0.18)
 shot.render()
