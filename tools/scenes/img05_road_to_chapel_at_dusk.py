@@ -1,76 +1,173 @@
-"""IMG05: a gravel road climbing to a small whitewashed chapel at dusk, its
-windows lit from inside, a wire fence on posts along the road."""
+"""IMG05: a rutted dirt road climbing to a small whitewashed chapel at dusk,
+its door open and the light inside falling out on the ground, a wire fence
+on old posts along the road."""
 import math
 import os
 import random
 import sys
 
 import bpy
-from mathutils import Matrix, Vector
+from mathutils import Matrix, Vector, noise
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 from scenekit.nodes import Graph  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-1.6, samples=20)
-cam = shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=3.0, equiv_mm=40.0, shift_y=0.06)
-sky.sky(shot.scene, 0.6, 12.0, air=1.3, dust=2.5, ozone=1.5)
+shot = render.Shot(1200, 900, exposure=0.1, samples=96, threshold=0.02)
+cam = shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=3.5, equiv_mm=40.0, shift_y=0.08)
+# The sun just set behind the chapel: the sky brightest at the horizon there.
+sky.sky(shot.scene, -1.2, 16.0, air=1.0, dust=2.5, ozone=2.0)
 rng = random.Random(5)
-materials.air((0.35, 0.33, 0.4), 0.25, 20000.0)
-CHAPEL = Vector((2.2, 48.0, 0.0))
+materials.air((0.16, 0.15, 0.2), 0.05, 12000.0)
+CHAPEL = Vector((1.4, 34.0, 0.0))
+TURN = math.radians(-28)  # the chapel's front faces down the road, a little to the left
 
 
 def road_x(y):
-    return 0.8 * math.sin(y / 22.0) + CHAPEL.x * terrain.smoothstep(0.0, 45.0, y) - 0.3
+    return 0.5 * math.sin(y / 9.0) + 0.04 * y - 0.4
 
 
 def land(x, y):
-    hill = 7.0 * terrain.smoothstep(-10.0, 50.0, y) - 6.0 * terrain.smoothstep(60.0, 140.0, y)
-    far = terrain.fbm(x, y, 600.0, 5, 2.0) * 70.0 * terrain.smoothstep(300.0, 1500.0, y)
-    return hill + far + terrain.fbm(x, y, 20.0, 4, 1.0) * 0.6
+    rise = 3.2 * terrain.smoothstep(12.0, 38.0, y) - 9.0 * terrain.smoothstep(44.0, 130.0, y)
+    far = terrain.fbm(x, y, 700.0, 5, 2.0) * 90.0 * terrain.smoothstep(300.0, 2000.0, y)
+    lumps = terrain.fbm(x, y, 9.0, 4, 1.0) * 0.35 + terrain.fbm(x, y, 1.3, 3, 4.0) * 0.04
+    # Traffic has levelled the road's own bumps.
+    return rise + far + lumps * (1.0 - 0.8 * _road_weight(x, y)) + _road_cut(x, y)
 
 
-def road(x, y, z):
-    """Two wheel tracks of gravel with a strip of grass between them."""
-    off = abs(x - road_x(y)) + 0.15 * terrain.fbm(x, y, 2.0, 2, 3.0)
-    band = 1.0 - terrain.smoothstep(1.3, 1.9, off)
-    strip = 1.0 - terrain.smoothstep(0.12, 0.3, off + 0.1 * terrain.fbm(x, y, 1.0, 2, 5.0))
-    return band * (1.0 - 0.85 * strip) * (1.0 - terrain.smoothstep(44.0, 47.0, y))
+def _road_weight(x, y):
+    """1 on the road, 0 beyond its ragged edges; it ends at the chapel's door."""
+    off = abs(x - road_x(y)) + 0.2 * terrain.fbm(x, y, 2.5, 2, 3.0)
+    return (1.0 - terrain.smoothstep(1.4, 1.9, off)) * (1.0 - terrain.smoothstep(CHAPEL.y - 4, CHAPEL.y - 1, y))
 
 
-CHAPEL.z = land(CHAPEL.x, CHAPEL.y)
+def _ruts(x, y):
+    """Two wheel ruts, deeper and wider here than there, and the hump between."""
+    off = x - road_x(y)
+    depth = 0.06 + 0.05 * terrain.fbm(x, y, 6.0, 2, 7.0)
+    width = 0.2 + 0.06 * terrain.fbm(x, y, 4.0, 2, 8.0)
+    wander = 0.08 * terrain.fbm(x, y, 5.0, 2, 9.0)
+    r = sum(math.exp(-((off - side * 0.78 + wander) / width) ** 2) for side in (-1, 1))
+    return min(1.0, r) * depth
+
+
+def _road_cut(x, y):
+    w = _road_weight(x, y)
+    return w * (-0.07 - _ruts(x, y) + 0.015 * terrain.fbm(x, y, 0.35, 3, 2.0))
+
+
+def verge(x, y, z):
+    """Grass off the road, and on the hump between the ruts in patches."""
+    hump = math.exp(-((x - road_x(y)) / 0.3) ** 2) * terrain.smoothstep(-0.2, 0.3, terrain.fbm(x, y, 3.0, 2, 6.0))
+    return 1.0 - _road_weight(x, y) * (1.0 - hump)
+
+
+def rut(x, y, z):
+    return _road_weight(x, y) * min(1.0, _ruts(x, y) / 0.05)
+
+
+CHAPEL.z = land(CHAPEL.x, CHAPEL.y + 2.0)
 cam.location.z = land(0.0, 0.0) + 1.6
-ground = terrain.fan('hill', (0, 0), 0.0, shot.half_fov + 20, 0.4, 9000.0, 300, 360, land,
-                     attributes=[('road', road), ('verge', lambda x, y, z: 1.0 - road(x, y, z))])
+ground = terrain.fan('hill', (0, 0), 0.0, shot.half_fov + 18, 0.4, 9000.0, 720, 520, land,
+                     attributes=[('road', lambda x, y, z: 1.0 - verge(x, y, z)), ('rut', rut), ('verge', verge)])
 
-# Ground: gravel with two wheel tracks on the road, dry grass off it.
+# Ground: packed earth and gravel on the road, darker and damp in the ruts;
+# dry grass and bare patches beside it.
 mat = bpy.data.materials.new('ground')
 mat.use_nodes = True
 g = Graph(mat.node_tree)
 p = materials.world_pos(g)
 on_road = g.node('ShaderNodeAttribute', attribute_name='road').outputs['Fac']
-stones = g.math('MINIMUM', g.voronoi(p, 35.0, output='Distance'), g.mul(g.voronoi(p, 11.0, output='Distance'), 1.6))
-stone_col = g.voronoi(p, 11.0, output='Color')
-grit = g.noise(p, 120.0, 3.0, 0.7)
-big = g.noise(p, 0.4, 4.0, 0.6)
-gravel = g.mix(g.remap(stones, 0.1, 0.45), g.hsv(stone_col, 0.5, 0.15, 0.45), (0.2, 0.185, 0.17))
+in_rut = g.node('ShaderNodeAttribute', attribute_name='rut').outputs['Fac']
+stones = g.math('MINIMUM', g.voronoi(p, 45.0, output='Distance'), g.mul(g.voronoi(p, 14.0, output='Distance'), 1.5))
+stone_col = g.voronoi(p, 14.0, output='Color')
+grit = g.noise(p, 150.0, 3.0, 0.7)
+mottle = g.noise(p, 1.3, 4.0, 0.6)
+big = g.noise(p, 0.25, 4.0, 0.6)
+earth = g.mix(g.remap(mottle, 0.3, 0.75), (0.09, 0.075, 0.06), (0.17, 0.145, 0.11))
+gravel = g.mix(g.remap(stones, 0.12, 0.4), g.hsv(stone_col, 0.5, 0.12, 0.5), earth)
 gravel = g.mix(g.remap(grit, 0.3, 0.7), g.scale(gravel, 0.8), g.scale(gravel, 1.15))
-gravel = g.mix(g.remap(big, 0.3, 0.7), g.scale(gravel, 0.75), gravel)
-grass = g.mix(g.remap(big, 0.3, 0.7), (0.09, 0.08, 0.04), (0.14, 0.12, 0.06))
+gravel = g.mix(g.mul(in_rut, g.remap(mottle, 0.2, 0.6)), gravel, g.scale(gravel, 0.55))
+grass = g.mix(g.remap(big, 0.3, 0.7), (0.05, 0.06, 0.025), (0.11, 0.1, 0.05))
+grass = g.mix(g.remap(g.noise(p, 3.0, 3.0, 0.6), 0.55, 0.7), grass, (0.13, 0.1, 0.07))
 col = g.mix(on_road, grass, gravel)
-h = g.add(g.mul(g.remap(stones, 0.0, 0.4, 1.0, 0.0), on_road), g.mul(grit, 0.2))
-shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.85, 'Specular': 0.3})
-g.put(shader.inputs['Normal'], g.bump(h, 0.8, 0.02))
+h = g.add(g.mul(g.remap(stones, 0.0, 0.35, 1.0, 0.0), on_road), g.mul(grit, 0.3))
+rough = g.sub(0.9, g.mul(g.mul(in_rut, g.remap(mottle, 0.45, 0.6)), 0.45))
+shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': rough, 'Specular': 0.35})
+g.put(shader.inputs['Normal'], g.bump(h, 0.7, 0.015))
 g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], materials.aerial(g, shader.outputs[0]))
 ground.data.materials.append(mat)
-materials.air((0.35, 0.33, 0.4), 0.0, 20000.0)
+materials.air((0.16, 0.15, 0.2), 0.0, 12000.0)
 
-# The chapel: walls built round real window openings, so the light inside
-# falls out through them onto the ground.
-plaster = materials.simple('plaster', (0.5, 0.48, 0.44), 0.9, bump=0.4, bump_scale=3.0)
-roof_mat = materials.simple('tiles', (0.22, 0.1, 0.06), 0.7, bump=1.0, bump_scale=12.0)
-glass = materials.simple('glass', (0.9, 0.6, 0.3), 0.3, translucency=0.8, emission=((1.0, 0.55, 0.2), 12.0))
-wood = materials.simple('door', (0.12, 0.07, 0.04), 0.6, bump=0.5, bump_scale=25.0)
+# A puddle in the left rut, where the road is still flat: it holds the sky.
+puddle_y = 10.2
+px = road_x(puddle_y) - 0.78
+pz = min(land(px, puddle_y + d) for d in (-0.6, -0.3, 0.0, 0.3, 0.6)) + 0.04
+bpy.ops.mesh.primitive_circle_add(vertices=24, radius=1.0, fill_type='NGON', location=(px, puddle_y, pz))
+puddle = bpy.context.active_object
+puddle.scale = (0.3, 1.1, 1.0)
+puddle.data.materials.append(materials.water('puddle', deep=(0.03, 0.025, 0.02), rough=0.02, ripple=0.02,
+                                             ripple_scale=6.0))
+
+
+# Whitewash over rubble masonry: trowel marks, rising damp at the foot, rain
+# streaks under the eaves, and patches where the lime has fallen off the
+# stones. Object space of the chapel (its floor at z = 0).
+def whitewash(eaves):
+    mat = bpy.data.materials.new('whitewash')
+    mat.use_nodes = True
+    g = Graph(mat.node_tree)
+    p = g.out('ShaderNodeTexCoord', 'Object')
+    _, _, z = g.xyz(p)
+    trowel = g.noise(p, 1.6, 4.0, 0.55)
+    fine = g.noise(p, 60.0, 3.0, 0.6)
+    streak_p = g.vec('MULTIPLY', p, (14.0, 14.0, 0.6))
+    streaks = g.noise(streak_p, 1.0, 3.0, 0.6)
+    coats = g.noise(p, 0.35, 3.0, 0.5)
+    lime = g.mix(g.remap(coats, 0.35, 0.65), (0.66, 0.64, 0.58), (0.56, 0.56, 0.54))
+    lime = g.mix(g.remap(trowel, 0.3, 0.75), g.scale(lime, 0.9), g.scale(lime, 1.05))
+    # Rain runs down from the eaves in streaks, fading downwards.
+    under = g.remap(z, eaves - 2.2, eaves, 0.0, 1.0)
+    runs = g.mul(g.remap(streaks, 0.42, 0.62), under)
+    lime = g.mix(g.mul(runs, 0.85), lime, (0.24, 0.23, 0.2))
+    # Rising damp: a ragged greenish-grey band at the foot.
+    tide = g.add(0.7, g.mul(g.sub(g.noise(g.vec('MULTIPLY', p, (2.0, 2.0, 0.3)), 1.0, 3.0, 0.6), 0.5), 1.2))
+    damp = g.remap(g.sub(z, tide), 0.05, -0.3)
+    lime = g.mix(g.mul(damp, 0.85), lime, (0.17, 0.18, 0.14))
+    # Fallen plaster shows the stones and mortar behind it.
+    loss = g.remap(g.add(g.noise(p, 0.8, 4.0, 0.6), g.mul(g.sub(fine, 0.5), 0.15)), 0.57, 0.6)
+    loss = g.mul(loss, g.remap(z, 0.0, 1.2, 1.0, 0.6))
+    courses = g.vec('MULTIPLY', p, (3.2, 3.2, 5.0))
+    mortar = g.voronoi(courses, 1.0, feature='DISTANCE_TO_EDGE')
+    stone_col = g.hsv(g.voronoi(courses, 1.0, output='Color'), 0.5, 0.25, 0.35)
+    masonry = g.mix(g.remap(mortar, 0.02, 0.08), (0.35, 0.33, 0.3), g.mix(0.5, stone_col, (0.27, 0.24, 0.2)))
+    col = g.mix(loss, lime, masonry)
+    col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.9), g.scale(col, 1.06))
+    h = g.add(g.mul(trowel, 0.5), g.mul(fine, 0.08))
+    h = g.sub(h, g.mul(loss, g.add(0.3, g.mul(g.remap(mortar, 0.0, 0.1, 0.0, 0.3), 1.0))))
+    shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.95, 'Specular': 0.2})
+    g.put(shader.inputs['Normal'], g.bump(h, 0.5, 0.02))
+    g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], shader.outputs[0])
+    return mat
+
+
+def terracotta():
+    """Old clay tiles: each its own shade of red-brown, lichen and soot."""
+    mat = bpy.data.materials.new('tiles')
+    mat.use_nodes = True
+    g = Graph(mat.node_tree)
+    p = g.out('ShaderNodeTexCoord', 'Object')
+    each = g.node('ShaderNodeAttribute', attribute_name='tile').outputs['Fac']
+    base = g.ramp(each, [(0.0, (0.2, 0.09, 0.05)), (0.4, (0.28, 0.13, 0.07)), (0.75, (0.17, 0.1, 0.07)),
+                         (1.0, (0.3, 0.18, 0.11))])
+    lichen = g.remap(g.noise(p, 3.0, 4.0, 0.65), 0.58, 0.68)
+    col = g.mix(g.mul(lichen, 0.8), base, (0.3, 0.3, 0.24))
+    col = g.mix(g.remap(g.noise(p, 0.8, 3.0, 0.5), 0.5, 0.75), col, (0.08, 0.07, 0.06))
+    fine = g.noise(p, 40.0, 3.0, 0.6)
+    shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.8, 'Specular': 0.3})
+    g.put(shader.inputs['Normal'], g.bump(fine, 0.3, 0.01))
+    g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], shader.outputs[0])
+    return mat
 
 
 def box(name, lo, hi, mat):
@@ -83,99 +180,247 @@ def box(name, lo, hi, mat):
     return o
 
 
-W, L, H, T = 5.0, 9.0, 3.8, 0.4   # width, length, wall height, thickness
+def roof_side(side, W, L, H, rise, mat):
+    """One slope of barrel tiles: a corrugated sheet in courses, every tile
+    lifted and shifted a little its own way."""
+    over, eave_drop = 0.35, 0.0
+    run = W / 2 + over
+    slope = math.hypot(run, rise * run / (W / 2))
+    pitch = math.atan2(rise, W / 2)
+    tile_w, tile_l = 0.21, 0.38
+    nu, nv = int((L + 0.4) / 0.03), int(slope / 0.06)
+    verts, faces, tiles = [], [], []
+    for j in range(nv + 1):
+        s = slope * j / nv
+        for i in range(nu + 1):
+            yy = -0.2 - 0.2 + (L + 0.4) * i / nu
+            col, row = int(yy / tile_w + 100), int(s / tile_l)
+            t = (yy / tile_w) % 1.0
+            jitter = noise.noise(Vector((col * 1.7, row * 2.3, side * 5.0)))
+            lift = 0.045 * math.sin(math.pi * t) ** 0.7 + 0.012 * jitter
+            lift += 0.02 * ((s / tile_l) % 1.0)  # each course overlaps the one below
+            # from the ridge (s = 0) down to the eave
+            x = side * (s * math.cos(pitch)) + side * 0.0
+            z = H + rise - s * math.sin(pitch) + lift + 0.12
+            verts.append((x - side * lift * math.sin(pitch), yy, z - eave_drop))
+            tiles.append((col * 7919 + row * 104729) % 997 / 997.0)
+    for j in range(nv):
+        for i in range(nu):
+            a = j * (nu + 1) + i
+            faces.append((a, a + 1, a + nu + 2, a + nu + 1) if side > 0 else (a, a + nu + 1, a + nu + 2, a + 1))
+    mesh = bpy.data.meshes.new('roof')
+    mesh.from_pydata(verts, [], faces)
+    at = mesh.attributes.new('tile', 'FLOAT', 'POINT')
+    at.data.foreach_set('value', tiles)
+    for poly in mesh.polygons:
+        poly.use_smooth = True
+    mesh.materials.append(mat)
+    obj = bpy.data.objects.new('roof', mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    return obj
+
+
+def bell(mat, loc):
+    """A bronze bell turned from its profile."""
+    profile = [(0.0, 0.0), (0.08, 0.0), (0.11, -0.05), (0.13, -0.2), (0.2, -0.34), (0.23, -0.38), (0.21, -0.39)]
+    n = 20
+    verts, faces = [], []
+    for r, z in profile:
+        for k in range(n):
+            a = 2 * math.pi * k / n
+            verts.append((loc[0] + r * math.cos(a), loc[1] + r * math.sin(a), loc[2] + z))
+    for i in range(len(profile) - 1):
+        for k in range(n):
+            a, b = i * n + k, i * n + (k + 1) % n
+            faces.append((a, b, b + n, a + n))
+    mesh = bpy.data.meshes.new('bell')
+    mesh.from_pydata(verts, [], faces)
+    for poly in mesh.polygons:
+        poly.use_smooth = True
+    mesh.materials.append(mat)
+    obj = bpy.data.objects.new('bell', mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    return obj
+
+
+W, L, H, T = 4.6, 7.5, 3.4, 0.45   # width, length, wall height, thickness
+lime = whitewash(H)
+inner = materials.simple('inside', (0.55, 0.5, 0.42), 0.9, bump=0.3, bump_scale=3.0)
+tiles = terracotta()
+glass = materials.simple('glass', (0.8, 0.6, 0.4), 0.3, translucency=0.8, emission=((1.0, 0.5, 0.2), 1.5))
+wood = materials.simple('door', (0.1, 0.06, 0.035), 0.7, bump=0.6, bump_scale=18.0)
+sill_stone = materials.simple('sill', (0.25, 0.23, 0.2), 0.85, bump=0.8, bump_scale=9.0)
 parts = []
-# Front (gable) wall facing the road, with the door and a round window above it.
-parts += [box('front_l', (-W / 2, -T, 0), (-0.6, 0, H), plaster), box('front_r', (0.6, -T, 0), (W / 2, 0, H), plaster),
-          box('front_top', (-0.6, -T, 2.3), (0.6, 0, H), plaster)]
-door = box('door', (-0.6, -0.04, 0), (0.6, 0.04, 2.3), wood)
-door.location = (0.6 - 0.6 * math.cos(1.2), 0.6 * math.sin(1.2) - T * 0.4, 1.15)
-door.rotation_euler = (0, 0, -1.2)  # standing half open, light falling out
+DW, DH = 0.55, 2.2   # half the door's width, its height
+# Front (gable) wall facing down the road, the door in it and a small round window above.
+parts += [box('front_l', (-W / 2, -T, 0), (-DW, 0, H), lime), box('front_r', (DW, -T, 0), (W / 2, 0, H), lime),
+          box('front_top', (-DW, -T, DH), (DW, 0, H), lime)]
+door = box('door', (-DW, -0.03, 0.02), (DW, 0.03, DH - 0.02), wood)
+door.location = (DW - DW * math.cos(1.35), DW * math.sin(1.35) - 0.05, DH / 2)
+door.rotation_euler = (0, 0, -1.35)  # swung open inwards
 parts.append(door)
-# Side walls with two tall windows each.
+parts.append(box('step', (-DW - 0.25, -T - 0.45, -0.3), (DW + 0.25, -T + 0.02, 0.12), sill_stone))
+# Dressed stone round the doorway, standing a little proud of the wash.
+for x0, x1 in ((-DW - 0.2, -DW), (DW, DW + 0.2)):
+    parts.append(box('jamb', (x0, -T - 0.04, 0.1), (x1, -T + 0.05, DH), sill_stone))
+parts.append(box('lintel', (-DW - 0.22, -T - 0.05, DH), (DW + 0.22, -T + 0.05, DH + 0.3), sill_stone))
+# Side walls with two small windows each, deep in the wall.
 for side in (-1, 1):
     x0 = side * W / 2 - (T if side > 0 else 0)
     x1 = x0 + T
-    spans = [(0.0, 2.0), (2.7, 5.6), (6.3, L)]
-    for a, b in spans:
-        parts.append(box('side', (x0, a, 0), (x1, b, H), plaster))
-    for a, b in ((2.0, 2.7), (5.6, 6.3)):
-        parts.append(box('sill', (x0, a, 0), (x1, b, 1.4), plaster))
-        parts.append(box('lintel', (x0, a, 2.9), (x1, b, H), plaster))
-        parts.append(box('pane', (x0 + T * 0.45, a, 1.4), (x0 + T * 0.55, b, 2.9), glass))
-parts.append(box('back', (-W / 2, L - T, 0), (W / 2, L, H), plaster))
+    for a, b in ((0.0, 2.2), (2.8, 5.0), (5.6, L)):
+        parts.append(box('side', (x0, a, 0), (x1, b, H), lime))
+    for a, b in ((2.2, 2.8), (5.0, 5.6)):
+        parts.append(box('sill', (x0, a, 0), (x1, b, 1.5), lime))
+        parts.append(box('lintel', (x0, a, 2.45), (x1, b, H), lime))
+        parts.append(box('pane', (x0 + T * 0.6, a, 1.5), (x0 + T * 0.7, b, 2.45), glass))
+parts.append(box('back', (-W / 2, L - T, 0), (W / 2, L, H), lime))
+parts.append(box('floor', (-W / 2, -T, -0.3), (W / 2, L, 0.02), sill_stone))
+# The inside faces, lit by the lamp, are a warmer, plainer wash.
+parts.append(box('lining', (-W / 2 + T + 0.01, 0.01, 0.02), (-W / 2 + T + 0.02, L - T - 0.01, H), inner))
+parts.append(box('lining', (-W / 2 + T, L - T - 0.02, 0.02), (W / 2 - T, L - T - 0.01, H), inner))
+parts.append(box('altar', (-0.8, L - T - 0.8, 0.02), (0.8, L - T - 0.02, 1.0), inner))
 # Gables and roof.
+rise = 1.9
 gable = bpy.data.meshes.new('gable')
-rise = 2.2
 gv = []
 for y in (-T, 0.0, L - T, L):
     gv += [(-W / 2, y, H), (W / 2, y, H), (0.0, y, H + rise)]
 gable.from_pydata(gv, [], [(0, 1, 2), (3, 5, 4), (0, 3, 4, 1), (0, 2, 5, 3), (1, 4, 5, 2),
                             (6, 7, 8), (9, 11, 10), (6, 9, 10, 7), (6, 8, 11, 9), (7, 10, 11, 8)])
-gable.materials.append(plaster)
+gable.materials.append(lime)
 go = bpy.data.objects.new('gables', gable)
 bpy.context.scene.collection.objects.link(go)
 parts.append(go)
-ang = math.atan2(rise, W / 2)
-slab = (W / 2 + 0.45) / math.cos(ang)
-for side in (-1, 1):
-    r = box('roof', (-slab / 2, -T - 0.4, -0.08), (slab / 2, L + 0.4, 0.08), roof_mat)
-    r.location = (side * (W / 2 - 0.45) / 2, r.location.y, H + rise / 2 + 0.1 - 0.45 * math.tan(ang) / 2)
-    r.rotation_euler = (0, side * ang, 0)
-    parts.append(r)
-# A bell gable on the front: two piers, a bell hanging between them, a cap.
+# A ceiling under the roof keeps the lamp's light inside but for door and windows.
+parts.append(box('ceiling', (-W / 2, -T, H), (W / 2, L, H + 0.05), inner))
+# Bell gable over the front: two piers with the bell between them, a cap and a cross.
 top = H + rise
-parts.append(box('pier', (-0.75, -T - 0.05, top - 0.3), (-0.3, 0.15, top + 1.5), plaster))
-parts.append(box('pier', (0.3, -T - 0.05, top - 0.3), (0.75, 0.15, top + 1.5), plaster))
-parts.append(box('sill', (-0.75, -T - 0.05, top - 0.3), (0.75, 0.15, top + 0.35), plaster))
-parts.append(box('cap', (-0.85, -T - 0.15, top + 1.5), (0.85, 0.25, top + 1.7), plaster))
-bronze = materials.simple('bronze', (0.25, 0.17, 0.08), 0.4, spec=0.8)
-bpy.ops.mesh.primitive_cone_add(vertices=16, radius1=0.24, radius2=0.12, depth=0.42,
-                                location=(0.0, -T / 2 + 0.05, top + 0.95))
-bell = bpy.context.active_object
-bell.data.materials.append(bronze)
-parts.append(bell)
-chapel = plants.join(parts)
-chapel.location = CHAPEL - Vector((0, 0, 0.3))
-chapel.rotation_euler = (0, 0, math.radians(-32))
+parts.append(box('pier', (-0.7, -T - 0.02, top - 0.6), (-0.3, 0.1, top + 1.3), lime))
+parts.append(box('pier', (0.3, -T - 0.02, top - 0.6), (0.7, 0.1, top + 1.3), lime))
+parts.append(box('cap', (-0.82, -T - 0.1, top + 1.3), (0.82, 0.18, top + 1.48), lime))
+parts.append(box('cap', (-0.35, -T - 0.06, top + 1.48), (0.35, 0.14, top + 1.6), lime))
+iron = materials.simple('iron', (0.05, 0.045, 0.04), 0.6)
+parts.append(box('cross', (-0.025, -T / 2 - 0.01, top + 1.6), (0.025, -T / 2 + 0.03, top + 2.25), iron))
+parts.append(box('cross', (-0.18, -T / 2 - 0.01, top + 1.98), (0.18, -T / 2 + 0.03, top + 2.03), iron))
+bronze = materials.simple('bronze', (0.2, 0.13, 0.07), 0.45, spec=0.7)
+parts.append(box('yoke', (-0.3, -T / 2 - 0.05, top + 1.08), (0.3, -T / 2 + 0.05, top + 1.16), wood))
+parts.append(bell(bronze, (0.0, -T / 2, top + 1.08)))
+walls = plants.join(parts)
+bevel = walls.modifiers.new('worn', 'BEVEL')
+bevel.width = 0.025
+bevel.segments = 2
+bevel.limit_method = 'ANGLE'
+# Hand-laid walls are never flat: subdivide and push them in and out a little.
+walls.modifiers.new('fine', 'SUBSURF').subdivision_type = 'SIMPLE'
+walls.modifiers['fine'].levels = walls.modifiers['fine'].render_levels = 4
+bulge = walls.modifiers.new('uneven', 'DISPLACE')
+bulge.texture = bpy.data.textures.new('uneven', 'CLOUDS')
+bulge.texture.noise_scale = 0.6
+bulge.strength = 0.05
+for s in (-1, 1):
+    roof = roof_side(s, W, L, H, rise, tiles)
+    roof.parent = walls
+walls.location = CHAPEL - Vector((0, 0, 0.12))
+walls.rotation_euler = (0, 0, TURN)
+turn = Matrix.Rotation(TURN, 3, 'Z')
+
+# Inside: one warm lamp high on the back wall; its light goes out through the
+# open door onto the step and the road.
 lamp = bpy.data.lights.new('inside', 'POINT')
-lamp.energy = 2500.0
-lamp.color = (1.0, 0.62, 0.32)
-lamp.shadow_soft_size = 0.6
+lamp.energy = 4000.0
+lamp.color = (1.0, 0.55, 0.25)
+lamp.shadow_soft_size = 0.15
+lamp.cycles.max_bounces = 0  # its light bounced off the ground would only come as fireflies
 lo = bpy.data.objects.new('inside', lamp)
-lo.location = CHAPEL + Matrix.Rotation(chapel.rotation_euler.z, 3, 'Z') @ Vector((0.0, 2.5, 2.0))
+lo.location = CHAPEL + turn @ Vector((0.3, 1.6, 1.7))
 bpy.context.scene.collection.objects.link(lo)
 
-# Fence: posts of split wood along the right of the road, each leaning its
-# own way, two wires sagging between them.
-post_mat = materials.simple('post', (0.2, 0.17, 0.13), 0.8, spread=0.08, bump=0.8, bump_scale=8.0)
-wire_mat = materials.simple('wire', (0.25, 0.25, 0.25), 0.4, spec=0.6)
-y = 5.0
+# A dark tree beside the chapel, against the glow.
+bark = materials.bark('bark', (0.12, 0.1, 0.08), scale=1.0, moss=0.2)
+leaf = materials.foliage('leaf', (0.05, 0.08, 0.03), 0.1, 0.3)
+tree = plants.tree_mesh('small_maple', 55, bark, leaf, scale=8.0, leaves=60, leafScale=0.22)
+tree.location = CHAPEL + turn @ Vector((-5.5, 5.5, -0.3))
+tree.location.z = land(tree.location.x, tree.location.y) - 0.2
+
+
+# Fence: split posts along the right of the road, each its own height, lean
+# and girth, some spaced wider; three wires sagging between them.
+def wood_grey():
+    mat = bpy.data.materials.new('post')
+    mat.use_nodes = True
+    g = Graph(mat.node_tree)
+    p = materials.object_pos(g)
+    grain_p = g.vec('MULTIPLY', p, (30.0, 30.0, 1.5))
+    grain = g.noise(grain_p, 1.0, 5.0, 0.6)
+    cracks = g.voronoi(g.vec('MULTIPLY', p, (9.0, 9.0, 0.7)), 1.0, feature='DISTANCE_TO_EDGE')
+    col = g.mix(g.remap(grain, 0.3, 0.75), (0.13, 0.12, 0.1), (0.27, 0.25, 0.22))
+    col = g.mix(g.remap(cracks, 0.03, 0.0), col, (0.04, 0.035, 0.03))
+    lichen = g.remap(g.noise(p, 6.0, 3.0, 0.6), 0.62, 0.7)
+    col = g.mix(lichen, col, (0.3, 0.32, 0.22))
+    col = materials.varied(g, col, 0.03, 0.3, 0.2)
+    h = g.add(grain, g.remap(cracks, 0.0, 0.05))
+    shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.9, 'Specular': 0.2})
+    g.put(shader.inputs['Normal'], g.bump(h, 0.8, 0.01))
+    g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], shader.outputs[0])
+    return mat
+
+
+def post(rng, mat, height, radius):
+    """A split post: an irregular polygon in section, swelling and narrowing,
+    its top sawn at a slant and weathered round."""
+    sides, rings = rng.randint(5, 8), 8
+    seed = rng.uniform(0, 100)
+    slant = rng.uniform(-0.12, 0.12)
+    verts, faces = [], []
+    for i in range(rings + 1):
+        t = i / rings
+        for k in range(sides):
+            a = 2 * math.pi * k / sides + rng.uniform(-0.1, 0.1)
+            r = radius * (1 + 0.25 * noise.noise(Vector((math.cos(a), math.sin(a), t * 2 + seed))))
+            z = -0.3 + (height + 0.3) * t + slant * math.cos(a) * radius * 4 * (t == 1)
+            verts.append((r * math.cos(a), r * math.sin(a), z))
+    for i in range(rings):
+        for k in range(sides):
+            a, b = i * sides + k, i * sides + (k + 1) % sides
+            faces.append((a, b, b + sides, a + sides))
+    faces.append(tuple(rings * sides + k for k in range(sides)))
+    obj = plants._object('post', verts, faces, mat, smooth=False)
+    return obj
+
+
+post_mat = wood_grey()
+wire_mat = bpy.data.materials.new('wire')
+wire_mat.use_nodes = True
+wg = Graph(wire_mat.node_tree)
+ws = wg.node('ShaderNodeBsdfPrincipled', {'Base Color': (0.45, 0.43, 0.4), 'Metallic': 1.0, 'Roughness': 0.35})
+wg.put(wg.node('ShaderNodeOutputMaterial').inputs['Surface'], ws.outputs[0])
+y = 2.5
 tops = []
-while y < 42.0:
-    x = road_x(y) + 2.1 + rng.uniform(-0.1, 0.1)
+while y < CHAPEL.y - 5:
+    x = road_x(y) + 2.3 + rng.uniform(-0.15, 0.15)
     z = land(x, y)
-    hgt = rng.uniform(1.05, 1.3)
-    lean = (rng.uniform(-0.07, 0.07), rng.uniform(-0.07, 0.07))
-    bpy.ops.mesh.primitive_cylinder_add(vertices=7, radius=rng.uniform(0.045, 0.065), depth=hgt + 0.3)
-    post = bpy.context.active_object
-    post.location = (x, y, z + hgt / 2 - 0.15)
-    post.rotation_euler = (lean[0], lean[1], rng.uniform(0, 6.28))
-    post.data.materials.append(post_mat)
-    top = Vector((x + math.sin(lean[1]) * hgt / 2, y - math.sin(lean[0]) * hgt / 2, z + hgt - 0.2))
-    tops.append(top)
-    y += rng.uniform(2.6, 3.4)
-for drop in (0.05, 0.45):
+    hgt = rng.uniform(1.0, 1.35)
+    o = post(rng, post_mat, hgt, rng.uniform(0.045, 0.075))
+    lean = (rng.uniform(-0.1, 0.1), rng.uniform(-0.12, 0.08))
+    o.location = (x, y, z - 0.05)
+    o.rotation_euler = (lean[0], lean[1], rng.uniform(0, 6.28))
+    tip = Matrix.Rotation(lean[1], 3, 'Y') @ Matrix.Rotation(lean[0], 3, 'X') @ Vector((0, 0, 1))
+    tops.append((Vector(o.location), tip))
+    y += rng.uniform(2.4, 3.8) * (1.5 if rng.random() < 0.15 else 1.0)
+for height, slack in ((0.45, 0.05), (0.75, 0.07), (1.0, 0.12)):
     curve = bpy.data.curves.new('wire', 'CURVE')
     curve.dimensions = '3D'
-    curve.bevel_depth = 0.0018
+    curve.bevel_depth = 0.0022
+    curve.bevel_resolution = 1
     spline = curve.splines.new('POLY')
     pts = []
-    for a, b in zip(tops, tops[1:]):
-        sag = rng.uniform(0.03, 0.08)
-        for k in range(8):
-            t = k / 8
-            pts.append(a.lerp(b, t) - Vector((0, 0, drop + sag * 4 * t * (1 - t))))
+    for (a, ta), (b, tb) in zip(tops, tops[1:]):
+        sag = slack * rng.uniform(0.5, 1.5)
+        pa, pb = a + ta * height + Vector((-0.06, 0, 0)), b + tb * height + Vector((-0.06, 0, 0))
+        for k in range(10):
+            t = k / 10
+            pts.append(pa.lerp(pb, t) - Vector((0, 0, sag * 4 * t * (1 - t))))
     spline.points.add(len(pts) - 1)
     for sp, pt in zip(spline.points, pts):
         sp.co = (*pt, 1.0)
@@ -183,14 +428,19 @@ for drop in (0.05, 0.45):
     wo = bpy.data.objects.new('wire', curve)
     bpy.context.scene.collection.objects.link(wo)
 
-grass_mat = materials.foliage('grass', (0.13, 0.12, 0.05), 0.08, 0.3, dry=0.8, dry_color=(0.25, 0.2, 0.1))
-tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(20, 40), height=rng.uniform(0.2, 0.5),
-                           lean=rng.uniform(0.2, 0.5)) for _ in range(8)]
-scatter.scatter(ground, scatter.variants('tufts', tufts), 30.0, 51, (0, 0), near=2.5, falloff=1.5, far=90.0,
-                mask='verge', scale=(0.6, 1.3), grow=0.2)
+# Grass: dry and green tufts on the verges and in the hump between the ruts;
+# stones and gravel on the road.
+dry = materials.foliage('grass', (0.12, 0.11, 0.05), 0.08, 0.3, dry=0.8, dry_color=(0.25, 0.2, 0.1))
+green = materials.foliage('green', (0.06, 0.09, 0.03), 0.08, 0.3)
+tufts = [plants.grass_tuft(rng, dry if k % 3 else green, blades=rng.randint(40, 80), height=rng.uniform(0.2, 0.55),
+                           radius=0.12, lean=rng.uniform(0.2, 0.6)) for k in range(10)]
+scatter.scatter(ground, scatter.variants('tufts', tufts), 45.0, 51, (0, 0), near=2.5, falloff=1.5, far=120.0,
+                mask='verge', scale=(0.6, 1.3), grow=0.35)
+gravel_mat = materials.stone('gravel')
+pebbles = [plants.pebble(rng, gravel_mat, size=rng.uniform(0.01, 0.06), flat=rng.uniform(0.4, 0.8))
+           for _ in range(8)]
+scatter.scatter(ground, scatter.variants('pebbles', pebbles), 200.0, 52, (0, 0), near=2.5, falloff=1.8, far=40.0,
+                mask='road', scale=(0.5, 1.6), tilt=0.5, stretch=0.3)
 
-sky.clouds((-30000, 6000, 2500), (30000, 40000, 4000), seed=5.0, cell=6000.0, coverage=-0.2, density=0.03,
-           billow=500.0, multiple=0.15, ms_tint=(1.0, 0.6, 0.45), stretch=(2.5, 1.0),
-           layer=True, softness=0.06)
-shot.develop(glow=1.0, glow_threshold=30.0)
+shot.develop(glow=1.0, glow_threshold=8.0, grain=0.05, mottle=0.18)
 shot.render()

@@ -1,19 +1,27 @@
-"""IMG06: a lone tree in a summer meadow under a blue sky with cumulus."""
+"""IMG06: a lone oak in a summer meadow under a blue sky with cumulus; fields
+and hedgerows with their trees beyond."""
 import math
 import os
 import random
 import sys
 
+import bpy
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
+from scenekit.nodes import Graph  # noqa: E402
 
-shot = render.Shot(1200, 754, exposure=-3.45, samples=20)
+shot = render.Shot(1200, 754, exposure=-3.45, samples=40)
 shot.camera((0.0, 0.0, 1.55), yaw=8.0, pitch=1.0, equiv_mm=40.0, shift_y=0.12, focus=40.0, fstop=2.8)
 sky.sky(shot.scene, 48.0, 150.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(6)
 materials.air((0.55, 0.66, 0.85), 2.0, 30000.0)
 
 tree_xy = shot.ground_point(42.0, 2.0)
+MEADOW = 140.0       # beyond this distance the meadow gives way to fields
+FIELD = 95.0         # a field's side
+TURN = math.radians(14)
+WAVE = (9.0, 230.0)  # the field borders' bend: amplitude and wavelength
 
 
 def height(x, y):
@@ -23,8 +31,55 @@ def height(x, y):
     return hills + swell
 
 
+def field_uv(x, y):
+    """Field coordinates: a grid turned by TURN whose lines bend gently."""
+    u = x * math.cos(TURN) + y * math.sin(TURN)
+    v = -x * math.sin(TURN) + y * math.cos(TURN)
+    return u + WAVE[0] * math.sin(v / WAVE[1]), v + WAVE[0] * math.sin(u / WAVE[1])
+
+
+def from_uv(u, v):
+    return u * math.cos(TURN) - v * math.sin(TURN), u * math.sin(TURN) + v * math.cos(TURN)
+
+
 ground = terrain.fan('meadow', (0, 0), shot.yaw, shot.half_fov + 25, 0.4, 9000.0, 260, 320, height)
 ground.data.materials.append(materials.meadow(dryness=0.25, flowers=(0.55, 0.5, 0.2)))
+
+
+def fields():
+    """The same grid in the shader: each field its own crop, shade and
+    mowing lines, with texture so far fields stay crisp."""
+    mat = bpy.data.materials.new('fields')
+    mat.use_nodes = True
+    g = Graph(mat.node_tree)
+    p = materials.world_pos(g)
+    x, y, _ = g.xyz(p)
+    c, s = math.cos(TURN), math.sin(TURN)
+    u = g.add(g.mul(x, c), g.mul(y, s))
+    v = g.sub(g.mul(y, c), g.mul(x, s))
+    uw = g.add(u, g.mul(g.math('SINE', g.mul(v, 1.0 / WAVE[1])), WAVE[0]))
+    vw = g.add(v, g.mul(g.math('SINE', g.mul(u, 1.0 / WAVE[1])), WAVE[0]))
+    cell = g.combine(g.math('FLOOR', g.mul(uw, 1.0 / FIELD)), g.math('FLOOR', g.mul(vw, 1.0 / FIELD)), 0.0)
+    pick = g.node('ShaderNodeTexWhiteNoise', {'Vector': cell}, noise_dimensions='3D').outputs['Value']
+    crop = g.ramp(pick, [(0.0, (0.08, 0.15, 0.035)), (0.35, (0.11, 0.17, 0.04)), (0.55, (0.2, 0.2, 0.08)),
+                         (0.75, (0.26, 0.23, 0.12)), (1.0, (0.1, 0.14, 0.04))])
+    # Mown or drilled rows run along each field.
+    rows = g.math('SINE', g.mul(g.add(uw, g.mul(pick, 50.0)), 0.8))
+    crop = g.mix(g.mul(g.remap(rows, -1.0, 1.0), 0.25), crop, g.scale(crop, 0.75))
+    patch = g.noise(p, 1.0 / 25.0, 5.0, 0.6)
+    fine = g.noise(p, 1.0 / 2.0, 4.0, 0.6)
+    col = g.mix(g.remap(patch, 0.3, 0.75), g.scale(crop, 0.8), g.scale(crop, 1.2))
+    col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.9), g.scale(col, 1.08))
+    shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.92, 'Specular': 0.2})
+    g.put(shader.inputs['Normal'], g.bump(g.add(patch, fine), 0.3, 0.5))
+    g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], materials.aerial(g, shader.outputs[0]))
+    return mat
+
+
+ground.data.materials.append(fields())
+for poly in ground.data.polygons:
+    if math.hypot(poly.center.x, poly.center.y) > MEADOW:
+        poly.material_index = 1
 materials.air((0.55, 0.66, 0.85), 0.0, 30000.0)
 z0 = height(tree_xy.x, tree_xy.y)
 
@@ -39,18 +94,66 @@ flowers = [plants.flower(rng, stem, yellow if k % 2 else white, centre, rng.unif
                          5 if k % 2 else 14, 0.01 if k % 2 else 0.013, 0.7 if k % 2 else 0.1) for k in range(6)]
 near = 0.7 if shot.preview else 1.0
 scatter.scatter(ground, scatter.variants('tufts', tufts), 60.0 * near, 11, (0, 0), near=2.5, falloff=1.45,
-                far=260.0, scale=(0.6, 1.3), grow=0.35, tilt=0.12)
+                far=MEADOW + 5.0, scale=(0.6, 1.3), grow=0.35, tilt=0.12)
 scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), near=3.0, falloff=1.7, far=80.0,
                 scale=(0.7, 1.2), tilt=0.15)
 
-bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.5, moss=0.3)
-leaf = materials.foliage('oak_leaf', (0.09, 0.19, 0.035), 0.05, 0.35)
-trunk, leaves = plants.tree('small_maple', 17, bark, leaf, scale=15.0, scaleV=0.0, leaves=150, leafScale=0.33,
-                            rootFlare=1.6, ratio=0.025, levels=3, branches=(0, 60, 22, 10), baseSize=0.25,
-                            bevelRes=2, resU=4, curveRes=(10, 6, 4, 2), leafShape='hex')
-trunk.location = (tree_xy.x, tree_xy.y, z0 - 0.15)
+# The oak: furrowed bark, roots spreading at its foot, a crown of small
+# leaves open enough to show sky and branches and to let sun through.
+bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3)
+leaf = materials.foliage('oak_leaf', (0.06, 0.14, 0.025), 0.05, 0.22, alpha_shape=True, per_leaf=True)
+# Short twigs bunch the leaves into sprays instead of long strands.
+oak = plants.tree_mesh('small_maple', 17, bark, leaf, flare=0.9, scale=15.0, scaleV=0.0, leaves=230, leafScale=0.21,
+                       ratio=0.028, levels=3, branches=(0, 60, 32, 10), length=(1.0, 0.46, 0.27, 0.45),
+                       baseSize=0.25, bevelRes=4, resU=4, curveRes=(12, 6, 4, 2), leafShape='hex')
+oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
-sky.clouds((-30000, 3000, 1300), (30000, 30000, 2700), seed=6.0, cell=4500.0, coverage=0.1, density=0.06,
+# Hedgerows on the field borders, with gaps, and a tree standing in them
+# every so often; bushes grow with distance so that far hedges stay whole.
+far_bark = materials.bark('far_bark', (0.12, 0.1, 0.08), lichen=0.0, moss=0.0)
+far_leaf = materials.foliage('far_leaf', (0.05, 0.1, 0.025), 0.1, 0.3)
+hedge_leaf = materials.foliage('hedge', (0.035, 0.075, 0.02), 0.12, 0.2)
+bushes = [plants.tree_mesh('small_maple', 90 + k, far_bark, hedge_leaf, scale=3.2, scaleV=0.8, baseSize=0.02,
+                           levels=2, leaves=60, leafScale=0.35, branches=(0, 40, 10, 10)) for k in range(4)]
+hedge_trees = [plants.tree_mesh(p, 60 + k, far_bark, far_leaf, leaves=25, leafScale=0.6)
+               for k, p in enumerate(('small_maple', 'quaking_aspen', 'small_maple'))]
+half = math.radians(shot.half_fov + 6)
+BANDS = (400.0, 1000.0, 2500.0)   # hedges in three distance bands, bushes bigger in each
+bush_pts, tree_pts = [[] for _ in BANDS], []
+for line in range(-40, 40):
+    for across in (True, False):
+        t = -6000.0
+        while t < 6000.0:
+            # A point on the border u = line * FIELD (or v = ...), the bend undone.
+            if across:
+                u, v = line * FIELD - WAVE[0] * math.sin(t / WAVE[1]), t
+            else:
+                u, v = t, line * FIELD - WAVE[0] * math.sin(t / WAVE[1])
+            x, y = from_uv(u, v)
+            r = math.hypot(x, y)
+            t += 2.2 * max(1.0, r / 400.0)
+            if r < MEADOW + 10 or r > BANDS[-1] or abs(math.atan2(-x, y) - math.radians(shot.yaw)) > half:
+                continue
+            if random.Random(int(t // 120) * 131 + line * 17 + across * 7).random() < 0.3:
+                continue  # a gap, or a border without a hedge
+            z = height(x, y) - r * r / (2 * terrain.EARTH_RADIUS)
+            band = next(k for k, edge in enumerate(BANDS) if r <= edge)
+            if rng.random() < 0.03:
+                tree_pts.append((x, y, z - 0.3))
+            jitter = 0.6 * (1 + band)
+            bush_pts[band].append((x + rng.uniform(-jitter, jitter), y + rng.uniform(-jitter, jitter),
+                                   z - 0.1))
+bush_coll = scatter.variants('bushes', bushes)
+groups = [('hedges%d' % k, pts, bush_coll, (1.2 * (1 + k), 1.9 * (1 + k))) for k, pts in enumerate(bush_pts)]
+groups.append(('hedge_trees', tree_pts, scatter.variants('hedge_trees', hedge_trees), (0.8, 1.3)))
+for k, (name, pts, coll, sc) in enumerate(groups):
+    mesh = bpy.data.meshes.new(name)
+    mesh.from_pydata(pts, [], [])
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    scatter.instance_points(obj, coll, 61 + k, scale=sc, stretch=0.3, tilt=0.05)
+
+sky.clouds((-30000, 3000, 1300), (30000, 30000, 2700), seed=9.0, cell=4500.0, coverage=0.25, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

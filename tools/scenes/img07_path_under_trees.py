@@ -4,14 +4,16 @@ import os
 import random
 import sys
 
+import bpy
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
-shot = render.Shot(1200, 900, exposure=-2.3, samples=20)
+shot = render.Shot(1200, 900, exposure=-1.55, samples=64)
 shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=2.0, equiv_mm=35.0, shift_y=0.06, focus=12.0, fstop=2.8)
 sky.sky(shot.scene, 40.0, 35.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(7)
-materials.air((0.55, 0.66, 0.85), 2.0, 25000.0)
+materials.air((0.55, 0.66, 0.85), 1.2, 25000.0)
 
 
 def path_x(y):
@@ -26,10 +28,13 @@ def land(x, y):
 
 def woods(x, y, z):
     off = abs(x - path_x(y))
-    wood = terrain.smoothstep(2.2, 3.5, off) * (1.0 - terrain.smoothstep(40.0, 55.0, y))
-    # Copses and hedgerow trees on the hill beyond the wood.
-    copse = terrain.smoothstep(0.2, 0.35, terrain.fbm(x, y, 60.0, 3, 9.0)) * terrain.smoothstep(120.0, 160.0, y)
-    return max(wood, 0.25 * copse * (1.0 - terrain.smoothstep(700.0, 900.0, y)))
+    return terrain.smoothstep(2.8, 4.5, off) * (1.0 - terrain.smoothstep(40.0, 55.0, y))
+
+
+def copses(x, y, z):
+    """Copses and hedgerow trees on the hill beyond the wood."""
+    copse = terrain.smoothstep(0.0, 0.15, terrain.fbm(x, y, 60.0, 3, 9.0)) * terrain.smoothstep(85.0, 110.0, y)
+    return copse * (1.0 - terrain.smoothstep(700.0, 900.0, y))
 
 
 def track(x, y, z):
@@ -37,11 +42,11 @@ def track(x, y, z):
 
 
 ground = terrain.fan('floor', (0, 0), 0.0, shot.half_fov + 30, 0.4, 9000.0, 300, 380, land,
-                     attributes=[('woods', woods), ('track', track), ('grass', lambda x, y, z: 1.0 - track(x, y, z))])
+                     attributes=[('woods', woods), ('copses', copses), ('track', track), ('grass', lambda x, y, z: 1.0 - track(x, y, z))])
 floor = materials.meadow('floor', lush=(0.07, 0.1, 0.03), dry=(0.16, 0.12, 0.06), soil=(0.12, 0.09, 0.06),
                          patch=5.0, dryness=0.7, soil_amount=0.7, bare='track',
-                         earth=(0.24, 0.18, 0.12))
-hillside = materials.meadow('hillside', lush=(0.1, 0.17, 0.04), dry=(0.22, 0.2, 0.08), patch=40.0, dryness=0.5,
+                         earth=(0.13, 0.095, 0.065))
+hillside = materials.meadow('hillside', lush=(0.06, 0.11, 0.025), dry=(0.17, 0.15, 0.06), patch=25.0, dryness=0.5,
                             flowers=(0.5, 0.45, 0.15))
 ground.data.materials.append(floor)
 ground.data.materials.append(hillside)
@@ -50,27 +55,54 @@ for poly in ground.data.polygons:
         poly.material_index = 1
 materials.air((0.55, 0.66, 0.85), 0.0, 25000.0)
 
-bark = materials.bark('bark', (0.13, 0.11, 0.09), scale=1.2, moss=0.45)
-leaf = materials.foliage('leaf', (0.06, 0.13, 0.025), 0.1, 0.45)
-trees = []
-for k, (preset, extra) in enumerate([('quaking_aspen', dict(leaves=45, leafScale=0.32)),
-                                     ('small_maple', dict(leaves=60, leafScale=0.3)),
-                                     ('quaking_aspen', dict(leaves=40, leafScale=0.3)),
-                                     ('white_birch', dict(leaves=35, leafScale=0.32)),
-                                     ('small_maple', dict(scale=10.0, leaves=70, leafScale=0.28))]):
-    trees.append(plants.tree_mesh(preset, 70 + k, bark, leaf, **extra))
-scatter.scatter(ground, scatter.variants('trees', trees), 0.035, 71, mask='woods', scale=(1.1, 1.6), tilt=0.05,
-                stretch=0.1)
+# A mixed wood: oaks with furrowed bark, grey beeches, birches, aspens; each
+# species its own bark, small leaves cut to shape, each leaf its own shade.
+oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=1.2, moss=0.5, lichen=0.12)
+beech = materials.bark('beech', (0.3, 0.3, 0.27), scale=1.0, moss=0.35, kind='smooth', lichen=0.5)
+birch = materials.bark('birch', (0.6, 0.58, 0.53), scale=0.8, moss=0.2, kind='birch', lichen=0.2)
+aspen = materials.bark('aspen', (0.3, 0.31, 0.26), scale=0.8, moss=0.3, kind='smooth')
+leaf = materials.foliage('leaf', (0.06, 0.13, 0.025), 0.1, 0.45, alpha_shape=True, per_leaf=True)
+# Trees grown in a wood: tall, their lower branches long shed.
+kinds = [('small_maple', oak, dict(scale=16.0, ratio=0.022, leaves=120, leafScale=0.16, baseSize=0.45), 0.8),
+         ('small_maple', beech, dict(scale=18.0, ratio=0.018, leaves=120, leafScale=0.15, baseSize=0.5,
+                                     branches=(0, 80, 20, 10)), 0.5),
+         ('white_birch', birch, dict(leaves=100, leafScale=0.13, baseSize=0.45), 0.3),
+         ('small_maple', aspen, dict(scale=12.0, ratio=0.016, leaves=120, leafScale=0.13, baseSize=0.5), 0.3),
+         ('small_maple', oak, dict(scale=14.0, ratio=0.026, leaves=110, leafScale=0.16, baseSize=0.4,
+                                   branches=(0, 90, 18, 10)), 1.0),
+         ('small_maple', beech, dict(scale=17.0, ratio=0.016, leaves=110, leafScale=0.14, baseSize=0.5), 0.4)]
+trees = [plants.tree_mesh(preset, 70 + k, mat, leaf, flare=flare, **extra)
+         for k, (preset, mat, extra, flare) in enumerate(kinds)]
+wood = scatter.variants('trees', trees)
+# An old oak close by on the left, its mossy foot in the picture.
+near_oak = bpy.data.objects.new('near_oak', trees[4].data)
+bpy.context.scene.collection.objects.link(near_oak)
+near_oak.location = (path_x(9.0) - 3.9, 9.0, land(path_x(9.0) - 3.9, 9.0) - 0.1)
+near_oak.rotation_euler = (0.04, -0.05, 2.1)
+near_oak.scale = (1.3, 1.3, 1.25)
+scatter.scatter(ground, wood, 0.024, 71, mask='woods', scale=(0.75, 1.5), tilt=0.08, stretch=0.15)
+# Copses on the hill: the same trees, sparser.
+scatter.scatter(ground, wood, 0.008, 76, mask='copses', scale=(0.8, 1.3), tilt=0.05)
 
 grass_mat = materials.foliage('grass', (0.09, 0.14, 0.035), 0.08, 0.4, dry=0.5, dry_color=(0.3, 0.25, 0.1))
 tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(15, 35), height=rng.uniform(0.15, 0.4),
                            lean=rng.uniform(0.3, 0.6)) for _ in range(8)]
 scatter.scatter(ground, scatter.variants('tufts', tufts), 14.0, 72, (0, 0), near=3.0, falloff=1.4, far=70.0,
                 mask='grass', scale=(0.6, 1.3), grow=0.2)
-litter = materials.foliage('litter', (0.22, 0.14, 0.05), 0.12, 0.2, dry=0.8, dry_color=(0.3, 0.18, 0.06))
-fallen = [plants.fallen_leaf(rng, litter) for _ in range(8)]
-scatter.scatter(ground, scatter.variants('fallen', fallen), 40.0, 73, (0, 0), near=3.0, falloff=1.6, far=30.0,
-                scale=(0.7, 1.3), tilt=0.4)
+# Leaf litter: last year's leaves in every shade of brown, cupped and curled,
+# lying on each other and on twigs; fewer where feet have cleared the path.
+litter = materials.foliage('litter', (0.2, 0.12, 0.05), 0.035, 0.2, dry=0.7, dry_color=(0.3, 0.2, 0.08))
+dark = materials.foliage('old_litter', (0.09, 0.065, 0.04), 0.03, 0.1)
+fallen = [plants.fallen_leaf(rng, litter if k % 3 else dark) for k in range(14)]
+twig_mat = materials.bark('twig', (0.1, 0.08, 0.06), scale=0.1, moss=0.0, lichen=0.0)
+twigs = [plants.twig(rng, twig_mat, rng.uniform(0.15, 0.5), rng.uniform(0.003, 0.008)) for _ in range(5)]
+litter_coll = scatter.variants('fallen', fallen)
+scatter.scatter(ground, litter_coll, 600.0, 73, (0, 0), near=2.5, falloff=1.3, far=35.0,
+                mask='grass', scale=(0.7, 1.3), tilt=0.5, grow=0.4)
+scatter.scatter(ground, litter_coll, 35.0, 74, (0, 0), near=2.5, falloff=1.7, far=30.0,
+                mask='track', scale=(0.6, 1.1), tilt=0.4)
+scatter.scatter(ground, scatter.variants('twigs', twigs), 3.0, 75, (0, 0), near=3.0, falloff=1.5, far=25.0,
+                mask='grass', scale=(0.7, 1.3), tilt=0.1)
 
 sky.clouds((-30000, 2000, 1500), (30000, 30000, 2800), seed=7.0, cell=4500.0, coverage=0.05, density=0.06,
            billow=260.0, multiple=0.35)

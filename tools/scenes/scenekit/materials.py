@@ -259,37 +259,76 @@ def lily_leaf(name='lily'):
     return mat
 
 
-def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25):
-    """Furrowed bark: vertical plates split by cracks, moss on one side;
-    object space with a per-tree offset, so no two trunks match."""
+def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furrowed', lichen=0.3):
+    """Bark of one of three kinds: 'furrowed' (oak, ash: vertical plates of
+    uneven width split by cracks), 'smooth' (beech: grey, mottled, faint
+    rings) or 'birch' (white with dark bands of lenticels, black fissures
+    low down). Moss on one side and at the foot, lichen in patches; object
+    space (origin at the foot) with a per-tree offset, so no two trunks match."""
     mat, g = _new(name)
     p = object_pos(g)
-    stretched = g.vec('MULTIPLY', p, (6.0 / scale, 6.0 / scale, 1.2 / scale))
-    plates = g.voronoi(g.vec('ADD', stretched, g.vec('SCALE', g.noise(p, 3.0 / scale, 3.0, 0.5, color=True),
-                                                      scale=0.7)), 1.0, feature='DISTANCE_TO_EDGE')
+    _, _, z = g.xyz(g.out('ShaderNodeTexCoord', 'Object'))
     fine = g.noise(p, 40.0 / scale, 5.0, 0.65)
     blotch = g.noise(p, 2.0 / scale, 3.0, 0.5)
-    col = g.mix(g.remap(plates, 0.0, 0.12), g.scale(color, 0.3), color)
-    col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.75), g.scale(col, 1.3))
+    wobble = g.vec('SCALE', g.noise(p, 3.0 / scale, 3.0, 0.5, color=True), scale=0.7)
+    if kind == 'smooth':
+        mottle = g.noise(p, 6.0 / scale, 4.0, 0.6)
+        rings = g.noise(g.vec('MULTIPLY', p, (1.0, 1.0, 25.0 / scale)), 1.0, 2.0, 0.5)
+        col = g.mix(g.remap(mottle, 0.35, 0.7), g.scale(color, 0.8), g.scale(color, 1.2))
+        col = g.mix(g.mul(g.remap(rings, 0.6, 0.7), 0.5), col, g.scale(col, 0.75))
+        h = g.add(g.mul(mottle, 0.3), g.mul(fine, 0.2))
+        bump = 0.3
+    elif kind == 'birch':
+        lent = g.voronoi(g.vec('ADD', g.vec('MULTIPLY', p, (4.0 / scale, 4.0 / scale, 30.0 / scale)), wobble), 1.0)
+        bands = g.mul(g.math('LESS_THAN', lent, 0.25), g.remap(g.noise(p, 8.0 / scale, 2.0, 0.5), 0.45, 0.6))
+        fissure = g.voronoi(g.vec('ADD', g.vec('MULTIPLY', p, (5.0 / scale, 5.0 / scale, 1.0 / scale)), wobble), 1.0,
+                            feature='DISTANCE_TO_EDGE')
+        low = g.remap(g.add(z, g.mul(g.sub(blotch, 0.5), 1.5)), 2.0, 0.3)
+        col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(color, 0.85), color)
+        col = g.mix(bands, col, (0.05, 0.045, 0.04))
+        col = g.mix(g.mul(low, g.remap(fissure, 0.15, 0.0)), col, (0.03, 0.028, 0.025))
+        h = g.add(g.mul(g.remap(fissure, 0.0, 0.15), low), g.mul(fine, 0.15))
+        bump = 0.6
+    else:
+        # Long plates, split again here and there by shorter cracks.
+        stretched = g.vec('MULTIPLY', p, (6.0 / scale, 6.0 / scale, 1.2 / scale))
+        bend = g.vec('SCALE', wobble, scale=0.4)
+        plates = g.voronoi(g.vec('ADD', stretched, bend), 1.0, feature='DISTANCE_TO_EDGE')
+        split = g.voronoi(g.vec('ADD', g.vec('SCALE', stretched, scale=2.3), bend), 1.0,
+                          feature='DISTANCE_TO_EDGE')
+        deep = g.math('MINIMUM', plates, g.add(g.mul(split, 3.0), 0.05))
+        # Dark, damp furrows between plates whose weathered faces are paler.
+        col = g.mix(g.remap(deep, 0.0, 0.18), g.scale(color, 0.3), g.scale(color, 1.12))
+        col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.7), g.scale(col, 1.3))
+        h = g.add(g.remap(deep, 0.0, 0.2, 0.0, 1.0, smooth=True), g.mul(fine, 0.25))
+        bump = 1.6
+    if lichen > 0:
+        spots = g.remap(g.add(g.noise(p, 5.0 / scale, 4.0, 0.6), g.mul(g.sub(fine, 0.5), 0.3)), 0.62, 0.68)
+        col = g.mix(g.mul(spots, lichen), col, (0.34, 0.36, 0.3))
     if moss > 0:
         n = g.out('ShaderNodeNewGeometry', 'Normal')
         side = g.vec('DOT_PRODUCT', n, (0.3, 0.8, 0.2))
-        m = g.mul(g.remap(g.add(side, g.mul(g.sub(blotch, 0.5), 1.6)), 0.2, 0.7), moss)
-        col = g.mix(m, col, (0.09, 0.12, 0.03))
-    h = g.add(g.remap(plates, 0.0, 0.15), g.mul(fine, 0.3))
-    _finish(g, _principled(g, varied(g, col, 0.02, 0.2, 0.1), 0.9, g.bump(h, 1.0, 0.02 * scale), spec=0.2))
+        foot = g.remap(z, 1.5 * scale, 0.0, 0.0, 0.6)
+        m = g.remap(g.add(g.add(side, foot), g.mul(g.sub(blotch, 0.5), 1.6)), 0.2, 0.7)
+        col = g.mix(g.mul(m, moss), col, g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.02), (0.13, 0.16, 0.04)))
+    _finish(g, _principled(g, varied(g, col, 0.02, 0.2, 0.1), 0.9, g.bump(h, bump, 0.04 * scale), spec=0.2))
     return mat
 
 
 def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.35, dry=0.0, dry_color=(0.35, 0.25, 0.08),
-            alpha_shape=False, glow=(0.25, 0.35, 0.0)):
+            alpha_shape=False, glow=(0.25, 0.35, 0.0), per_leaf=False):
     """Leaves: waxy, lit through from behind in the colour `glow` leans to,
-    each leaf a little different."""
+    each leaf a little different; with per_leaf, by the face attribute
+    'leaf' (a random number per leaf) as well, some yellowing."""
     mat, g = _new(name)
     p = g.out('ShaderNodeNewGeometry', 'Position')
     per = g.noise(p, 3.0, 2.0, 0.5)  # varies leaf to leaf within one tree
     col = varied(g, color, spread, 0.3, 0.25)
     col = g.mix(g.remap(per, 0.3, 0.7), g.scale(col, 0.7), g.scale(col, 1.35))
+    if per_leaf:
+        each = g.node('ShaderNodeAttribute', attribute_name='leaf').outputs['Fac']
+        col = g.hsv(col, g.add(0.48, g.mul(each, 0.05)), 1.0, g.add(0.65, g.mul(each, 0.7)))
+        col = g.mix(g.mul(g.math('GREATER_THAN', each, 0.93), 0.6), col, (0.3, 0.25, 0.05))
     if dry > 0:
         col = g.mix(g.mul(g.remap(g.noise(p, 0.8, 2.0, 0.5), 0.55, 0.7), dry), col, dry_color)
     surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.55, 'Specular': 0.35})

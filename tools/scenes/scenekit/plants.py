@@ -2,6 +2,7 @@
 grass tufts, flowers, reeds, lily pads and water lilies, maize, pebbles, trees, birds."""
 import ast
 import math
+import random
 
 import addon_utils
 import bpy
@@ -195,13 +196,48 @@ def join(objects):
 
 
 def fallen_leaf(rng, material):
-    """A dead leaf on the ground, curled and creased its own way."""
+    """A dead leaf on the ground: cupped or curled, creased at the midrib,
+    its tip lifted or tucked, each its own size and twist."""
     verts, faces, uvs = [], [], []
     a = rng.uniform(0, 6.28)
-    _blade(verts, faces, uvs, (0, 0, 0.005), (math.cos(a), math.sin(a), 0.15), (-math.sin(a), math.cos(a), 0.3),
-           rng.uniform(0.05, 0.09), rng.uniform(0.015, 0.03), rng.uniform(-0.8, 0.8), 4, fold=0.4,
-           twist=rng.uniform(-0.8, 0.8))
-    return _object('fallen', verts, faces, material)
+    _blade(verts, faces, uvs, (0, 0, 0.004), (math.cos(a), math.sin(a), rng.uniform(-0.05, 0.35)),
+           (-math.sin(a), math.cos(a), rng.uniform(-0.3, 0.5)), rng.uniform(0.045, 0.1), rng.uniform(0.016, 0.034),
+           rng.uniform(-2.2, 1.2), 6, fold=rng.uniform(-0.9, 0.9), twist=rng.uniform(-1.4, 1.4))
+    return _object('fallen', verts, faces, material, uvs=uvs)
+
+
+def twig(rng, material, length=0.3, radius=0.004):
+    """A dead twig lying on the ground: a crooked tube with a side shoot or two."""
+    verts, faces = [], []
+    _tube(verts, faces, rng, Vector((0, 0, radius)), Vector((1, 0, 0)), length, radius, 6, 0.5)
+    for _ in range(rng.randint(0, 2)):
+        t = rng.uniform(0.3, 0.8)
+        base = Vector(verts[int(t * 6) * 5])
+        d = Vector((rng.uniform(0.3, 1.0), rng.choice((-1, 1)) * rng.uniform(0.4, 1.0), rng.uniform(0.0, 0.3)))
+        _tube(verts, faces, rng, base, d, length * rng.uniform(0.2, 0.45), radius * 0.6, 3, 0.7)
+    return _object('twig', verts, faces, material)
+
+
+def _tube(verts, faces, rng, start, direction, length, radius, segments, crook):
+    """A five-sided tube from `start` that turns at random by up to `crook`
+    radians per segment and narrows to a third of `radius`."""
+    d = direction.normalized()
+    pos = start.copy()
+    first = len(verts)
+    for i in range(segments + 1):
+        r = radius * (1 - 0.65 * i / segments)
+        side = d.cross(Vector((0, 0, 1)))
+        side = side.normalized() if side.length > 1e-4 else Vector((1, 0, 0))
+        up = side.cross(d)
+        for k in range(5):
+            a = 2 * math.pi * k / 5
+            verts.append(tuple(pos + (side * math.cos(a) + up * math.sin(a)) * r))
+        d = (Matrix.Rotation(rng.uniform(-crook, crook), 3, 'Z') @ d).normalized()
+        pos = pos + d * (length / segments)
+    for i in range(segments):
+        for k in range(5):
+            a, b = first + i * 5 + k, first + i * 5 + (k + 1) % 5
+            faces.append((a, b, b + 5, a + 5))
 
 
 def pebble(rng, material, size=0.05, flat=0.55, angular=False):
@@ -632,16 +668,23 @@ def tree(preset, seed, bark_mat, leaf_mat, **overrides):
     trunk = next(o for o in made if o.type == 'CURVE')
     trunk.data.materials.append(bark_mat)
     leaves = [o for o in made if o.type == 'MESH']
+    per_leaf = {'hex': 2}.get(settings.get('leafShape'), 1)
+    rng = random.Random(seed)
     for o in leaves:
         o.data.materials.clear()
         o.data.materials.append(leaf_mat)
         for p in o.data.polygons:
             p.use_smooth = False
+        # A random number per leaf, for materials that tint leaf by leaf.
+        each = [rng.random() for _ in range(len(o.data.polygons) // per_leaf + 1)]
+        at = o.data.attributes.new('leaf', 'FLOAT', 'FACE')
+        at.data.foreach_set('value', [each[i // per_leaf] for i in range(len(o.data.polygons))])
     return trunk, leaves
 
 
-def tree_mesh(preset, seed, bark_mat, leaf_mat, **overrides):
-    """The same tree as one mesh object (trunk converted), ready to instance."""
+def tree_mesh(preset, seed, bark_mat, leaf_mat, flare=0.0, **overrides):
+    """The same tree as one mesh object (trunk converted), ready to instance;
+    with flare > 0 the foot of the trunk spreads into buttress roots."""
     trunk, leaves = tree(preset, seed, bark_mat, leaf_mat, **overrides)
     ctx = bpy.context
     for o in ctx.selected_objects:
@@ -650,6 +693,29 @@ def tree_mesh(preset, seed, bark_mat, leaf_mat, **overrides):
     ctx.view_layer.objects.active = trunk
     bpy.ops.object.convert(target='MESH')
     trunk = ctx.view_layer.objects.active
+    if flare > 0:
+        _flare(trunk.data, flare, seed)
     for o in leaves:
         o.parent = None
+        # One UV layer for all, so that the leaves keep theirs when joined.
+        if trunk.data.uv_layers and o.data.uv_layers:
+            o.data.uv_layers[0].name = trunk.data.uv_layers[0].name
     return join([trunk] + leaves)
+
+
+def _flare(mesh, amount, seed, height=1.4):
+    """Swell the trunk below `height` into four to six uneven root lobes,
+    most at the ground, as the roots run off into the soil."""
+    rng = random.Random(seed)
+    lobes = rng.randint(4, 6)
+    phase = rng.uniform(0, 2 * math.pi)
+    for v in mesh.vertices:
+        x, y, z = v.co
+        r = math.hypot(x, y)
+        if z > height or r > 1.5:
+            continue
+        a = math.atan2(y, x)
+        lobe = max(0.0, math.cos(lobes * a / 2 + phase + 0.6 * noise.noise(Vector((a, seed, 0.0))))) ** 3
+        grow = amount * (1 - z / height) ** 2.5 * (0.35 + lobe)
+        v.co.x, v.co.y = x * (1 + grow), y * (1 + grow)
+        v.co.z = z - 0.08 * grow * r
