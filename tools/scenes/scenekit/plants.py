@@ -209,35 +209,30 @@ def fallen_leaf(rng, material):
 def twig(rng, material, length=0.3, radius=0.004):
     """A dead twig lying on the ground: a crooked tube with a side shoot or two."""
     verts, faces = [], []
-    _tube(verts, faces, rng, Vector((0, 0, radius)), Vector((1, 0, 0)), length, radius, 6, 0.5)
+    stem = _crooked(rng, Vector((0, 0, radius)), Vector((1, 0, 0)), length, 6, 0.5)
+    _tube(verts, faces, stem, _tapering(radius, len(stem)), 5)
     for _ in range(rng.randint(0, 2)):
-        t = rng.uniform(0.3, 0.8)
-        base = Vector(verts[int(t * 6) * 5])
+        base = stem[int(rng.uniform(0.3, 0.8) * 6)]
         d = Vector((rng.uniform(0.3, 1.0), rng.choice((-1, 1)) * rng.uniform(0.4, 1.0), rng.uniform(0.0, 0.3)))
-        _tube(verts, faces, rng, base, d, length * rng.uniform(0.2, 0.45), radius * 0.6, 3, 0.7)
+        shoot = _crooked(rng, base, d, length * rng.uniform(0.2, 0.45), 3, 0.7)
+        _tube(verts, faces, shoot, _tapering(radius * 0.6, len(shoot)), 5)
     return _object('twig', verts, faces, material)
 
 
-def _tube(verts, faces, rng, start, direction, length, radius, segments, crook):
-    """A five-sided tube from `start` that turns at random by up to `crook`
-    radians per segment and narrows to a third of `radius`."""
+def _crooked(rng, start, direction, length, segments, crook):
+    """Points of a path from `start` that turns at random by up to `crook`
+    radians per segment."""
     d = direction.normalized()
-    pos = start.copy()
-    first = len(verts)
-    for i in range(segments + 1):
-        r = radius * (1 - 0.65 * i / segments)
-        side = d.cross(Vector((0, 0, 1)))
-        side = side.normalized() if side.length > 1e-4 else Vector((1, 0, 0))
-        up = side.cross(d)
-        for k in range(5):
-            a = 2 * math.pi * k / 5
-            verts.append(tuple(pos + (side * math.cos(a) + up * math.sin(a)) * r))
+    pts = [start.copy()]
+    for _ in range(segments):
+        pts.append(pts[-1] + d * (length / segments))
         d = (Matrix.Rotation(rng.uniform(-crook, crook), 3, 'Z') @ d).normalized()
-        pos = pos + d * (length / segments)
-    for i in range(segments):
-        for k in range(5):
-            a, b = first + i * 5 + k, first + i * 5 + (k + 1) % 5
-            faces.append((a, b, b + 5, a + 5))
+    return pts
+
+
+def _tapering(radius, n):
+    """Radii narrowing to a third of `radius` over n points."""
+    return [radius * (1 - 0.65 * i / (n - 1)) for i in range(n)]
 
 
 def pebble(rng, material, size=0.05, flat=0.55, angular=False):
@@ -278,22 +273,6 @@ def _along(pts, t):
     f = max(0.0, min(1.0, t)) * (len(pts) - 1)
     i = min(int(f), len(pts) - 2)
     return pts[i].lerp(pts[i + 1], f - i)
-
-
-def _tube(verts, faces, pts, radii, sides=6):
-    """A closed-ended tube through pts with a radius per point."""
-    first = len(verts)
-    for i, c in enumerate(pts):
-        d = (pts[min(i + 1, len(pts) - 1)] - pts[max(i - 1, 0)]).normalized()
-        u = d.cross(Vector((1.0, 0.0, 0.0))).normalized()
-        v = d.cross(u)
-        for k in range(sides):
-            a = 2 * math.pi * k / sides
-            verts.append(tuple(c + (u * math.cos(a) + v * math.sin(a)) * radii[i]))
-    for i in range(len(pts) - 1):
-        for k in range(sides):
-            a, b = first + i * sides + k, first + i * sides + (k + 1) % sides
-            faces.append((a, b, b + sides, a + sides))
 
 
 def reed(rng, stem_mat, head_mat=None, height=1.6, leaves=3):
@@ -453,8 +432,9 @@ def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=1
     _strip(verts, faces, uvs, pts, sides, widths, curls)
 
 
-def _tube(verts, faces, uvs, centres, radii, sides=8):
-    """A closed-around tube through `centres` with one radius each."""
+def _tube(verts, faces, centres, radii, sides=8, uvs=None):
+    """A closed-around tube through `centres` with one radius each; with
+    `uvs`, u runs round it and v along it."""
     first = len(verts)
     n = len(centres)
     for i, c in enumerate(centres):
@@ -464,7 +444,8 @@ def _tube(verts, faces, uvs, centres, radii, sides=8):
         for k in range(sides):
             a = 2 * math.pi * k / sides
             verts.append(tuple(c + (e1 * math.cos(a) + e2 * math.sin(a)) * radii[i]))
-            uvs.append((k / sides, i / (n - 1)))
+            if uvs is not None:
+                uvs.append((k / sides, i / (n - 1)))
     for i in range(n - 1):
         for k in range(sides):
             a = first + i * sides + k
@@ -485,8 +466,8 @@ def _ear(rng, base, direction, kernel_mat, husk_mat):
         return radius * (0.8 + 0.2 * math.sin(math.pi * min(1.0, t + 0.3))) * (1 - 0.75 * t ** 3)
 
     cv, cf, cu = [], [], []
-    _tube(cv, cf, cu, [base + axis * (length * i / rings) for i in range(rings + 1)],
-          [core(i / rings) for i in range(rings + 1)], 10)
+    _tube(cv, cf, [base + axis * (length * i / rings) for i in range(rings + 1)],
+          [core(i / rings) for i in range(rings + 1)], 10, cu)
     parts = [_object('cob', cv, cf, kernel_mat, uvs=cu)]
     hv, hf, hu, seeds = [], [], [], []
     opened = rng.random() < 0.4
@@ -549,7 +530,7 @@ def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2):
     centres.append(pts[-1])
     radii.append(base_r * 0.4)
     sv, sf, su = [], [], []
-    _tube(sv, sf, su, centres, radii, 8)
+    _tube(sv, sf, centres, radii, 8, su)
     parts = [_object('stalk', sv, sf, stalk_mat, uvs=su)]
     lv, lf, lu, seeds = [], [], [], []
     phase = rng.uniform(0, math.pi)
@@ -596,7 +577,7 @@ def stubble(rng, stalk_mat, leaf_mat):
     lean = Vector((rng.gauss(0, 0.25), rng.gauss(0, 0.25), 1.0)).normalized()
     r = rng.uniform(0.009, 0.014)
     sv, sf, su = [], [], []
-    _tube(sv, sf, su, [Vector((0, 0, -0.05)) + lean * (height * i / 3) for i in range(4)], [r * 1.1, r, r, r], 7)
+    _tube(sv, sf, [Vector((0, 0, -0.05)) + lean * (height * i / 3) for i in range(4)], [r * 1.1, r, r, r], 7, su)
     lv, lf, lu, seeds = [], [], [], []
     for k in range(rng.randint(0, 4)):
         before = len(lv)
