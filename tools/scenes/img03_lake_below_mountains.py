@@ -50,10 +50,12 @@ def far_land(x, y):
     w = min(1.0, w)
     near = relief.height(x, y) if w < 1.0 else 0.0
     z = near * (1 - w) + mountains(x, y) * w
-    # Ribs and ledges finer than the erosion's cells, on the mountains only.
+    # Ribs and ledges finer than the erosion's cells on the mountains,
+    # wooded knolls on the low shore.
     rough = terrain.smoothstep(80.0, 500.0, z)
-    return z + rough * (terrain.ridges(x, y, 420.0, 4, 9.0, gain=1.8) * 45.0 +
-                        terrain.fbm(x, y, 110.0, 3, 6.0) * 14.0)
+    knolls = terrain.smoothstep(-15.0, 30.0, z) * (terrain.fbm(x, y, 350.0, 4, 13.0) + 0.15) * 40.0
+    return z + knolls + rough * (terrain.ridges(x, y, 420.0, 4, 9.0, gain=1.8) * 45.0 +
+                                 terrain.fbm(x, y, 110.0, 3, 6.0) * 14.0)
 
 
 # Shore and lake bed near the camera; the far shore and the mountains as a
@@ -67,10 +69,10 @@ ground = terrain.fan('shore', (0, 0), 0.0, shot.half_fov + 20, 0.5, 3000.0, 700,
 massif = terrain.fan('massif', (0, 0), 0.0, shot.half_fov + 2, 2800.0, 45000.0, 1100, 560, far_land,
                      attributes=[('gully', lambda x, y, z: relief.gully(x, y))], hole=True)
 
-materials.air((0.44, 0.58, 0.9), 1.7, 24000.0)
+materials.air((0.44, 0.58, 0.9), 1.7, 30000.0)
 mountain = materials.rock('mountain', (0.1, 0.097, 0.094), snow_line=780.0, snow_soft=60.0, scale=60.0,
                           veg=(0.022, 0.035, 0.016), veg_line=650.0, gully='gully', scree=(0.24, 0.23, 0.215),
-                          relief=8.0, couloirs=1.0)
+                          relief=8.0, couloirs=1.0, canopy=1.0)
 materials.air((0.55, 0.66, 0.85), 0.0, 40000.0)
 massif.data.materials.append(mountain)
 ground.data.materials.append(materials.shore('shore', sand=(0.17, 0.15, 0.125), wet=(0.07, 0.06, 0.05),
@@ -101,7 +103,7 @@ lake.location.z = WATER
 lake.data.materials.append(materials.water('lake', rough=0.01, ripple=0.12, ripple_scale=1.6, clear=True,
                                            absorb=(0.45, 0.75, 0.7), absorb_density=0.8, lit_bed=True))
 
-sky.clouds((-30000, 5000, 2700), (30000, 40000, 4600), seed=3.0, cell=5000.0, coverage=0.3, density=0.06,
+sky.clouds((-30000, 5000, 2700), (30000, 40000, 4600), seed=5.0, cell=5000.0, coverage=0.2, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

@@ -96,15 +96,15 @@ def constant_ramp(g, fac, stops):
 # Crops by field number, and per crop how strongly it shows swaths, tramlines
 # and furrows (red, green, blue of the second ramp).
 CROPS = [(0.0, (0.09, 0.07, 0.04)),     # ploughed
-         (0.16, (0.24, 0.2, 0.11)),     # stubble
-         (0.3, (0.06, 0.11, 0.028)),    # winter wheat
-         (0.46, (0.075, 0.12, 0.04)),   # pasture
-         (0.62, (0.26, 0.2, 0.085)),    # ripe barley
-         (0.72, (0.15, 0.12, 0.07)),    # harrowed
-         (0.8, (0.12, 0.15, 0.05)),     # hay, cut in swaths
+         (0.16, (0.21, 0.18, 0.1)),     # stubble
+         (0.25, (0.06, 0.11, 0.028)),   # winter wheat
+         (0.42, (0.075, 0.12, 0.04)),   # pasture
+         (0.62, (0.22, 0.18, 0.08)),    # ripe barley
+         (0.69, (0.15, 0.12, 0.07)),    # harrowed
+         (0.78, (0.11, 0.14, 0.05)),    # hay, cut in swaths
          (0.9, (0.1, 0.1, 0.045))]      # young maize on soil
-WORK = [(0.0, (0.25, 0.0, 1.0)), (0.16, (0.35, 0.3, 0.0)), (0.3, (0.1, 1.0, 0.0)), (0.46, (0.0, 0.0, 0.0)),
-        (0.62, (0.15, 0.8, 0.0)), (0.72, (0.3, 0.0, 0.5)), (0.8, (0.6, 0.0, 0.0)), (0.9, (0.2, 0.3, 0.6))]
+WORK = [(0.0, (0.5, 0.0, 1.0)), (0.16, (0.6, 0.3, 0.0)), (0.25, (0.3, 1.0, 0.0)), (0.42, (0.1, 0.0, 0.0)),
+        (0.62, (0.35, 0.8, 0.0)), (0.69, (0.5, 0.0, 0.5)), (0.78, (0.9, 0.0, 0.0)), (0.9, (0.5, 0.3, 0.6))]
 
 
 def fields_material():
@@ -128,7 +128,7 @@ def fields_material():
     crop = g.hsv(crop, g.add(0.48, g.mul(f3, 0.04)), g.add(0.85, g.mul(f2, 0.3)), g.add(0.85, g.mul(f3, 0.3)))
     fine = g.noise(pos, 1 / 6.0, 5.0, 0.6)
     patchy = g.noise(pos, 1 / 70.0, 4.0, 0.55)
-    col = g.mix(g.mul(g.mul(swath, work_r), fade), crop, g.scale(crop, 0.72))
+    col = g.mix(g.mul(g.mul(swath, work_r), fade), crop, g.scale(crop, 0.62))
     col = g.mix(g.mul(g.mul(tram, work_g), fade), col, g.scale(col, 0.6))
     col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.88), g.scale(col, 1.12))
     col = g.mix(g.remap(patchy, 0.3, 0.7), g.scale(col, 0.82), g.scale(col, 1.15))

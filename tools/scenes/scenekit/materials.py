@@ -113,7 +113,7 @@ def meadow(name='meadow', lush=(0.09, 0.16, 0.035), dry=(0.2, 0.19, 0.07), soil=
 
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
-         veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0):
+         veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0, canopy=0.0):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
     broken up by drifts rather than stripes; with veg below veg_line, scrub.
     `gully` names a point attribute (0 on ridges, 1 where water runs, as
@@ -122,7 +122,8 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     depth in metres of the cracks' and ledges' bump: metres for a mountain
     seen from kilometres away, where finer relief would not show.
     `couloirs` (0..1) cuts steep faces with chutes running down them, too
-    fine for the mesh, dark rock or, high up, lines of snow."""
+    fine for the mesh, dark rock or, high up, lines of snow. `canopy` (0..1)
+    breaks the scrub into crowns and clearings of some metres."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -161,7 +162,12 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     if veg is not None:
         v = g.remap(g.add(pz, g.mul(g.sub(big, 0.5), veg_line * 0.6)), veg_line * 0.7, veg_line * 1.05, 1.0, 0.0)
         v = g.mul(v, g.remap(nz, 0.5, 0.8))
-        col = g.mix(g.mul(v, g.remap(fine, 0.3, 0.5)), col, g.scale(veg, g.add(0.7, g.mul(big, 0.6))))
+        green = g.scale(veg, g.add(0.7, g.mul(big, 0.6)))
+        if canopy > 0:
+            crowns = g.noise(p, 1.0 / (scale * 0.2), 3.0, 0.7)
+            green = g.scale(green, g.add(1.0, g.mul(g.sub(g.remap(crowns, 0.3, 0.7), 0.5), canopy * 1.2)))
+            h = g.add(h, g.mul(g.mul(crowns, v), canopy))
+        col = g.mix(g.mul(v, g.remap(fine, 0.3, 0.5)), col, green)
     rough = 0.85
     if snow_line is not None:
         # Snow stays where the slope lets it, more in hollows, drifts ragged.

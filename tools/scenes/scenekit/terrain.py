@@ -7,6 +7,9 @@ import bpy
 from mathutils import Vector, noise
 
 EARTH_RADIUS = 6371000.0
+# noise_vector() offsets its three lookups by random vectors drawn at start-up
+# from a time-seeded generator: a fixed seed makes every warp the same each run.
+noise.seed_set(1)
 
 
 def fan(name, centre, yaw, half_angle, r0, r1, rings, segments, height=None, curvature=True, attributes=(),
@@ -173,10 +176,9 @@ class Relief:
                 w = ((1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy)
                 if dz > 0 or sediment > cap:
                     amount = min(dz, sediment) if dz > 0 else (sediment - cap) * deposition
-                    sediment -= amount
                 else:
                     amount = -min((cap - sediment) * erosion, -dz)
-                    sediment -= amount
+                sediment -= amount
                 h[k] += amount * w[0]
                 h[k + 1] += amount * w[1]
                 h[k + nx] += amount * w[2]
