@@ -42,7 +42,7 @@ far = terrain.fan('volcano', (0, 0), 0.0, shot.half_fov + 15, 6000.0, 80000.0, 7
                   attributes=[('gully', lambda x, y, z: relief.gully(x, y))], hole=True)
 soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15), soil=(0.16, 0.12, 0.08),
                         patch=8.0, dryness=0.6, soil_amount=0.6)
-rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2900.0, snow_soft=110.0, scale=60.0,
+rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=110.0, scale=60.0,
                       veg=(0.05, 0.07, 0.03), veg_line=2300.0, gully='gully', scree=(0.3, 0.28, 0.26),
                       relief=10.0)
 ground.data.materials.append(soil)
