@@ -366,29 +366,6 @@ def wood_grey():
     return mat
 
 
-def post(rng, mat, height, radius):
-    """A split post: an irregular polygon in section, swelling and narrowing,
-    its top sawn at a slant and weathered round."""
-    sides, rings = rng.randint(5, 8), 8
-    seed = rng.uniform(0, 100)
-    slant = rng.uniform(-0.12, 0.12)
-    verts, faces = [], []
-    for i in range(rings + 1):
-        t = i / rings
-        for k in range(sides):
-            a = 2 * math.pi * k / sides + rng.uniform(-0.1, 0.1)
-            r = radius * (1 + 0.25 * noise.noise(Vector((math.cos(a), math.sin(a), t * 2 + seed))))
-            z = -0.3 + (height + 0.3) * t + slant * math.cos(a) * radius * 4 * (t == 1)
-            verts.append((r * math.cos(a), r * math.sin(a), z))
-    for i in range(rings):
-        for k in range(sides):
-            a, b = i * sides + k, i * sides + (k + 1) % sides
-            faces.append((a, b, b + sides, a + sides))
-    faces.append(tuple(rings * sides + k for k in range(sides)))
-    obj = plants._object('post', verts, faces, mat, smooth=False)
-    return obj
-
-
 post_mat = wood_grey()
 wire_mat = bpy.data.materials.new('wire')
 wire_mat.use_nodes = True
@@ -401,7 +378,7 @@ while y < CHAPEL.y - 5:
     x = road_x(y) + 2.3 + rng.uniform(-0.15, 0.15)
     z = land(x, y)
     hgt = rng.uniform(1.0, 1.35)
-    o = post(rng, post_mat, hgt, rng.uniform(0.045, 0.075))
+    o = plants.fence_post(rng, post_mat, hgt, rng.uniform(0.045, 0.075))
     lean = (rng.uniform(-0.1, 0.1), rng.uniform(-0.12, 0.08))
     o.location = (x, y, z - 0.05)
     o.rotation_euler = (lean[0], lean[1], rng.uniform(0, 6.28))

@@ -1,5 +1,6 @@
 """Plants, stones and birds built from parameters, every variant different:
-grass tufts, flowers, reeds, lily pads and water lilies, maize, pebbles, trees, birds."""
+grass tufts, flowers, reeds, lily pads and water lilies, maize, pebbles, trees,
+fallen leaves, twigs, fence posts, birds."""
 import ast
 import math
 import random
@@ -233,6 +234,28 @@ def _crooked(rng, start, direction, length, segments, crook):
 def _tapering(radius, n):
     """Radii narrowing to a third of `radius` over n points."""
     return [radius * (1 - 0.65 * i / (n - 1)) for i in range(n)]
+
+
+def fence_post(rng, material, height=1.2, radius=0.06):
+    """A split post, 0.3 m of it in the ground: an irregular polygon in
+    section, swelling and narrowing, its top sawn at a slant."""
+    sides, rings = rng.randint(5, 8), 8
+    seed = rng.uniform(0, 100)
+    slant = rng.uniform(-0.12, 0.12)
+    verts, faces = [], []
+    for i in range(rings + 1):
+        t = i / rings
+        for k in range(sides):
+            a = 2 * math.pi * k / sides + rng.uniform(-0.1, 0.1)
+            r = radius * (1 + 0.25 * noise.noise(Vector((math.cos(a), math.sin(a), t * 2 + seed))))
+            cut = slant * math.cos(a) * radius * 4 if i == rings else 0.0
+            verts.append((r * math.cos(a), r * math.sin(a), -0.3 + (height + 0.3) * t + cut))
+    for i in range(rings):
+        for k in range(sides):
+            a, b = i * sides + k, i * sides + (k + 1) % sides
+            faces.append((a, b, b + sides, a + sides))
+    faces.append(tuple(rings * sides + k for k in range(sides)))
+    return _object('post', verts, faces, material, smooth=False)
 
 
 def pebble(rng, material, size=0.05, flat=0.55, angular=False):
