@@ -118,10 +118,14 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     heap = g.add(heap, g.mul(_lumps(g, w, g.mul(lump, 4.8), off), 0.22))
     shape = g.add(dome, g.mul(heap, g.math('MINIMUM', g.add(0.35, g.mul(hz, 1.2)), 1.2)))
     # The base: flat at the condensation level, but sagging and lifting a little.
-    _, _, uz = g.xyz(u)
+    ux, uy, uz = g.xyz(u)
     sag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=3.0), off), 1.0, 3.0, 0.55), 0.5), 0.22)
     floor = g.remap(g.sub(uz, sag), 0.0, 0.05, 0.0, 1.0, smooth=True)
-    d = g.mul(g.remap(shape, 0.0, softness, 0.0, 1.0, smooth=True), floor)
+    # Nothing reaches the box's walls, where it would be cut off straight.
+    walls = g.mul(g.remap(g.sub(g.math('ABSOLUTE', ux), long), 0.9, 1.2, 1.0, 0.0),
+                  g.remap(g.math('ABSOLUTE', uy), 1.9, 2.2, 1.0, 0.0))
+    walls = g.mul(walls, g.remap(g.sub(uz, tall), 0.9, 1.2, 1.0, 0.0))
+    d = g.mul(g.mul(g.remap(shape, 0.0, softness, 0.0, 1.0, smooth=True), floor), walls)
     # Glow of light scattered many times: strongest high up and sunward.
     toward = g.vec('DOT_PRODUCT', g.vec('NORMALIZE', w), tuple(sun))
     glow = g.mul(g.add(0.3, g.mul(hz, 0.8)), g.add(0.75, g.mul(toward, 0.25)))
