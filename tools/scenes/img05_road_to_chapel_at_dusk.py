@@ -208,15 +208,8 @@ def roof_side(side, W, L, H, rise, mat):
         for i in range(nu):
             a = j * (nu + 1) + i
             faces.append((a, a + 1, a + nu + 2, a + nu + 1) if side > 0 else (a, a + nu + 1, a + nu + 2, a + 1))
-    mesh = bpy.data.meshes.new('roof')
-    mesh.from_pydata(verts, [], faces)
-    at = mesh.attributes.new('tile', 'FLOAT', 'POINT')
-    at.data.foreach_set('value', tiles)
-    for poly in mesh.polygons:
-        poly.use_smooth = True
-    mesh.materials.append(mat)
-    obj = bpy.data.objects.new('roof', mesh)
-    bpy.context.scene.collection.objects.link(obj)
+    obj = plants.mesh_object('roof', verts, faces, mat)
+    obj.data.attributes.new('tile', 'FLOAT', 'POINT').data.foreach_set('value', tiles)
     return obj
 
 
@@ -233,14 +226,7 @@ def bell(mat, loc):
         for k in range(n):
             a, b = i * n + k, i * n + (k + 1) % n
             faces.append((a, b, b + n, a + n))
-    mesh = bpy.data.meshes.new('bell')
-    mesh.from_pydata(verts, [], faces)
-    for poly in mesh.polygons:
-        poly.use_smooth = True
-    mesh.materials.append(mat)
-    obj = bpy.data.objects.new('bell', mesh)
-    bpy.context.scene.collection.objects.link(obj)
-    return obj
+    return plants.mesh_object('bell', verts, faces, mat)
 
 
 W, L, H, T = 4.6, 7.5, 3.4, 0.45   # width, length, wall height, thickness

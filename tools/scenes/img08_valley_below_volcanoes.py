@@ -36,10 +36,7 @@ relief.erode(80000, seed=8, steps=80, capacity=3.0, deposition=0.05, inertia=0.1
 
 def land(x, y):
     """The eroded relief where it was computed, blending into the raw one."""
-    w = min(1.0, terrain.smoothstep(16500.0, 15200.0, y) + terrain.smoothstep(43000.0, 44800.0, y) +
-            terrain.smoothstep(19500.0, 21800.0, abs(x - 1000.0)))
-    eroded = relief.height(x, y) if w < 1.0 else 0.0
-    return eroded * (1 - w) + base(x, y) * w
+    return relief.blended(x, y, base, (16500.0, 15200.0), (43000.0, 44800.0), (19500.0, 21800.0), 1000.0)
 
 
 # The valley floor near the camera; the volcanoes on a fan of their own,

@@ -28,10 +28,7 @@ relief.erode(10000, seed=9, steps=80, capacity=2.0, deposition=0.05, inertia=0.1
 
 def land(x, y):
     """The eroded relief where it was computed, blending into the raw one."""
-    w = min(1.0, terrain.smoothstep(10500.0, 9300.0, y) + terrain.smoothstep(19500.0, 20700.0, y) +
-            terrain.smoothstep(9000.0, 10300.0, abs(x - 1500.0)))
-    eroded = relief.height(x, y) if w < 1.0 else 0.0
-    return eroded * (1 - w) + base(x, y) * w
+    return relief.blended(x, y, base, (10500.0, 9300.0), (19500.0, 20700.0), (9000.0, 10300.0), 1500.0)
 
 
 cam.location.z = land(0.0, 0.0) + 1.7

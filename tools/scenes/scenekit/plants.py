@@ -10,7 +10,8 @@ import bpy
 from mathutils import Matrix, Vector, noise
 
 
-def _object(name, verts, faces, material=None, smooth=True, uvs=None):
+def mesh_object(name, verts, faces, material=None, smooth=True, uvs=None):
+    """An object of its own in the scene, from vertices and faces."""
     mesh = bpy.data.meshes.new(name)
     mesh.from_pydata(verts, [], faces)
     if uvs is not None:
@@ -84,10 +85,10 @@ def grass_tuft(rng, material, blades=40, height=0.35, radius=0.08, lean=0.35, dr
             d = axis * rng.uniform(0.6, 1.2) + Vector((math.cos(b), math.sin(b), 0)) * rng.uniform(0.2, 0.6)
             _blade(hv, hf, [], tuple(at), d, (-math.sin(b), math.cos(b), 0), rng.uniform(0.008, 0.02), 0.0015,
                    rng.uniform(0.0, 0.8), 2)
-    tuft = _object('tuft', verts, faces, material, uvs=uvs)
+    tuft = mesh_object('tuft', verts, faces, material, uvs=uvs)
     if not hv:
         return tuft
-    return join([tuft, _object('panicles', hv, hf, head_mat or material)])
+    return join([tuft, mesh_object('panicles', hv, hf, head_mat or material)])
 
 
 def _head(rng, pv, pf, cv, cf, top, facing, petals, petal_len, cup):
@@ -139,11 +140,11 @@ def flower(rng, stem_mat, petal_mat, centre_mat, height=0.3, petals=5, petal_len
         _blade(verts, faces, [], base, (math.cos(a) * 0.6, math.sin(a) * 0.6, 1.0), (-math.sin(a), math.cos(a), 0),
                height * rng.uniform(0.25, 0.5), 0.0012, rng.uniform(0.0, 0.6), 3)
         tops.append((Vector(verts[-2]), rng.uniform(0.6, 0.9)))
-    stem = _object('stem', verts, faces, stem_mat)
+    stem = mesh_object('stem', verts, faces, stem_mat)
     pv, pf, cv, cf = [], [], [], []
     for top, size in tops:
         _head(rng, pv, pf, cv, cf, top, _nodding(rng, nod), petals, petal_len * size, cup)
-    return join([stem, _object('petals', pv, pf, petal_mat), _object('centre', cv, cf, centre_mat)])
+    return join([stem, mesh_object('petals', pv, pf, petal_mat), mesh_object('centre', cv, cf, centre_mat)])
 
 
 def umbel(rng, stem_mat, floret_mat, height=0.4, florets=40, spread=0.03):
@@ -160,8 +161,8 @@ def umbel(rng, stem_mat, floret_mat, height=0.4, florets=40, spread=0.03):
         tip = top + tilt * (spread * 0.5 - (r / spread) ** 2 * spread * 0.3) + (e1 * math.cos(a) + e2 * math.sin(a)) * r
         _blade(verts, faces, [], top, tip - top, (-math.sin(a), math.cos(a), 0), (tip - top).length, 0.0005, 0.0, 1)
         _head(rng, pv, pf, cv, cf, tip, tilt, 5, rng.uniform(0.0018, 0.0026), 0.3)
-    return join([_object('stem', verts, faces, stem_mat), _object('florets', pv, pf, floret_mat),
-                 _object('eyes', cv, cf, floret_mat)])
+    return join([mesh_object('stem', verts, faces, stem_mat), mesh_object('florets', pv, pf, floret_mat),
+                 mesh_object('eyes', cv, cf, floret_mat)])
 
 
 def clover(rng, stem_mat, head_mat, height=0.15, size=0.011):
@@ -180,7 +181,7 @@ def clover(rng, stem_mat, head_mat, height=0.15, size=0.011):
         d = Vector((rng.gauss(0, 1), rng.gauss(0, 1), rng.gauss(0, 1) + 1.2)).normalized()
         _blade(hv, hf, [], top - d * (size * 0.3), d, d.orthogonal(), size * rng.uniform(0.8, 1.1), size * 0.12,
                rng.uniform(-0.3, 0.3), 2)
-    return join([_object('clover', verts, faces, stem_mat), _object('head', hv, hf, head_mat)])
+    return join([mesh_object('clover', verts, faces, stem_mat), mesh_object('head', hv, hf, head_mat)])
 
 
 def join(objects):
@@ -204,7 +205,7 @@ def fallen_leaf(rng, material):
     _blade(verts, faces, uvs, (0, 0, 0.004), (math.cos(a), math.sin(a), rng.uniform(-0.05, 0.35)),
            (-math.sin(a), math.cos(a), rng.uniform(-0.3, 0.5)), rng.uniform(0.045, 0.1), rng.uniform(0.016, 0.034),
            rng.uniform(-2.2, 1.2), 6, fold=rng.uniform(-0.9, 0.9), twist=rng.uniform(-1.4, 1.4))
-    return _object('fallen', verts, faces, material, uvs=uvs)
+    return mesh_object('fallen', verts, faces, material, uvs=uvs)
 
 
 def twig(rng, material, length=0.3, radius=0.004):
@@ -217,7 +218,7 @@ def twig(rng, material, length=0.3, radius=0.004):
         d = Vector((rng.uniform(0.3, 1.0), rng.choice((-1, 1)) * rng.uniform(0.4, 1.0), rng.uniform(0.0, 0.3)))
         shoot = _crooked(rng, base, d, length * rng.uniform(0.2, 0.45), 3, 0.7)
         _tube(verts, faces, shoot, _tapering(radius * 0.6, len(shoot)), 5)
-    return _object('twig', verts, faces, material)
+    return mesh_object('twig', verts, faces, material)
 
 
 def _crooked(rng, start, direction, length, segments, crook):
@@ -255,7 +256,7 @@ def fence_post(rng, material, height=1.2, radius=0.06):
             a, b = i * sides + k, i * sides + (k + 1) % sides
             faces.append((a, b, b + sides, a + sides))
     faces.append(tuple(rings * sides + k for k in range(sides)))
-    return _object('post', verts, faces, material, smooth=False)
+    return mesh_object('post', verts, faces, material, smooth=False)
 
 
 def pebble(rng, material, size=0.05, flat=0.55, angular=False):
@@ -328,11 +329,11 @@ def reed(rng, stem_mat, head_mat=None, height=1.6, leaves=3):
                height * rng.uniform(0.45, 1.05), rng.uniform(0.006, 0.013),
                rng.uniform(0.2, 1.4) if rng.random() > 0.25 else rng.uniform(2.0, 3.2), 8,
                fold=rng.uniform(0.15, 0.5), twist=rng.uniform(-2.0, 2.0))
-    parts = [_object('reed', verts, faces, stem_mat, uvs=uvs)]
+    parts = [mesh_object('reed', verts, faces, stem_mat, uvs=uvs)]
     if head_mat is not None:
         hv, hf = [], []
         _tube(hv, hf, head, [radius * max(0.35, math.sin(math.pi * k / 8)) ** 0.35 for k in range(9)], 8)
-        parts.append(_object('head', hv, hf, head_mat))
+        parts.append(mesh_object('head', hv, hf, head_mat))
     return join(parts)
 
 
@@ -365,7 +366,7 @@ def lily_pad(rng, material, radius=0.13, lift=0.0):
         for i in range(len(rings) - 1):
             a, b = 1 + i * (n + 1) + k, 1 + (i + 1) * (n + 1) + k
             faces.append((a, b, b + 1, a + 1))
-    return _object('lily_pad', verts, faces, material, uvs=uvs)
+    return mesh_object('lily_pad', verts, faces, material, uvs=uvs)
 
 
 def water_lily(rng, petal_mat, centre_mat, size=0.06):
@@ -379,7 +380,7 @@ def water_lily(rng, petal_mat, centre_mat, size=0.06):
             length = size * (1.0 - 0.18 * w) * rng.uniform(0.85, 1.1)
             _blade(verts, faces, uvs, (0, 0, 0.004 + 0.004 * w), (math.cos(a), math.sin(a), rise * rng.uniform(0.8, 1.2)),
                    (-math.sin(a), math.cos(a), 0), length, length * 0.22, rng.uniform(-0.6, -0.1), 4, fold=-0.25)
-    petals = _object('petals', verts, faces, petal_mat)
+    petals = mesh_object('petals', verts, faces, petal_mat)
     bpy.ops.mesh.primitive_uv_sphere_add(segments=10, ring_count=6, radius=size * 0.18, location=(0, 0, 0.012))
     heart = bpy.context.active_object
     heart.scale.z = 0.5
@@ -491,7 +492,7 @@ def _ear(rng, base, direction, kernel_mat, husk_mat):
     cv, cf, cu = [], [], []
     _tube(cv, cf, [base + axis * (length * i / rings) for i in range(rings + 1)],
           [core(i / rings) for i in range(rings + 1)], 10, cu)
-    parts = [_object('cob', cv, cf, kernel_mat, uvs=cu)]
+    parts = [mesh_object('cob', cv, cf, kernel_mat, uvs=cu)]
     hv, hf, hu, seeds = [], [], [], []
     opened = rng.random() < 0.4
     husks = rng.randint(5, 7)
@@ -515,7 +516,7 @@ def _ear(rng, base, direction, kernel_mat, husk_mat):
         before = len(hv)
         _strip(hv, hf, hu, pts, sides, widths, curls, across=3)
         seeds += [rng.random()] * (len(hv) - before)
-    husk = _object('husk', hv, hf, husk_mat, uvs=hu)
+    husk = mesh_object('husk', hv, hf, husk_mat, uvs=hu)
     husk.data.attributes.new('seed', 'FLOAT', 'POINT').data.foreach_set('value', seeds)
     parts.append(husk)
     return parts
@@ -554,7 +555,7 @@ def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2):
     radii.append(base_r * 0.4)
     sv, sf, su = [], [], []
     _tube(sv, sf, centres, radii, 8, su)
-    parts = [_object('stalk', sv, sf, stalk_mat, uvs=su)]
+    parts = [mesh_object('stalk', sv, sf, stalk_mat, uvs=su)]
     lv, lf, lu, seeds = [], [], [], []
     phase = rng.uniform(0, math.pi)
     lost = rng.uniform(0.0, 0.25)
@@ -578,7 +579,7 @@ def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2):
                 _blade(lv, lf, lu, tuple(top), (math.cos(a) * 0.5, math.sin(a) * 0.5, 1.0),
                        (-math.sin(a), math.cos(a), 0), rng.uniform(0.12, 0.3), 0.0025, rng.uniform(0.8, 2.5), 4)
                 seeds += [rng.random()] * (len(lv) - before)
-    leaves = _object('leaves', lv, lf, leaf_mat, uvs=lu)
+    leaves = mesh_object('leaves', lv, lf, leaf_mat, uvs=lu)
     leaves.data.attributes.new('seed', 'FLOAT', 'POINT').data.foreach_set('value', seeds)
     parts.append(leaves)
     for _ in range(rng.choice((0, 1, 1, 1, 2))):
@@ -612,9 +613,9 @@ def stubble(rng, stalk_mat, leaf_mat):
             _maize_leaf(rng, lv, lf, lu, Vector((math.cos(a), math.sin(a), 0.0)) * rng.uniform(0.05, 0.3), a,
                         rng.uniform(0.25, 0.7), rng.uniform(0.03, 0.05), 8)
         seeds += [rng.random()] * (len(lv) - before)
-    parts = [_object('stub', sv, sf, stalk_mat, uvs=su)]
+    parts = [mesh_object('stub', sv, sf, stalk_mat, uvs=su)]
     if lv:
-        leaves = _object('litter', lv, lf, leaf_mat, uvs=lu)
+        leaves = mesh_object('litter', lv, lf, leaf_mat, uvs=lu)
         leaves.data.attributes.new('seed', 'FLOAT', 'POINT').data.foreach_set('value', seeds)
         parts.append(leaves)
     return join(parts)
@@ -649,7 +650,7 @@ def bird(rng, material, span=0.9):
                   tuple(elbow + Vector((0, 0.01 * span, 0))), tuple(elbow - Vector((0, chord * 0.8, 0))),
                   tuple(tip)]
         faces += [(b, b + 1, b + 3, b + 2), (b + 2, b + 3, b + 4)]
-    return _object('bird', verts, faces, material, smooth=False)
+    return mesh_object('bird', verts, faces, material, smooth=False)
 
 
 # Trees from the bundled Sapling generator -----------------------------------

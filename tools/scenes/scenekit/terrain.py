@@ -217,6 +217,14 @@ class Relief:
     def height(self, x, y):
         return self._sample(self.h, x, y) * self.cell
 
+    def blended(self, x, y, base, near, far, side, centre_x):
+        """The eroded height, handing over to the raw `base` across three
+        ramps (start, end): along y at the near and the far edge, and along
+        the distance from centre_x at the sides."""
+        w = min(1.0, smoothstep(*near, y) + smoothstep(*far, y) + smoothstep(*side, abs(x - centre_x)))
+        eroded = self.height(x, y) if w < 1.0 else 0.0
+        return eroded * (1 - w) + base(x, y) * w
+
     def gully(self, x, y):
         """How much water runs past: about 0 on ridges, towards 1 in the
         gullies and on the debris below them."""
