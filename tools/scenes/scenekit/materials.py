@@ -366,9 +366,9 @@ def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, t
     midrib = g.remap(across, 0.05, 0.02)
     streak = g.noise(g.vec('MULTIPLY', q, (40.0, 2.5, 1.0)), 1.0, 3.0, 0.6)
     blotch = g.noise(g.vec('MULTIPLY', q, (3.0, 8.0, 1.0)), 1.0, 4.0, 0.6)
-    col = varied(g, color, spread, 0.25, 0.25)
-    # Some leaves weathered grey-brown, some still pale.
-    col = g.mix(g.remap(g.math('FRACT', g.mul(key, 0.37)), 0.55, 0.85), col, g.hsv(g.scale(col, 0.5), 0.48, 0.55))
+    col = varied(g, color, spread, 0.35, 0.25)
+    # About half the leaves weathered a dull grey-brown, the rest still straw.
+    col = g.mix(g.remap(g.math('FRACT', g.mul(key, 0.37)), 0.3, 0.6), col, g.hsv(g.scale(col, 0.45), 0.48, 0.45))
     col = g.mix(g.remap(streak, 0.3, 0.7), g.scale(col, 0.7), g.scale(col, 1.25))
     col = g.mix(g.mul(g.remap(blotch, 0.66, 0.78), 0.6), col, g.scale(col, 0.6))
     bleached = g.mix(0.5, col, (0.42, 0.4, 0.36))
