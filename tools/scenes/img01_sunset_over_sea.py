@@ -23,7 +23,7 @@ ocean.wind_velocity = 6.0
 ocean.wave_alignment = 0.1
 ocean.wave_direction = math.radians(60)
 ocean.choppiness = 1.2
-ocean.random_seed = 11
+ocean.random_seed = 5
 ocean.spectrum = 'PHILLIPS'
 ocean.damping = 0.3
 terrain.fade_displacement(sea, (0, 0), 120.0, 320.0)
