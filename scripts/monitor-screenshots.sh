@@ -17,42 +17,27 @@ if [ -z "${VD_SHOTS_INSIDE:-}" ]; then
 fi
 
 scr="$VD_MINGW/bin/Veridane01.scr"
+shots_name=monitor-screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
-fail() {
-  echo "monitor-screenshots: $*" >&2
-  kill "$saver" 2>/dev/null
-  exit 1
-}
-
-key='HKCU\Software\Zentrova\VQ_Veridane01'
-for value in "Image time view=3" "View Type=2" "Language=0"; do
-  wine reg add "$key" /v "${value%=*}" /t REG_DWORD /d "${value#*=}" /f >/dev/null || exit 1
-done
+source "$VD_ROOT/scripts/saver-shots.sh"
+shots_settings 3
 
 # The heads on the X screen as WIDTHxHEIGHT+X+Y, the primary first.
 head_geometry() {
   xrandr --listmonitors | sed -n "s|^ *[0-9]*: +$1[^ ]* \([0-9]*\)/[0-9]*x\([0-9]*\)/[0-9]*\(+[0-9]*+[0-9]*\) .*|\1x\2\3|p"
 }
 primary=$(head_geometry '\*')
-[ -n "$primary" ] || fail "no primary head in: $(xrandr --listmonitors)"
+[ -n "$primary" ] || shots_fail "no primary head in: $(xrandr --listmonitors)"
 heads=("$primary" $(head_geometry '[^*]'))
-shoot() { import -window root -depth 8 "$1"; }
 # A photograph on the primary head: not the plain white root, not the black
 # of a window not yet painted.
 photograph_on_primary() {
   [ "$(convert "$1" -crop "$primary" +repage -colorspace gray -format '%[fx:standard_deviation>0.05]' info:)" = 1 ]
 }
 
-wine "$scr" /s &
-saver=$!
-deadline=$(( $(date +%s) + 30 ))
-until shoot "$work/poll.bmp" && photograph_on_primary "$work/poll.bmp"; do
-  kill -0 "$saver" 2>/dev/null || fail "the saver ended before its first paint"
-  [ "$(date +%s)" -lt "$deadline" ] || fail "no first paint within 30 s"
-  sleep 0.1
-done
+shots_start "$scr" photograph_on_primary
 sleep 0.3
 shoot "$work/shot.bmp"
 # Each head's pixels in place on grey.
@@ -61,13 +46,8 @@ for head in "${heads[@]}"; do
   layers+=(\( "$work/shot.bmp" -crop "$head" +repage \) -geometry "+${head#*+}" -composite)
 done
 convert -size "$(xdpyinfo | sed -n 's/ *dimensions: *\([0-9x]*\) pixels.*/\1/p')" xc:gray40 \
-  "${layers[@]}" "$out/screen_two_monitors.png" || fail "cannot compose the picture"
+  "${layers[@]}" "$out/screen_two_monitors.png" || shots_fail "cannot compose the picture"
 
-# A move of more than 30 pixels ends the saver.
-xdotool mousemove_relative -- 100 100
-for _ in $(seq 100); do kill -0 "$saver" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$saver" 2>/dev/null && fail "the saver did not end after the pointer moved"
-wait "$saver"
-code=$?
+shots_end
 echo "$out/screen_two_monitors.png"
 exit "$code"

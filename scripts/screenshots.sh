@@ -18,37 +18,20 @@ fi
 
 scr="$VD_MINGW/bin/Veridane01.scr"
 display_time=3
+shots_name=screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
-
-key='HKCU\Software\Zentrova\VQ_Veridane01'
-for value in "Image time view=$display_time" "View Type=2" "Language=0"; do
-  wine reg add "$key" /v "${value%=*}" /t REG_DWORD /d "${value#*=}" /f >/dev/null || exit 1
-done
+source "$VD_ROOT/scripts/saver-shots.sh"
+shots_settings $display_time
 
 now_ms() { date +%s%3N; }
-# Uncompressed, so that a capture takes a few milliseconds.
-shoot() { import -window root -depth 8 "$1"; }
 # Root-mean-square difference of two pictures, 0 (same) to 1.
 difference() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
-brighter_than() { [ "$(convert "$1" -format '%[fx:mean>'"$2"']' info:)" = 1 ]; }
-fail() {
-  echo "screenshots: $*" >&2
-  kill "$saver" 2>/dev/null
-  exit 1
-}
-
-wine "$scr" /s &
-saver=$!
-
 # The first paint: the screen stops being black.
-deadline=$(( $(now_ms) + 30000 ))
-until shoot "$work/poll.bmp" && brighter_than "$work/poll.bmp" 0.02; do
-  kill -0 "$saver" 2>/dev/null || fail "the saver ended before its first paint"
-  [ "$(now_ms)" -lt "$deadline" ] || fail "no first paint within 30 s"
-  sleep 0.1
-done
+first_paint() { [ "$(convert "$1" -format '%[fx:mean>0.02]' info:)" = 1 ]; }
+
+shots_start "$scr" first_paint
 painted=$(now_ms)
 sleep 0.3
 shoot "$work/first.bmp"
@@ -69,17 +52,12 @@ for shot in "$work"/burst-*.bmp; do
     'BEGIN { print (a < b ? a : b) }')
   if awk -v s="$score" -v t="$best_score" 'BEGIN { exit !(s > t) }'; then best=$shot best_score=$score; fi
 done
-awk -v s="$best_score" 'BEGIN { exit !(s > 0.02) }' || fail "no frame between photographs 1 and 2 was seen"
+awk -v s="$best_score" 'BEGIN { exit !(s > 0.02) }' || shots_fail "no frame between photographs 1 and 2 was seen"
 
 convert "$work/first.bmp" "$out/screen_first_frame.png"
 convert "$best" "$out/screen_mid_fade.png"
 
-# A move of more than 30 pixels ends the saver.
-xdotool mousemove_relative -- 100 100
-for _ in $(seq 100); do kill -0 "$saver" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$saver" 2>/dev/null && fail "the saver did not end after the pointer moved"
-wait "$saver"
-code=$?
+shots_end
 echo "$out/screen_first_frame.png"
 echo "$out/screen_mid_fade.png"
 exit "$code"
