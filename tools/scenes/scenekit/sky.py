@@ -86,7 +86,7 @@ def _lumps(g, p, scale, offset):
     return g.sub(0.55, n.outputs['Distance'])
 
 
-def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, sun):
+def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, sun, underlight):
     """One heap per box, in the box's own coordinates (a unit is the heap's
     radius, z = 0 its base): a half ellipsoid of height `tall` and length
     `long` with a narrower tower of height `tower` rising from it, warped,
@@ -128,7 +128,7 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     heap = g.add(heap, g.mul(_lumps(g, w, g.mul(lump, 4.8), off), 0.22))
     uneven = g.remap(g.noise(g.vec('ADD', g.vec('SCALE', w, scale=0.7), off), 1.0, 1.0, 0.5), 0.3, 0.7, 0.5, 1.4)
     heap = g.mul(heap, uneven)
-    shape = g.add(body, g.mul(heap, g.math('MINIMUM', g.add(0.35, g.mul(hz, 1.2)), 1.2)))
+    shape = g.add(body, g.mul(heap, g.math('MINIMUM', g.add(0.6, g.mul(hz, 1.0)), 1.2)))
     # The base: flat at the condensation level, but ragged, sagging a little
     # and lifting towards the rim.
     ux, uy, uz = g.xyz(u)
@@ -145,7 +145,7 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     # under the base's rim, where light from the ground and sky comes in.
     toward = g.vec('DOT_PRODUCT', g.vec('NORMALIZE', w), tuple(sun))
     glow = g.mul(g.add(0.3, g.mul(g.math('MINIMUM', hz, 1.4), 0.8)), g.add(0.75, g.mul(toward, 0.25)))
-    under = g.mul(g.remap(hz, 0.0, 0.2, 1.0, 0.0), g.remap(rim, 0.2, 1.0, 0.0, 0.25))
+    under = g.mul(g.remap(hz, 0.0, 0.2, 1.0, 0.0), g.remap(rim, 0.2, 1.0, 0.0, underlight))
     clear = g.sub(1.0, haze)
     ms = g.scale(ms_tint, g.mul(g.mul(g.add(glow, under), clear), multiple * 3.0))
     emit = g.vec('ADD', ms, g.scale(_sky_behind(g), haze))
@@ -232,7 +232,7 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch):
     out = []
     for x, y, r, long, angle in placed:
         grown = min(1.0, r / (0.25 * cell)) ** 1.5
-        tall = tops * (0.5 + 1.0 * grown * rng.uniform(0.4, 1.2))
+        tall = tops * (0.7 + 0.9 * grown * rng.uniform(0.4, 1.2))
         base = z0 + base_wobble * (1 + rng.uniform(-1, 1))
         room = (z1 - base) / r
         # Only some grown heaps push up a tower, half as tall again.
@@ -244,13 +244,14 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch):
 def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=0.045, billow=220.0,
            multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=32, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
-           bounces=4):
+           bounces=4, underlight=0.25):
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
     heap in a box of its own so that clear sky costs no ray-marching; `steps`
     ray-march steps across a heap (three quarters as many across a sheet's depth),
-    `bounces` of light scattered inside. Distant heaps fade into the sky
+    `bounces` of light scattered inside, `underlight` the glow under a base's
+    rim from light coming up from below. Distant heaps fade into the sky
     behind them over `visibility`. With `layer`, a broken sheet of cloudlets
     (stratocumulus, altocumulus) in the whole box instead."""
     if layer:
@@ -263,7 +264,7 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     scene.cycles.volume_bounces = bounces
     scene.cycles.max_bounces = max(scene.cycles.max_bounces, bounces + 2)
     eye = scene.camera.location if scene.camera else Vector((0.0, 0.0, 0.0))
-    mat = _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, _sun())
+    mat = _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, _sun(), underlight)
     rng = random.Random(int(seed * 1000) + 17)
     objs = []
     heaps = _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch)
