@@ -97,7 +97,7 @@ trees = [plants.tree_mesh(name, 40 + k, bark, leaves[k % 3], **extra) for k, (na
 scatter.scatter(ground, scatter.variants('trees', trees), 0.012, 23, mask='trees', scale=(0.6, 1.35), tilt=0.06,
                 stretch=0.18)
 
-sky.clouds((-30000, 1500, 1300), (30000, 30000, 3000), seed=2.0, cell=3000.0, coverage=0.3, density=0.06,
+sky.clouds((-30000, 3000, 1300), (30000, 30000, 3000), seed=5.0, cell=3000.0, coverage=0.5, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

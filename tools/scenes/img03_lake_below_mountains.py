@@ -103,7 +103,7 @@ lake.location.z = WATER
 lake.data.materials.append(materials.water('lake', rough=0.01, ripple=0.12, ripple_scale=1.6, clear=True,
                                            absorb=(0.45, 0.75, 0.7), absorb_density=0.8, lit_bed=True))
 
-sky.clouds((-30000, 5000, 2700), (30000, 40000, 4600), seed=5.0, cell=5000.0, coverage=0.2, density=0.06,
+sky.clouds((-30000, 5000, 2700), (30000, 40000, 4600), seed=6.0, cell=5000.0, coverage=0.35, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

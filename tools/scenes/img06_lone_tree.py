@@ -153,7 +153,7 @@ for k, (name, pts, coll, sc) in enumerate(groups):
     bpy.context.scene.collection.objects.link(obj)
     scatter.instance_points(obj, coll, 61 + k, scale=sc, stretch=0.3, tilt=0.05)
 
-sky.clouds((-30000, 3000, 1300), (30000, 30000, 2700), seed=9.0, cell=4500.0, coverage=0.25, density=0.06,
+sky.clouds((-30000, 3000, 1300), (30000, 30000, 2700), seed=9.0, cell=4500.0, coverage=0.45, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

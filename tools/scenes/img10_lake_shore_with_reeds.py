@@ -147,7 +147,7 @@ scatter.scatter(ground, tree_set, 0.03, 103, (0, 0), near=450.0, falloff=1.2, fa
                 scale=(0.6, 1.5), tilt=0.05, grow=0.45)
 scatter.scatter(ground, tree_set, 0.06, 106, mask='shrubs', scale=(0.25, 0.6), tilt=0.1)
 
-sky.clouds((-30000, 2000, 1500), (30000, 30000, 2800), seed=4.0, cell=4000.0, coverage=0.4, density=0.06,
+sky.clouds((-30000, 3500, 1500), (30000, 30000, 2800), seed=6.0, cell=4000.0, coverage=0.5, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()
 shot.render()

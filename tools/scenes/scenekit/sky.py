@@ -86,16 +86,18 @@ def _lumps(g, p, scale, offset):
     return g.sub(0.55, n.outputs['Distance'])
 
 
-def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, sun):
+def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, sun, underlight):
     """One heap per box, in the box's own coordinates (a unit is the heap's
     radius, z = 0 its base): a half ellipsoid of height `tall` and length
-    `long`, warped, with
-    Voronoi billows at three scales heaped on it, larger towards the top so
-    that the base stays flat-ish. Each box carries its own `tall`, `lump`
-    (billows per radius) and `haze` (aerial perspective at its distance).
+    `long` with a narrower tower of height `tower` rising from it, warped,
+    with Voronoi billows at three scales heaped on it, larger towards the top
+    so that the base stays flat-ish, and lumpier in some parts than others.
+    Each box carries its own `tall`, `long`, `tower`, `lump` (billows per
+    radius) and `haze` (aerial perspective at its distance).
     Scattering beyond the path tracer's bounces is stood in for by emission
-    that grows with height and towards the sun; haze is emission of the
-    sky's own colour behind the heap."""
+    that grows with height and towards the sun, and a little under the base's
+    rim, lit from below; haze is emission of the sky's own colour behind the
+    heap."""
     mat = bpy.data.materials.new('cumulus')
     mat.use_nodes = True
     mat.cycles.volume_step_rate = 10.0 / steps
@@ -106,6 +108,7 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     rnd = g.out('ShaderNodeObjectInfo', 'Random')
     off = g.combine(g.mul(rnd, 71.3), g.mul(rnd, 113.1), g.mul(rnd, 37.7))
     tall, long, lump, haze = _attr(g, 'tall'), _attr(g, 'long'), _attr(g, 'lump'), _attr(g, 'haze')
+    tower = _attr(g, 'tower')
     warp = g.node('ShaderNodeTexNoise', {'Vector': g.vec('ADD', u, off), 'Scale': 0.9, 'Detail': 1.0})
     w = g.vec('ADD', u, g.vec('SCALE', g.vec('SUBTRACT', warp.outputs['Color'], (0.5, 0.5, 0.5)), scale=0.8))
     wx, wy, wz = g.xyz(w)
@@ -113,24 +116,38 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     wx = g.math('DIVIDE', wx, long)
     # Widest a little above the base, drawn in towards the base's rim.
     pinch = g.add(1.0, g.mul(g.math('POWER', g.math('MAXIMUM', g.sub(0.12, hz), 0.0), 2.0), 12.0))
-    dome = g.sub(g.sub(1.0, g.mul(g.add(g.mul(wx, wx), g.mul(wy, wy)), pinch)), g.mul(hz, hz))
+    rim = g.add(g.mul(wx, wx), g.mul(wy, wy))
+    dome = g.sub(g.sub(1.0, g.mul(rim, pinch)), g.mul(hz, hz))
+    # The tower stands off the heap's middle, where the Random value puts it.
+    tx, ty = g.sub(g.math('FRACT', g.mul(rnd, 7.1)), 0.5), g.sub(g.math('FRACT', g.mul(rnd, 3.3)), 0.5)
+    tdx, tdy = g.sub(wx, g.mul(tx, 0.7)), g.sub(wy, g.mul(ty, 0.7))
+    th = g.math('DIVIDE', g.math('MAXIMUM', wz, 0.0), g.add(tower, 0.01))
+    spire = g.sub(g.sub(1.0, g.mul(g.add(g.mul(tdx, tdx), g.mul(tdy, tdy)), 3.5)), g.mul(th, th))
+    body = g.math('MAXIMUM', dome, g.math('MINIMUM', spire, g.sub(g.mul(tower, 10.0), 2.0)))
     heap = g.add(g.mul(_lumps(g, w, lump, off), 1.1), g.mul(_lumps(g, w, g.mul(lump, 2.2), off), 0.5))
     heap = g.add(heap, g.mul(_lumps(g, w, g.mul(lump, 4.8), off), 0.22))
-    shape = g.add(dome, g.mul(heap, g.math('MINIMUM', g.add(0.35, g.mul(hz, 1.2)), 1.2)))
-    # The base: flat at the condensation level, but sagging and lifting a little.
+    uneven = g.remap(g.noise(g.vec('ADD', g.vec('SCALE', w, scale=0.7), off), 1.0, 1.0, 0.5), 0.3, 0.7, 0.5, 1.4)
+    heap = g.mul(heap, uneven)
+    shape = g.add(body, g.mul(heap, g.math('MINIMUM', g.add(0.6, g.mul(hz, 1.0)), 1.2)))
+    # The base: flat at the condensation level, but ragged, sagging a little
+    # and lifting towards the rim.
     ux, uy, uz = g.xyz(u)
-    sag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=3.0), off), 1.0, 3.0, 0.55), 0.5), 0.22)
-    floor = g.remap(g.sub(uz, sag), 0.0, 0.05, 0.0, 1.0, smooth=True)
+    sag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=3.0), off), 1.0, 3.0, 0.55), 0.5), 0.24)
+    rag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=11.0), off), 1.0, 2.0, 0.6), 0.5), 0.14)
+    lift = g.mul(g.math('MAXIMUM', g.sub(rim, 0.45), 0.0), 0.25)
+    floor = g.remap(g.sub(g.sub(g.sub(uz, sag), rag), lift), 0.0, 0.06, 0.0, 1.0, smooth=True)
     # Nothing reaches the box's walls, where it would be cut off straight.
-    walls = g.mul(g.remap(g.sub(g.math('ABSOLUTE', ux), long), 0.9, 1.2, 1.0, 0.0),
-                  g.remap(g.math('ABSOLUTE', uy), 1.9, 2.2, 1.0, 0.0))
-    walls = g.mul(walls, g.remap(g.sub(uz, tall), 0.9, 1.2, 1.0, 0.0))
+    walls = g.mul(g.remap(g.sub(g.math('ABSOLUTE', ux), long), 0.7, 1.0, 1.0, 0.0),
+                  g.remap(g.math('ABSOLUTE', uy), 1.6, 1.9, 1.0, 0.0))
+    walls = g.mul(walls, g.remap(g.sub(uz, g.math('MAXIMUM', tall, tower)), 0.7, 1.0, 1.0, 0.0))
     d = g.mul(g.mul(g.remap(shape, 0.0, softness, 0.0, 1.0, smooth=True), floor), walls)
-    # Glow of light scattered many times: strongest high up and sunward.
+    # Glow of light scattered many times: strongest high up and sunward, and
+    # under the base's rim, where light from the ground and sky comes in.
     toward = g.vec('DOT_PRODUCT', g.vec('NORMALIZE', w), tuple(sun))
-    glow = g.mul(g.add(0.3, g.mul(hz, 0.8)), g.add(0.75, g.mul(toward, 0.25)))
+    glow = g.mul(g.add(0.3, g.mul(g.math('MINIMUM', hz, 1.4), 0.8)), g.add(0.75, g.mul(toward, 0.25)))
+    under = g.mul(g.remap(hz, 0.0, 0.2, 1.0, 0.0), g.remap(rim, 0.2, 1.0, 0.0, underlight))
     clear = g.sub(1.0, haze)
-    ms = g.scale(ms_tint, g.mul(g.mul(glow, clear), multiple * 3.0))
+    ms = g.scale(ms_tint, g.mul(g.mul(g.add(glow, under), clear), multiple * 3.0))
     emit = g.vec('ADD', ms, g.scale(_sky_behind(g), haze))
     vol = g.node('ShaderNodeVolumePrincipled', {'Color': g.scale(tint, clear), 'Density': g.mul(d, density),
                                                 'Anisotropy': anisotropy, 'Emission Strength': g.mul(d, density),
@@ -139,13 +156,44 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     return mat
 
 
-def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops):
+def _box_half(r, long, stretch):
+    """Half the length and width of a heap's box on the ground, in metres."""
+    return (1.0 + long) * r * stretch[0], 1.9 * r * stretch[1]
+
+
+def _matter_reach(r, long, stretch):
+    """How far from its centre a heap's cloud reaches, near enough."""
+    return (long + 0.5) * r * max(stretch)
+
+
+def _reaches_into(heap, other, stretch):
+    """Whether the cloud of `heap` reaches into the box of `other`."""
+    x, y, r, long, _ = heap
+    ox, oy, o_r, o_long, o_angle = other
+    c, s = math.cos(o_angle), math.sin(o_angle)
+    dx, dy = x - ox, y - oy
+    along, across = abs(dx * c + dy * s), abs(-dx * s + dy * c)
+    half_l, half_w = _box_half(o_r, o_long, stretch)
+    gap = math.hypot(max(along - half_l, 0.0), max(across - half_w, 0.0))
+    return gap < _matter_reach(r, long, stretch)
+
+
+def _crowds(heap, placed, stretch):
+    """Cycles marches overlapping boxes with the smallest step of them, so a
+    heap's brightness would change where another heap's box cuts into it:
+    no heap may reach into another's box."""
+    return any(_reaches_into(heap, o, stretch) or _reaches_into(o, heap, stretch) for o in placed)
+
+
+def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch):
     """Heaps on a jittered grid of the box's floor: (x, y, base, radius,
-    tall, long), lengths in radii.
-    Most are small, a few large; small ones crowd round the large."""
+    tall, long, tower, angle), lengths in radii. Most are small, a few large,
+    larger first; small ones crowd round the large, and heaps too close to
+    others shrink into the gaps or give way. Small heaps stay flat (humilis),
+    large ones tower; all are smaller further away."""
     (x0, y0, z0), (x1, y1, z1) = lo, hi
     keep = min(max(0.45 + 1.6 * coverage, 0.05), 0.95)
-    heaps = []
+    seeds = []
     nx, ny = max(1, int((x1 - x0) / cell)), max(1, int((y1 - y0) / cell))
     for i in range(nx):
         for j in range(ny):
@@ -156,29 +204,54 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops):
                        (fade * (x1 - x0) + 1e-6), 1.0)
             if rng.random() > keep * edge:
                 continue
-            r = cell * (0.07 + 0.33 * rng.random() ** 2)
-            heaps.append((x, y, r))
-            for _ in range(rng.randint(1, 4) if r > 0.1 * cell else 0):
-                a, dist = rng.uniform(0, 2 * math.pi), r * rng.uniform(1.3, 2.6)
-                heaps.append((x + math.cos(a) * dist, y + math.sin(a) * dist, cell * rng.uniform(0.025, 0.07)))
+            shrink = 1.0 - 0.35 * (y - y0) / (y1 - y0)
+            seeds.append((cell * (0.05 + 0.35 * rng.random() ** 2.5) * shrink, x, y, rng.random()))
+            # Small flat heaps in the gaps, wherever the large leave room.
+            for _ in range(2):
+                seeds.append((cell * rng.uniform(0.025, 0.07) * shrink, x + rng.uniform(-0.5, 0.5) * cell,
+                              y + rng.uniform(-0.5, 0.5) * cell, 0.0))
+    placed = []
+
+    def place(x, y, r):
+        for _ in range(3):
+            heap = (x, y, r, rng.uniform(1.0, 1.6), rng.uniform(0, math.pi))
+            if not _crowds(heap, placed, stretch):
+                placed.append(heap)
+                return heap
+            r *= 0.6
+        return None
+    for r, x, y, luck in sorted(seeds, reverse=True):
+        big = place(x, y, r)
+        if big is None or r < 0.1 * cell:
+            continue
+        for _ in range(1 + int(luck * 5)):
+            small = cell * rng.uniform(0.02, 0.06)
+            a = rng.uniform(0, 2 * math.pi)
+            dist = (_matter_reach(r, big[3], stretch) + 2.4 * small * max(stretch)) * rng.uniform(1.0, 1.4)
+            place(x + math.cos(a) * dist, y + math.sin(a) * dist, small)
     out = []
-    for x, y, r in heaps:
-        tall = tops * (0.4 + 0.6 * min(1.0, r / (0.2 * cell)) * rng.uniform(0.6, 1.3))
+    for x, y, r, long, angle in placed:
+        grown = min(1.0, r / (0.25 * cell)) ** 1.5
+        tall = tops * (0.7 + 0.9 * grown * rng.uniform(0.4, 1.2))
         base = z0 + base_wobble * (1 + rng.uniform(-1, 1))
-        out.append((x, y, base, r, min(tall, (z1 - base) / r), rng.uniform(1.0, 1.5)))
+        room = (z1 - base) / r
+        # Only some grown heaps push up a tower, half as tall again.
+        tower = tall * rng.uniform(1.2, 1.6) if grown > 0.3 and rng.random() < 0.5 else 0.0
+        out.append((x, y, base, r, min(tall, room), long, min(tower, room), angle))
     return out
 
 
 def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=0.045, billow=220.0,
-           multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=16, tops=1.0,
+           multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=32, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
-           bounces=4):
+           bounces=4, underlight=0.25):
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
     heap in a box of its own so that clear sky costs no ray-marching; `steps`
     ray-march steps across a heap (three quarters as many across a sheet's depth),
-    `bounces` of light scattered inside. Distant heaps fade into the sky
+    `bounces` of light scattered inside, `underlight` the glow under a base's
+    rim from light coming up from below. Distant heaps fade into the sky
     behind them over `visibility`. With `layer`, a broken sheet of cloudlets
     (stratocumulus, altocumulus) in the whole box instead."""
     if layer:
@@ -191,17 +264,18 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     scene.cycles.volume_bounces = bounces
     scene.cycles.max_bounces = max(scene.cycles.max_bounces, bounces + 2)
     eye = scene.camera.location if scene.camera else Vector((0.0, 0.0, 0.0))
-    mat = _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, _sun())
+    mat = _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, _sun(), underlight)
     rng = random.Random(int(seed * 1000) + 17)
     objs = []
-    for x, y, base, r, tall, long in _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops):
+    heaps = _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch)
+    for x, y, base, r, tall, long, tower, angle in heaps:
         # The box just holds the heap, in units of its radius: less to march through.
-        obj = _box('cloud', (-1.2 - long, -2.2, -0.15), (1.2 + long, 2.2, tall + 1.2))
+        obj = _box('cloud', (-1.0 - long, -1.9, -0.2), (1.0 + long, 1.9, max(tall, tower) + 1.0))
         obj.data.materials.append(mat)
         obj.location = (x, y, base)
-        obj.rotation_euler.z = rng.uniform(0, math.pi)
+        obj.rotation_euler.z = angle
         obj.scale = (r * stretch[0], r * stretch[1], r)
-        obj['tall'], obj['long'] = tall, long
+        obj['tall'], obj['long'], obj['tower'] = tall, long, tower
         obj['lump'] = min(max(r / billow * 0.7, 1.6), 3.5)
         far = (Vector((x, y, base + r * tall * 0.5)) - eye).length
         obj['haze'] = 1.0 - math.exp(-far / visibility)
