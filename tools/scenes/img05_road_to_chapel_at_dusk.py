@@ -51,9 +51,16 @@ def _ruts(x, y):
     return min(1.0, r) * depth
 
 
+def _berms(x, y):
+    """The low ridges of mud that the wheels have pushed up beside each rut."""
+    off = x - road_x(y)
+    return sum(math.exp(-((abs(off - side * 0.78) - 0.3) / 0.09) ** 2) for side in (-1, 1)) * (
+        0.025 + 0.015 * terrain.fbm(x, y, 3.0, 2, 10.0))
+
+
 def _road_cut(x, y):
     w = _road_weight(x, y)
-    return w * (-0.07 - _ruts(x, y) + 0.015 * terrain.fbm(x, y, 0.35, 3, 2.0))
+    return w * (-0.07 - _ruts(x, y) + _berms(x, y) + 0.015 * terrain.fbm(x, y, 0.35, 3, 2.0))
 
 
 def verge(x, y, z):

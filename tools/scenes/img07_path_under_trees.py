@@ -51,8 +51,8 @@ def fields():
     p = materials.world_pos(g)
     x, y, _ = g.xyz(p)
     which, vigour, heading = g.xyz(field_cells(g, p, 'Color'))
-    crop = g.ramp(which, [(0.0, (0.025, 0.05, 0.012)), (0.2, (0.04, 0.065, 0.016)), (0.38, (0.065, 0.075, 0.024)),
-                          (0.55, (0.13, 0.11, 0.055)), (0.66, (0.06, 0.043, 0.03)), (0.76, (0.032, 0.058, 0.014)),
+    crop = g.ramp(which, [(0.0, (0.04, 0.058, 0.02)), (0.2, (0.05, 0.065, 0.022)), (0.38, (0.075, 0.078, 0.03)),
+                          (0.55, (0.13, 0.11, 0.055)), (0.66, (0.06, 0.043, 0.03)), (0.76, (0.045, 0.062, 0.02)),
                           (0.88, (0.15, 0.125, 0.07))])
     crop.node.color_ramp.interpolation = 'CONSTANT'
     # Swaths and drill rows run one way in each field.
@@ -64,10 +64,12 @@ def fields():
     col = g.scale(col, g.remap(patches, 0.3, 0.7, 0.6, 1.3))
     tussocks = g.noise(p, 0.7, 3.0, 0.7)
     col = g.scale(col, g.remap(tussocks, 0.35, 0.65, 0.75, 1.15))
+    turf = g.add(g.noise(p, 5.0, 2.0, 0.6), g.mul(g.sub(g.noise(p, 22.0, 2.0, 0.6), 0.5), 0.8))
+    col = g.mix(g.remap(turf, 0.25, 0.75), g.scale(col, 0.7), g.hsv(col, 0.47, 0.8, 1.25))
     edge = field_cells(g, p, 'edge')
     col = g.mix(g.remap(edge, HEDGE * 3.0, HEDGE * 1.2), col, (0.03, 0.05, 0.015))
     col = g.mix(g.remap(edge, HEDGE * 1.1, HEDGE * 0.7), col, (0.02, 0.03, 0.012))
-    h = g.add(g.mul(tussocks, 0.5), g.mul(rows, 0.15))
+    h = g.add(g.add(g.mul(tussocks, 0.5), g.mul(rows, 0.15)), g.mul(turf, 0.3))
     # Matt: seen against the light, turf shows no sheen of a smooth surface.
     shader = g.node('ShaderNodeBsdfDiffuse', {'Color': col, 'Roughness': 1.0})
     g.put(shader.inputs['Normal'], g.bump(h, 0.3, 0.1))
@@ -89,7 +91,7 @@ def copses(x, y, z):
 
 def farmland(x, y, z):
     """The hill's fields, beyond the wood."""
-    return terrain.smoothstep(85.0, 100.0, y) * (1.0 - terrain.smoothstep(900.0, 1100.0, y))
+    return terrain.smoothstep(95.0, 110.0, y) * (1.0 - terrain.smoothstep(900.0, 1100.0, y))
 
 
 def track(x, y, z):
@@ -106,13 +108,13 @@ hillside = fields()
 ground.data.materials.append(floor)
 ground.data.materials.append(hillside)
 for poly in ground.data.polygons:
-    if poly.center.y > 50.0:
+    if poly.center.y > 42.0:
         poly.material_index = 1
 materials.air((0.55, 0.66, 0.85), 0.0, 25000.0)
 
 # A mixed wood: oaks with furrowed bark, grey beeches, birches, aspens; each
 # species its own bark, small leaves cut to shape, each leaf its own shade.
-oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=1.2, moss=0.5, lichen=0.12)
+oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=1.2, moss=0.5, kind='ridged', lichen=0.12)
 beech = materials.bark('beech', (0.3, 0.3, 0.27), scale=1.0, moss=0.35, kind='smooth', lichen=0.5)
 birch = materials.bark('birch', (0.6, 0.58, 0.53), scale=0.8, moss=0.2, kind='birch', lichen=0.2)
 aspen = materials.bark('aspen', (0.3, 0.31, 0.26), scale=0.8, moss=0.3, kind='smooth')
@@ -154,9 +156,9 @@ def in_hedge(width, gaps):
     return keep
 
 
-scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.9, 77, (0, 0), near=2000.0, far=1000.0, start=95.0,
-                mask='farmland', scale=(0.6, 1.5), stretch=0.4, tilt=0.15, keep=in_hedge(HEDGE, 0.33))
-scatter.scatter(ground, wood, 0.006, 78, (0, 0), near=2000.0, far=1000.0, mask='farmland', scale=(0.7, 1.1),
+scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.9, 77, (0, 0), near=2000.0, far=1000.0,
+                mask='farmland', scale=(0.5, 1.8), stretch=0.5, tilt=0.3, keep=in_hedge(HEDGE, 0.33))
+scatter.scatter(ground, wood, 0.004, 78, (0, 0), near=2000.0, far=1000.0, mask='farmland', scale=(0.7, 1.1),
                 tilt=0.05, keep=in_hedge(1.0, 0.45))
 
 grass_mat = materials.foliage('grass', (0.09, 0.14, 0.035), 0.08, 0.4, dry=0.5, dry_color=(0.3, 0.25, 0.1))
