@@ -145,8 +145,8 @@ materials.air((0.55, 0.66, 0.85), 1.2, 25000.0)
 hedge_leaf = materials.foliage('hedge_leaf', (0.04, 0.08, 0.02), 0.12, 0.3)
 hedge_leaf.cycles.sample_as_light = False
 materials.air((0.55, 0.66, 0.85), 0.0, 25000.0)
-shrubs = [plants.tree_mesh('small_maple', 90 + k, oak, hedge_leaf, scale=2.6, ratio=0.03, baseSize=0.05,
-                           leaves=200, leafScale=0.3) for k in range(3)]
+shrubs = [plants.tree_mesh('small_maple', 90 + k, oak, hedge_leaf, scale=3.0, ratio=0.025, baseSize=0.08,
+                           leaves=90, leafScale=0.3) for k in range(3)]
 
 
 def in_hedge(width, gaps):
