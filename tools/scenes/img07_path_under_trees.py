@@ -79,8 +79,11 @@ def fields():
 
 
 def woods(x, y, z):
+    """Trees off the path, thinning out at the wood's edge; small glades
+    where one has fallen let the sun through onto the floor."""
     off = abs(x - path_x(y))
-    return terrain.smoothstep(2.8, 4.5, off) * (1.0 - terrain.smoothstep(40.0, 55.0, y))
+    glade = terrain.smoothstep(0.4, 0.5, terrain.fbm(x, y, 9.0, 3, 21.0))
+    return terrain.smoothstep(2.8, 4.5, off) * (1.0 - terrain.smoothstep(40.0, 55.0, y)) * (1.0 - glade)
 
 
 def copses(x, y, z):
