@@ -82,7 +82,7 @@ def woods(x, y, z):
     """Trees off the path, thinning out at the wood's edge; small glades
     where one has fallen let the sun through onto the floor."""
     off = abs(x - path_x(y))
-    glade = terrain.smoothstep(0.4, 0.5, terrain.fbm(x, y, 9.0, 3, 21.0))
+    glade = terrain.smoothstep(0.5, 0.6, terrain.fbm(x, y, 9.0, 3, 12.0))
     return terrain.smoothstep(2.8, 4.5, off) * (1.0 - terrain.smoothstep(40.0, 55.0, y)) * (1.0 - glade)
 
 
@@ -153,12 +153,15 @@ shrubs = [plants.tree_mesh('small_maple', 90 + k, oak, hedge_leaf, scale=3.0, ra
 
 
 def in_hedge(width, gaps):
+    """A scatter's keep-field: within `width` of a field's edge, except in
+    gaps (a higher `gaps` leaves more of the hedge out)."""
     def keep(g, at, r):
         gap = g.remap(g.noise(at, 1.0 / 25.0, 2.0, 0.5), gaps, gaps + 0.05)
         return g.mul(g.math('LESS_THAN', field_cells(g, at, 'edge'), width), gap)
     return keep
 
 
+# near beyond the hill: as many per square metre far off as near.
 scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.9, 77, (0, 0), near=2000.0, far=1000.0,
                 mask='farmland', scale=(0.5, 1.8), stretch=0.5, tilt=0.3, keep=in_hedge(HEDGE, 0.33))
 scatter.scatter(ground, wood, 0.004, 78, (0, 0), near=2000.0, far=1000.0, mask='farmland', scale=(0.7, 1.1),
