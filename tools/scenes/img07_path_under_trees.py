@@ -163,7 +163,7 @@ def in_hedge(width, gaps):
 
 # near beyond the hill: as many per square metre far off as near.
 scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.9, 77, (0, 0), near=2000.0, far=1000.0,
-                mask='farmland', scale=(0.5, 1.8), stretch=0.5, tilt=0.3, keep=in_hedge(HEDGE, 0.33))
+                mask='farmland', scale=(0.8, 1.3), stretch=0.3, tilt=0.2, keep=in_hedge(HEDGE, 0.33))
 scatter.scatter(ground, wood, 0.004, 78, (0, 0), near=2000.0, far=1000.0, mask='farmland', scale=(0.7, 1.1),
                 tilt=0.05, keep=in_hedge(1.0, 0.45))
 
