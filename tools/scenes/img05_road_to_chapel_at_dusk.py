@@ -44,16 +44,23 @@ def _road_weight(x, y):
 def _ruts(x, y):
     """Two wheel ruts, deeper and wider here than there, and the hump between."""
     off = x - road_x(y)
-    depth = 0.06 + 0.05 * terrain.fbm(x, y, 6.0, 2, 7.0)
+    depth = 0.1 + 0.06 * terrain.fbm(x, y, 6.0, 2, 7.0)
     width = 0.2 + 0.06 * terrain.fbm(x, y, 4.0, 2, 8.0)
     wander = 0.08 * terrain.fbm(x, y, 5.0, 2, 9.0)
     r = sum(math.exp(-((off - side * 0.78 + wander) / width) ** 2) for side in (-1, 1))
     return min(1.0, r) * depth
 
 
+def _berms(x, y):
+    """The low ridges of mud that the wheels have pushed up beside each rut."""
+    off = x - road_x(y)
+    return sum(math.exp(-((abs(off - side * 0.78) - 0.3) / 0.09) ** 2) for side in (-1, 1)) * (
+        0.025 + 0.015 * terrain.fbm(x, y, 3.0, 2, 10.0))
+
+
 def _road_cut(x, y):
     w = _road_weight(x, y)
-    return w * (-0.07 - _ruts(x, y) + 0.015 * terrain.fbm(x, y, 0.35, 3, 2.0))
+    return w * (-0.07 - _ruts(x, y) + _berms(x, y) + 0.015 * terrain.fbm(x, y, 0.35, 3, 2.0))
 
 
 def verge(x, y, z):
@@ -63,7 +70,7 @@ def verge(x, y, z):
 
 
 def rut(x, y, z):
-    return _road_weight(x, y) * min(1.0, _ruts(x, y) / 0.05)
+    return _road_weight(x, y) * min(1.0, _ruts(x, y) / 0.08)
 
 
 CHAPEL.z = land(CHAPEL.x, CHAPEL.y + 2.0)
@@ -87,13 +94,16 @@ big = g.noise(p, 0.25, 4.0, 0.6)
 earth = g.mix(g.remap(mottle, 0.3, 0.75), (0.09, 0.075, 0.06), (0.17, 0.145, 0.11))
 gravel = g.mix(g.remap(stones, 0.12, 0.4), g.hsv(stone_col, 0.5, 0.12, 0.5), earth)
 gravel = g.mix(g.remap(grit, 0.3, 0.7), g.scale(gravel, 0.8), g.scale(gravel, 1.15))
-gravel = g.mix(g.mul(in_rut, g.remap(mottle, 0.2, 0.6)), gravel, g.scale(gravel, 0.55))
+gravel = g.mix(g.mul(in_rut, g.remap(mottle, 0.2, 0.6)), gravel, g.scale(gravel, 0.45))
 grass = g.mix(g.remap(big, 0.3, 0.7), (0.05, 0.06, 0.025), (0.11, 0.1, 0.05))
 grass = g.mix(g.remap(g.noise(p, 3.0, 3.0, 0.6), 0.55, 0.7), grass, (0.13, 0.1, 0.07))
 col = g.mix(on_road, grass, gravel)
 h = g.add(g.mul(g.remap(stones, 0.0, 0.35, 1.0, 0.0), on_road), g.mul(grit, 0.3))
-rough = g.sub(0.9, g.mul(g.mul(in_rut, g.remap(mottle, 0.45, 0.6)), 0.45))
-shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': rough, 'Specular': 0.35})
+# The ruts hold the wet: dark, smooth mud in their bottoms, glinting with the sky.
+wet = g.mul(g.mul(in_rut, in_rut), g.remap(g.noise(p, 0.45, 3.0, 0.6), 0.5, 0.6))
+rough = g.sub(0.9, g.mul(wet, 0.6))
+shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': rough,
+                                             'Specular': g.add(0.35, g.mul(wet, 0.3))})
 g.put(shader.inputs['Normal'], g.bump(h, 0.7, 0.015))
 g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], materials.aerial(g, shader.outputs[0]))
 ground.data.materials.append(mat)
@@ -265,6 +275,11 @@ parts.append(box('floor', (-W / 2, -T, -0.3), (W / 2, L, 0.02), sill_stone))
 # The inside faces, lit by the lamp, are a warmer, plainer wash.
 parts.append(box('lining', (-W / 2 + T + 0.01, 0.01, 0.02), (-W / 2 + T + 0.02, L - T - 0.01, H), inner))
 parts.append(box('lining', (-W / 2 + T, L - T - 0.02, 0.02), (W / 2 - T, L - T - 0.01, H), inner))
+kept_true = []  # pews, cross, yoke and bell: made, not laid, so they stay true
+for y0 in (1.5, 2.6, 3.7, 4.8):   # pews down the left of the nave: seat, back, end board
+    kept_true += [box('pew', (-W / 2 + T + 0.05, y0, 0.42), (-0.35, y0 + 0.4, 0.47), wood),
+              box('pew', (-W / 2 + T + 0.05, y0 + 0.36, 0.47), (-0.35, y0 + 0.41, 0.95), wood),
+              box('pew', (-0.4, y0 - 0.02, 0.02), (-0.35, y0 + 0.43, 0.9), wood)]
 parts.append(box('altar', (-0.8, L - T - 0.8, 0.02), (0.8, L - T - 0.02, 1.0), inner))
 # Gables and roof.
 rise = 1.9
@@ -287,11 +302,11 @@ parts.append(box('pier', (0.3, -T - 0.02, top - 0.6), (0.7, 0.1, top + 1.3), lim
 parts.append(box('cap', (-0.82, -T - 0.1, top + 1.3), (0.82, 0.18, top + 1.48), lime))
 parts.append(box('cap', (-0.35, -T - 0.06, top + 1.48), (0.35, 0.14, top + 1.6), lime))
 iron = materials.simple('iron', (0.05, 0.045, 0.04), 0.6)
-parts.append(box('cross', (-0.025, -T / 2 - 0.01, top + 1.6), (0.025, -T / 2 + 0.03, top + 2.25), iron))
-parts.append(box('cross', (-0.18, -T / 2 - 0.01, top + 1.98), (0.18, -T / 2 + 0.03, top + 2.03), iron))
+kept_true.append(box('cross', (-0.025, -T / 2 - 0.01, top + 1.6), (0.025, -T / 2 + 0.03, top + 2.25), iron))
+kept_true.append(box('cross', (-0.18, -T / 2 - 0.01, top + 1.98), (0.18, -T / 2 + 0.03, top + 2.03), iron))
 bronze = materials.simple('bronze', (0.2, 0.13, 0.07), 0.45, spec=0.7)
-parts.append(box('yoke', (-0.3, -T / 2 - 0.05, top + 1.08), (0.3, -T / 2 + 0.05, top + 1.16), wood))
-parts.append(bell(bronze, (0.0, -T / 2, top + 1.08)))
+kept_true.append(box('yoke', (-0.3, -T / 2 - 0.05, top + 1.08), (0.3, -T / 2 + 0.05, top + 1.16), wood))
+kept_true.append(bell(bronze, (0.0, -T / 2, top + 1.08)))
 walls = plants.join(parts)
 bevel = walls.modifiers.new('worn', 'BEVEL')
 bevel.width = 0.025
@@ -304,23 +319,56 @@ bulge = walls.modifiers.new('uneven', 'DISPLACE')
 bulge.texture = bpy.data.textures.new('uneven', 'CLOUDS')
 bulge.texture.noise_scale = 0.6
 bulge.strength = 0.05
+# Rubble walls settle out of true: edges, corners, eaves and ridge wander a
+# few centimetres every way, walls and roof alike (one field in the chapel's
+# space) so that nothing cracks open.
+settling = bpy.data.textures.new('out_of_true', 'CLOUDS')
+settling.cloud_type = 'COLOR'
+settling.noise_scale = 1.1
+settling.noise_depth = 2
+
+
+def out_of_true(obj):
+    wander = obj.modifiers.new('out_of_true', 'DISPLACE')
+    wander.texture = settling
+    wander.direction = 'RGB_TO_XYZ'
+    wander.strength = 0.14
+    wander.mid_level = 0.5
+
+
+out_of_true(walls)
+plants.join(kept_true).parent = walls
 for s in (-1, 1):
     roof = roof_side(s, W, L, H, rise, tiles)
     roof.parent = walls
+    out_of_true(roof)
 walls.location = CHAPEL - Vector((0, 0, 0.12))
 walls.rotation_euler = (0, 0, TURN)
 turn = Matrix.Rotation(TURN, 3, 'Z')
 
-# Inside: one warm lamp high on the back wall; its light goes out through the
-# open door onto the step and the road.
+# Inside: an oil lamp hung from the ceiling over the pews, its glass glowing;
+# seen through the door it lights the left wall, brightest round it and
+# falling off along the nave, and the pews stand dark against it.
+lamp_at = Vector((-1.35, 3.4, 2.0))
 lamp = bpy.data.lights.new('inside', 'POINT')
-lamp.energy = 4000.0
+lamp.energy = 25.0
 lamp.color = (1.0, 0.55, 0.25)
-lamp.shadow_soft_size = 0.15
-lamp.cycles.max_bounces = 0  # its light bounced off the ground would only come as fireflies
+lamp.shadow_soft_size = 0.06
+lamp.cycles.max_bounces = 2  # weak enough now for its bounced light to fill the nave cleanly
 lo = bpy.data.objects.new('inside', lamp)
-lo.location = CHAPEL + turn @ Vector((0.3, 1.6, 1.7))
+lo.location = CHAPEL + turn @ lamp_at
 bpy.context.scene.collection.objects.link(lo)
+flame = materials.simple('lamp_glass', (1.0, 0.7, 0.4), 0.2, emission=((1.0, 0.6, 0.3), 30.0))
+bpy.ops.mesh.primitive_uv_sphere_add(segments=12, ring_count=8, radius=0.07)
+globe = bpy.context.active_object
+globe.data.materials.append(flame)
+# The point light inside does the lighting; the glass is only seen.
+for ray in ('visible_shadow', 'visible_diffuse', 'visible_glossy', 'visible_transmission'):
+    setattr(globe, ray, False)
+chain = box('chain', (-0.006, -0.006, 0.07), (0.006, 0.006, H - lamp_at.z), iron)
+for o in (globe, chain):
+    o.parent = walls
+    o.location += lamp_at
 
 # A dark tree beside the chapel, against the glow.
 bark = materials.bark('bark', (0.12, 0.1, 0.08), scale=1.0, moss=0.2)

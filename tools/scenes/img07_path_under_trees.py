@@ -8,6 +8,7 @@ import bpy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
+from scenekit.nodes import Graph  # noqa: E402
 
 shot = render.Shot(1200, 900, exposure=-1.55, samples=64)
 shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=2.0, equiv_mm=35.0, shift_y=0.06, focus=12.0, fstop=2.8)
@@ -22,19 +23,78 @@ def path_x(y):
 
 def land(x, y):
     hill = 95.0 * terrain.smoothstep(70.0, 380.0, y) * (0.7 + 0.3 * terrain.fbm(x, y, 300.0, 4, 2.0))
+    # Folds and shallow combes on the hill's face, for the sun to model.
+    hill += 9.0 * terrain.fbm(x, y, 90.0, 3, 4.0) * terrain.smoothstep(80.0, 160.0, y)
     rut = -0.08 * math.exp(-((x - path_x(y)) / 1.1) ** 2)
     return hill + rut + terrain.fbm(x, y, 6.0, 4, 3.0) * 0.25
 
 
+FIELD = 42.0   # metres across a field on the hill
+HEDGE = 1.5    # half the width of a hedge, metres
+
+
+def field_cells(g, p, output):
+    """The hill's fields as Voronoi cells in x, y: the same cells in shaders
+    and in geometry nodes, so that the hedges stand on the fields' edges."""
+    flat = g.vec('MULTIPLY', p, (1.0, 1.0, 0.0))
+    if output == 'edge':
+        return g.mul(g.voronoi(flat, 1.0 / FIELD, feature='DISTANCE_TO_EDGE'), FIELD)
+    return g.voronoi(flat, 1.0 / FIELD, output='Color')
+
+
+def fields():
+    """Pasture, hay meadows, mown hay in swaths, stubble and ploughland, a
+    crop to each field, a strip of rank grass under the hedges."""
+    mat = bpy.data.materials.new('fields')
+    mat.use_nodes = True
+    g = Graph(mat.node_tree)
+    p = materials.world_pos(g)
+    x, y, _ = g.xyz(p)
+    which, vigour, heading = g.xyz(field_cells(g, p, 'Color'))
+    crop = g.ramp(which, [(0.0, (0.04, 0.058, 0.02)), (0.2, (0.05, 0.065, 0.022)), (0.38, (0.075, 0.078, 0.03)),
+                          (0.55, (0.13, 0.11, 0.055)), (0.66, (0.06, 0.043, 0.03)), (0.76, (0.045, 0.062, 0.02)),
+                          (0.88, (0.15, 0.125, 0.07))])
+    crop.node.color_ramp.interpolation = 'CONSTANT'
+    # Swaths and drill rows run one way in each field.
+    angle = g.mul(heading, 3.1416)
+    along = g.add(g.mul(x, g.math('COSINE', angle)), g.mul(y, g.math('SINE', angle)))
+    rows = g.math('SINE', g.mul(along, 2 * 3.1416 / 6.0))
+    col = g.scale(crop, g.add(1.0, g.mul(rows, g.mul(vigour, 0.14))))
+    patches = g.noise(p, 1.0 / 14.0, 4.0, 0.6)
+    col = g.scale(col, g.remap(patches, 0.3, 0.7, 0.6, 1.3))
+    tussocks = g.noise(p, 0.7, 3.0, 0.7)
+    col = g.scale(col, g.remap(tussocks, 0.35, 0.65, 0.75, 1.15))
+    turf = g.add(g.noise(p, 5.0, 2.0, 0.6), g.mul(g.sub(g.noise(p, 22.0, 2.0, 0.6), 0.5), 0.8))
+    col = g.mix(g.remap(turf, 0.25, 0.75), g.scale(col, 0.7), g.hsv(col, 0.47, 0.8, 1.25))
+    edge = field_cells(g, p, 'edge')
+    col = g.mix(g.remap(edge, HEDGE * 3.0, HEDGE * 1.2), col, (0.03, 0.05, 0.015))
+    col = g.mix(g.remap(edge, HEDGE * 1.1, HEDGE * 0.7), col, (0.02, 0.03, 0.012))
+    h = g.add(g.add(g.mul(tussocks, 0.5), g.mul(rows, 0.15)), g.mul(turf, 0.3))
+    # Matt: seen against the light, turf shows no sheen of a smooth surface.
+    shader = g.node('ShaderNodeBsdfDiffuse', {'Color': col, 'Roughness': 1.0})
+    g.put(shader.inputs['Normal'], g.bump(h, 0.3, 0.1))
+    g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], materials.aerial(g, shader.outputs[0]))
+    mat.cycles.sample_as_light = False
+    return mat
+
+
 def woods(x, y, z):
+    """Trees off the path, thinning out at the wood's edge; small glades
+    where one has fallen let the sun through onto the floor."""
     off = abs(x - path_x(y))
-    return terrain.smoothstep(2.8, 4.5, off) * (1.0 - terrain.smoothstep(40.0, 55.0, y))
+    glade = terrain.smoothstep(0.5, 0.6, terrain.fbm(x, y, 9.0, 3, 12.0))
+    return terrain.smoothstep(2.8, 4.5, off) * (1.0 - terrain.smoothstep(40.0, 55.0, y)) * (1.0 - glade)
 
 
 def copses(x, y, z):
     """Copses and hedgerow trees on the hill beyond the wood."""
-    copse = terrain.smoothstep(0.0, 0.15, terrain.fbm(x, y, 60.0, 3, 9.0)) * terrain.smoothstep(85.0, 110.0, y)
+    copse = terrain.smoothstep(0.25, 0.4, terrain.fbm(x, y, 60.0, 3, 9.0)) * terrain.smoothstep(130.0, 160.0, y)
     return copse * (1.0 - terrain.smoothstep(700.0, 900.0, y))
+
+
+def farmland(x, y, z):
+    """The hill's fields, beyond the wood."""
+    return terrain.smoothstep(95.0, 110.0, y) * (1.0 - terrain.smoothstep(900.0, 1100.0, y))
 
 
 def track(x, y, z):
@@ -42,22 +102,22 @@ def track(x, y, z):
 
 
 ground = terrain.fan('floor', (0, 0), 0.0, shot.half_fov + 30, 0.4, 9000.0, 300, 380, land,
-                     attributes=[('woods', woods), ('copses', copses), ('track', track), ('grass', lambda x, y, z: 1.0 - track(x, y, z))])
+                     attributes=[('woods', woods), ('copses', copses), ('farmland', farmland), ('track', track),
+                                 ('grass', lambda x, y, z: 1.0 - track(x, y, z))])
 floor = materials.meadow('floor', lush=(0.07, 0.1, 0.03), dry=(0.16, 0.12, 0.06), soil=(0.12, 0.09, 0.06),
                          patch=5.0, dryness=0.7, soil_amount=0.7, bare='track',
                          earth=(0.13, 0.095, 0.065))
-hillside = materials.meadow('hillside', lush=(0.06, 0.11, 0.025), dry=(0.17, 0.15, 0.06), patch=25.0, dryness=0.5,
-                            flowers=(0.5, 0.45, 0.15))
+hillside = fields()
 ground.data.materials.append(floor)
 ground.data.materials.append(hillside)
 for poly in ground.data.polygons:
-    if poly.center.y > 70.0:
+    if poly.center.y > 42.0:
         poly.material_index = 1
 materials.air((0.55, 0.66, 0.85), 0.0, 25000.0)
 
 # A mixed wood: oaks with furrowed bark, grey beeches, birches, aspens; each
 # species its own bark, small leaves cut to shape, each leaf its own shade.
-oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=1.2, moss=0.5, lichen=0.12)
+oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=1.2, moss=0.5, kind='ridged', lichen=0.12)
 beech = materials.bark('beech', (0.3, 0.3, 0.27), scale=1.0, moss=0.35, kind='smooth', lichen=0.5)
 birch = materials.bark('birch', (0.6, 0.58, 0.53), scale=0.8, moss=0.2, kind='birch', lichen=0.2)
 aspen = materials.bark('aspen', (0.3, 0.31, 0.26), scale=0.8, moss=0.3, kind='smooth')
@@ -83,6 +143,29 @@ near_oak.scale = (1.3, 1.3, 1.25)
 scatter.scatter(ground, wood, 0.024, 71, mask='woods', scale=(0.75, 1.5), tilt=0.08, stretch=0.15)
 # Copses on the hill: the same trees, sparser.
 scatter.scatter(ground, wood, 0.008, 76, mask='copses', scale=(0.8, 1.3), tilt=0.05)
+# Hedges round the fields, gappy, and standard trees left growing in them.
+materials.air((0.55, 0.66, 0.85), 1.2, 25000.0)
+hedge_leaf = materials.foliage('hedge_leaf', (0.04, 0.08, 0.02), 0.12, 0.3)
+hedge_leaf.cycles.sample_as_light = False
+materials.air((0.55, 0.66, 0.85), 0.0, 25000.0)
+shrubs = [plants.tree_mesh('small_maple', 90 + k, oak, hedge_leaf, scale=3.0, ratio=0.025, baseSize=0.08,
+                           leaves=90, leafScale=0.3) for k in range(3)]
+
+
+def in_hedge(width, gaps):
+    """A scatter's keep-field: within `width` of a field's edge, except in
+    gaps (a higher `gaps` leaves more of the hedge out)."""
+    def keep(g, at, r):
+        gap = g.remap(g.noise(at, 1.0 / 25.0, 2.0, 0.5), gaps, gaps + 0.05)
+        return g.mul(g.math('LESS_THAN', field_cells(g, at, 'edge'), width), gap)
+    return keep
+
+
+# near beyond the hill: as many per square metre far off as near.
+scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.9, 77, (0, 0), near=2000.0, far=1000.0,
+                mask='farmland', scale=(0.8, 1.3), stretch=0.3, tilt=0.2, keep=in_hedge(HEDGE, 0.33))
+scatter.scatter(ground, wood, 0.004, 78, (0, 0), near=2000.0, far=1000.0, mask='farmland', scale=(0.7, 1.1),
+                tilt=0.05, keep=in_hedge(1.0, 0.45))
 
 grass_mat = materials.foliage('grass', (0.09, 0.14, 0.035), 0.08, 0.4, dry=0.5, dry_color=(0.3, 0.25, 0.1))
 tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(15, 35), height=rng.uniform(0.15, 0.4),

@@ -260,11 +260,12 @@ def lily_leaf(name='lily'):
 
 
 def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furrowed', lichen=0.3):
-    """Bark of one of three kinds: 'furrowed' (oak, ash: vertical plates of
+    """Bark of one of four kinds: 'furrowed' (oak, ash: vertical plates of
     uneven width split by cracks), 'smooth' (beech: grey, mottled, faint
-    rings) or 'birch' (white with dark bands of lenticels, black fissures
-    low down). Moss on one side and at the foot, lichen in patches; object
-    space (origin at the foot) with a per-tree offset, so no two trunks match."""
+    rings), 'birch' (white with dark bands of lenticels, black fissures
+    low down) or 'ridged' (old oak: deep wavering furrows that fork and
+    join). Moss on one side and at the foot, lichen in patches; object space
+    (origin at the foot) with a per-tree offset, so no two trunks match."""
     mat, g = _new(name)
     p = object_pos(g)
     _, _, z = g.xyz(g.out('ShaderNodeTexCoord', 'Object'))
@@ -289,6 +290,22 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
         col = g.mix(g.mul(low, g.remap(fissure, 0.15, 0.0)), col, (0.03, 0.028, 0.025))
         h = g.add(g.mul(g.remap(fissure, 0.0, 0.15), low), g.mul(fine, 0.15))
         bump = 0.6
+    elif kind == 'ridged':
+        # Furrows follow the mid-level lines of noise stretched up the trunk:
+        # long wavering grooves that fork and join, never a net of cells;
+        # the ridges between are broken across here and there.
+        stretched = g.vec('ADD', g.vec('MULTIPLY', p, (9.0 / scale, 9.0 / scale, 0.9 / scale)),
+                          g.vec('SCALE', wobble, scale=0.5))
+        grooves = [g.math('ABSOLUTE', g.sub(g.noise(g.vec('ADD', stretched, offset), k, 3.0, 0.55, 0.3), 0.5))
+                   for k, offset in ((1.0, (0, 0, 0)), (1.7, (13.1, 7.3, 2.9)))]
+        deep = g.math('MINIMUM', grooves[0], g.add(grooves[1], 0.02))
+        breaks = g.math('ABSOLUTE', g.sub(g.noise(g.vec('MULTIPLY', p, (3.0 / scale, 3.0 / scale, 9.0 / scale)),
+                                                  1.0, 2.0, 0.5), 0.5))
+        deep = g.math('MINIMUM', deep, g.add(breaks, g.remap(blotch, 0.4, 0.6, 0.0, 0.1)))
+        col = g.mix(g.remap(deep, 0.0, 0.1), g.scale(color, 0.3), g.scale(color, 1.12))
+        col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.7), g.scale(col, 1.3))
+        h = g.add(g.remap(deep, 0.0, 0.12, 0.0, 1.0, smooth=True), g.mul(fine, 0.25))
+        bump = 1.6
     else:
         # Long plates, split again here and there by shorter cracks.
         stretched = g.vec('MULTIPLY', p, (6.0 / scale, 6.0 / scale, 1.2 / scale))
