@@ -99,13 +99,10 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
                 scale=(0.7, 1.2), tilt=0.15)
 
 # The oak: furrowed bark, roots spreading at its foot, a crown of small
-# leaves open enough to show sky and branches and to let sun through.
+# leaves in clumps, open enough to show sky and limbs and to let sun through.
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3)
 leaf = materials.foliage('oak_leaf', (0.06, 0.14, 0.025), 0.05, 0.22, alpha_shape=True, per_leaf=True)
-# Short twigs bunch the leaves into sprays instead of long strands.
-oak = plants.tree_mesh('small_maple', 17, bark, leaf, flare=0.9, scale=15.0, scaleV=0.0, leaves=230, leafScale=0.21,
-                       ratio=0.028, levels=3, branches=(0, 60, 32, 10), length=(1.0, 0.46, 0.27, 0.45),
-                       baseSize=0.25, bevelRes=4, resU=4, curveRes=(12, 6, 4, 2), leafShape='hex')
+oak = plants.oak(17, bark, leaf, flare=0.9, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
 # Hedgerows on the field borders, with gaps, and a tree standing in them
