@@ -74,9 +74,9 @@ clover = materials.simple('clover', (0.5, 0.16, 0.3), 0.6, spread=0.06, transluc
 clover_leaf = materials.simple('clover_leaf', (0.06, 0.14, 0.03), 0.5, spread=0.06, translucency=0.2)
 yarrow = materials.simple('yarrow', (0.75, 0.73, 0.66), 0.6, spread=0.04, translucency=0.2)
 kinds = [
-    ('buttercups', 60.0, (6.0, 0.4), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.25, 0.6), 5,
-                                                     rng.uniform(0.012, 0.017), 0.8, rng.randint(1, 4), 0.5)
-                                       for _ in range(8)]),
+    ('buttercups', 90.0, (6.0, 0.35), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.25, 0.6), 5,
+                                                      rng.uniform(0.014, 0.02), 0.8, rng.randint(2, 6), 0.5)
+                                        for _ in range(8)]),
     ('daisies', 30.0, (3.5, 0.25), [plants.flower(rng, stem, daisy, eye, rng.uniform(0.25, 0.55), rng.randint(15, 22),
                                                   rng.uniform(0.013, 0.022), 0.1, 1, 0.6) for _ in range(6)]),
     ('clover', 40.0, (2.5, 0.3), [plants.clover(rng, clover_leaf, clover, rng.uniform(0.07, 0.18),
@@ -109,7 +109,6 @@ scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.03, 29, mask='tree
                 stretch=0.25)
 
 
-
 def cloud_shadows(height, size, cover, offset):
     """Shadows of clouds outside the picture: an unseen sheet `height` metres
     up towards the sun, opaque to shadow rays only, in patches `size` metres
@@ -128,6 +127,8 @@ def cloud_shadows(height, size, cover, offset):
     g = Graph(mat.node_tree)
     p = g.vec('ADD', materials.world_pos(g), offset)
     n = g.noise(p, 1.0 / size, 5.0, 0.55, distortion=0.3)
+    # The noise's level where shade begins, lower for more cover; a fifth of
+    # the sun still gets through, as through a cloud's thinner parts.
     edge = 0.5 + 0.12 * (0.5 - cover)
     dark = g.mul(g.remap(n, edge - 0.02, edge + 0.03, smooth=True), 0.8)
     shader = g.node('ShaderNodeMixShader', {'Fac': dark, 1: g.node('ShaderNodeBsdfTransparent').outputs[0],
