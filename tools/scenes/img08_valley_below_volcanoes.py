@@ -22,7 +22,7 @@ PEAKS = [(-8000.0, 27000.0, 4700.0, 9000.0, 1.0), (9500.0, 33000.0, 5100.0, 1000
 def base(x, y):
     valley = terrain.fbm(x, y, 2500.0, 4, 3.0) * 12.0 + 0.0012 * (y - 3000.0) * 30 * terrain.smoothstep(0, 12000, y)
     # Gentle swells under the fields, for light and shade across them.
-    swells = terrain.fbm(x, y, 380.0, 3, 11.0) * 7.0
+    swells = terrain.fbm(x, y, 320.0, 4, 11.0) * 11.0
     # Foothills as long, smooth spurs running down off the mountains, not
     # lumps: a broad noise squashed across the valley, its crests rounded.
     spurs = terrain.fbm(x * 1.8, y * 0.6, 4200.0, 3, 6.0) + 0.45
