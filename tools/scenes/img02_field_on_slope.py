@@ -43,8 +43,8 @@ materials.air((0.55, 0.66, 0.85), 0.0, 30000.0)
 # that take over where single tufts would be too many, out to the crest.
 # The sward varies in patches: lusher, bluer grass in the damp hollows,
 # paler where it dries out.
-grass_mat = materials.foliage('grass', (0.095, 0.155, 0.05), 0.1, 0.4, dry=0.3, dry_color=(0.3, 0.28, 0.13),
-                              patches=(16.0, 0.85))
+grass_mat = materials.foliage('grass', (0.095, 0.145, 0.055), 0.1, 0.4, dry=0.3, dry_color=(0.3, 0.28, 0.13),
+                              patches=(22.0, 1.0))
 hay_mat = materials.foliage('hay', (0.2, 0.19, 0.09), 0.08, 0.4, dry=0.8, dry_color=(0.36, 0.3, 0.16),
                             patches=(16.0, 0.6))
 panicle = materials.simple('panicle', (0.3, 0.25, 0.2), 0.7, spread=0.08, translucency=0.3)
