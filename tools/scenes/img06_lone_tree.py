@@ -102,7 +102,7 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
 # leaves in clumps, open enough to show sky and limbs and to let sun through.
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3)
 leaf = materials.foliage('oak_leaf', (0.06, 0.14, 0.025), 0.05, 0.22, alpha_shape=True, per_leaf=True)
-oak = plants.oak(17, bark, leaf, flare=0.9, leaves=150, leafScale=0.36, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
+oak = plants.oak(17, bark, leaf, flare=0.9, leaves=190, leafScale=0.3, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
 # Hedgerows on the field borders, with gaps, and a tree standing in them
