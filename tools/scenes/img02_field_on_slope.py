@@ -4,12 +4,15 @@ import os
 import random
 import sys
 
+import bpy
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
+from scenekit.nodes import Graph  # noqa: E402
 
 shot = render.Shot(1200, 900, exposure=-3.3, samples=48)
 cam = shot.camera((0.0, 0.0, 1.5), yaw=0.0, pitch=3.0, equiv_mm=36.0, shift_y=0.05, focus=30.0, fstop=2.8)
-sky.sky(shot.scene, 44.0, -60.0, air=1.0, dust=1.5, ozone=1.0)
+sun = sky.sky(shot.scene, 44.0, -60.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(2)
 materials.air((0.55, 0.66, 0.85), 2.0, 30000.0)
 
@@ -38,8 +41,12 @@ materials.air((0.55, 0.66, 0.85), 0.0, 30000.0)
 
 # Grass: single tufts near the camera, then patches of hundreds of blades
 # that take over where single tufts would be too many, out to the crest.
-grass_mat = materials.foliage('grass', (0.1, 0.19, 0.045), 0.08, 0.4, dry=0.3, dry_color=(0.3, 0.28, 0.1))
-hay_mat = materials.foliage('hay', (0.2, 0.2, 0.08), 0.08, 0.4, dry=0.8, dry_color=(0.36, 0.3, 0.14))
+# The sward varies in patches: lusher, bluer grass in the damp hollows,
+# paler where it dries out.
+grass_mat = materials.foliage('grass', (0.095, 0.145, 0.055), 0.1, 0.4, dry=0.3, dry_color=(0.3, 0.28, 0.13),
+                              patches=(22.0, 1.0))
+hay_mat = materials.foliage('hay', (0.2, 0.19, 0.09), 0.08, 0.4, dry=0.8, dry_color=(0.36, 0.3, 0.16),
+                            patches=(16.0, 0.6))
 panicle = materials.simple('panicle', (0.3, 0.25, 0.2), 0.7, spread=0.08, translucency=0.3)
 tufts = [plants.grass_tuft(rng, hay_mat if k % 4 == 0 else grass_mat, blades=rng.randint(25, 45),
                            height=rng.uniform(0.2, 0.45), lean=rng.uniform(0.2, 0.5), heads=rng.randint(0, 3),
@@ -67,9 +74,9 @@ clover = materials.simple('clover', (0.5, 0.16, 0.3), 0.6, spread=0.06, transluc
 clover_leaf = materials.simple('clover_leaf', (0.06, 0.14, 0.03), 0.5, spread=0.06, translucency=0.2)
 yarrow = materials.simple('yarrow', (0.75, 0.73, 0.66), 0.6, spread=0.04, translucency=0.2)
 kinds = [
-    ('buttercups', 60.0, (6.0, 0.4), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.25, 0.6), 5,
-                                                     rng.uniform(0.012, 0.017), 0.8, rng.randint(1, 4), 0.5)
-                                       for _ in range(8)]),
+    ('buttercups', 90.0, (6.0, 0.35), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.25, 0.6), 5,
+                                                      rng.uniform(0.014, 0.02), 0.8, rng.randint(2, 6), 0.5)
+                                        for _ in range(8)]),
     ('daisies', 30.0, (3.5, 0.25), [plants.flower(rng, stem, daisy, eye, rng.uniform(0.25, 0.55), rng.randint(15, 22),
                                                   rng.uniform(0.013, 0.022), 0.1, 1, 0.6) for _ in range(6)]),
     ('clover', 40.0, (2.5, 0.3), [plants.clover(rng, clover_leaf, clover, rng.uniform(0.07, 0.18),
@@ -81,22 +88,57 @@ for k, (name, density, clumps, variants) in enumerate(kinds):
     scatter.scatter(ground, scatter.variants(name, variants), density, 25 + k, (0, 0), near=3.0, falloff=1.2,
                     far=70.0, fade=0.4, clumps=clumps, scale=(0.7, 1.3), tilt=0.2, grow=0.25)
 
+# On the crest, oaks of several sizes, a few birches and maples, and
+# shrubs crowding round their feet and in the gaps.
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.4)
-leaves = [materials.foliage('leaf', (0.07, 0.15, 0.03), 0.08, 0.35),
-          materials.foliage('leaf_dark', (0.05, 0.1, 0.025), 0.06, 0.3),
-          materials.foliage('leaf_light', (0.1, 0.17, 0.04), 0.08, 0.4)]
-presets = [('small_maple', dict(scale=11.0, leaves=70, leafScale=0.3)), ('small_maple', dict(scale=10.0, leaves=85, leafScale=0.3, branches=(0, 90, 20, 10))),
-           ('small_maple', dict(scale=9.0, leaves=80, leafScale=0.32, branches=(0, 80, 20, 10))),
-           ('white_birch', dict(leaves=60, leafScale=0.3)), ('small_maple', dict(scale=13.0, leaves=60, leafScale=0.3)),
-           ('white_birch', dict(scale=10.0, leaves=70, leafScale=0.3)),
-           ('small_maple', dict(scale=15.0, leaves=90, leafScale=0.28, branches=(0, 70, 25, 10))),
-           ('small_maple', dict(scale=7.0, leaves=60, leafScale=0.34)),
-           ('white_birch', dict(scale=12.0, leaves=50, leafScale=0.28)),
-           ('small_maple', dict(scale=12.0, leaves=75, leafScale=0.3, branches=(0, 60, 30, 10)))]
-trees = [plants.tree_mesh(name, 40 + k, bark, leaves[k % 3], **extra) for k, (name, extra) in enumerate(presets)]
-scatter.scatter(ground, scatter.variants('trees', trees), 0.012, 23, mask='trees', scale=(0.6, 1.35), tilt=0.06,
-                stretch=0.18)
+leaves = [materials.foliage('leaf', (0.065, 0.13, 0.03), 0.08, 0.3, per_leaf=True),
+          materials.foliage('leaf_dark', (0.045, 0.09, 0.028), 0.06, 0.25, per_leaf=True),
+          materials.foliage('leaf_light', (0.09, 0.15, 0.04), 0.08, 0.35, per_leaf=True)]
+oaks = [plants.oak(40 + k, bark, leaves[k % 3], scale=scale, leaves=60, leafScale=0.45)
+        for k, scale in enumerate((13.0, 10.0, 8.0, 15.0, 11.0, 6.5))]
+others = [plants.tree_mesh('white_birch', 50, bark, leaves[2], leaves=60, leafScale=0.3),
+          plants.tree_mesh('white_birch', 51, bark, leaves[0], scale=12.0, leaves=50, leafScale=0.28),
+          plants.tree_mesh('small_maple', 52, bark, leaves[1], scale=10.0, leaves=85, leafScale=0.3,
+                           branches=(0, 90, 20, 10))]
+shrubs = [plants.tree_mesh('small_maple', 60 + k, bark, leaves[k % 3], scale=rng.uniform(2.5, 4.5), scaleV=0.8,
+                           baseSize=0.02, levels=2, leaves=70, leafScale=0.35, branches=(0, 40, 10, 10))
+          for k in range(5)]
+scatter.scatter(ground, scatter.variants('trees', oaks + others), 0.01, 23, mask='trees', scale=(0.7, 1.3),
+                tilt=0.06, stretch=0.18)
+scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.03, 29, mask='trees', scale=(0.6, 1.4), tilt=0.1,
+                stretch=0.25)
 
+
+def cloud_shadows(height, size, cover, offset):
+    """Shadows of clouds outside the picture: an unseen sheet `height` metres
+    up towards the sun, opaque to shadow rays only, in patches `size` metres
+    across over `cover` (0..1) of it; `offset` shifts the pattern."""
+    centre = sun * (height / sun.z)
+    mesh = bpy.data.meshes.new('cloud_shadows')
+    half = 3000.0
+    mesh.from_pydata([(centre.x + dx, centre.y + dy, height) for dx in (-half, half) for dy in (-half, half)], [],
+                     [(0, 1, 3, 2)])
+    sheet = bpy.data.objects.new('cloud_shadows', mesh)
+    bpy.context.scene.collection.objects.link(sheet)
+    for ray in ('camera', 'diffuse', 'glossy', 'transmission', 'volume_scatter'):
+        setattr(sheet, 'visible_' + ray, False)
+    mat = bpy.data.materials.new('cloud_shadows')
+    mat.use_nodes = True
+    g = Graph(mat.node_tree)
+    p = g.vec('ADD', materials.world_pos(g), offset)
+    n = g.noise(p, 1.0 / size, 5.0, 0.55, distortion=0.3)
+    # The noise's level where shade begins, lower for more cover; a fifth of
+    # the sun still gets through, as through a cloud's thinner parts.
+    edge = 0.5 + 0.12 * (0.5 - cover)
+    dark = g.mul(g.remap(n, edge - 0.02, edge + 0.03, smooth=True), 0.8)
+    shader = g.node('ShaderNodeMixShader', {'Fac': dark, 1: g.node('ShaderNodeBsdfTransparent').outputs[0],
+                                            2: g.node('ShaderNodeBsdfDiffuse').outputs[0]})
+    g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], shader.outputs[0])
+    mesh.materials.append(mat)
+
+
+# One passes over the foot of the slope and leaves the crest in sun.
+cloud_shadows(1000.0, 260.0, 0.45, (200.0, 75.0, 0.0))
 sky.clouds((-30000, 3000, 1300), (30000, 30000, 3000), seed=5.0, cell=3000.0, coverage=0.5, density=0.06,
            billow=260.0, multiple=0.35)
 shot.develop()

@@ -99,24 +99,28 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
                 scale=(0.7, 1.2), tilt=0.15)
 
 # The oak: furrowed bark, roots spreading at its foot, a crown of small
-# leaves open enough to show sky and branches and to let sun through.
+# leaves in clumps, open enough to show sky and limbs and to let sun through.
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3)
 leaf = materials.foliage('oak_leaf', (0.06, 0.14, 0.025), 0.05, 0.22, alpha_shape=True, per_leaf=True)
-# Short twigs bunch the leaves into sprays instead of long strands.
-oak = plants.tree_mesh('small_maple', 17, bark, leaf, flare=0.9, scale=15.0, scaleV=0.0, leaves=230, leafScale=0.21,
-                       ratio=0.028, levels=3, branches=(0, 60, 32, 10), length=(1.0, 0.46, 0.27, 0.45),
-                       baseSize=0.25, bevelRes=4, resU=4, curveRes=(12, 6, 4, 2), leafShape='hex')
+oak = plants.oak(17, bark, leaf, flare=0.9, leaves=190, leafScale=0.3, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
 # Hedgerows on the field borders, with gaps, and a tree standing in them
 # every so often; bushes grow with distance so that far hedges stay whole.
 far_bark = materials.bark('far_bark', (0.12, 0.1, 0.08), lichen=0.0, moss=0.0)
 far_leaf = materials.foliage('far_leaf', (0.05, 0.1, 0.025), 0.1, 0.3)
-hedge_leaf = materials.foliage('hedge', (0.035, 0.075, 0.02), 0.12, 0.2)
-bushes = [plants.tree_mesh('small_maple', 90 + k, far_bark, hedge_leaf, scale=3.2, scaleV=0.8, baseSize=0.02,
-                           levels=2, leaves=60, leafScale=0.35, branches=(0, 40, 10, 10)) for k in range(4)]
+# Hedges mix shrubs of several kinds: dark hawthorn, greyer blackthorn,
+# paler hazel and maple, some taller and looser than the rest.
+hedge_leaves = [materials.foliage('hedge', (0.035, 0.075, 0.02), 0.12, 0.2),
+                materials.foliage('hedge_grey', (0.045, 0.07, 0.035), 0.1, 0.2),
+                materials.foliage('hedge_pale', (0.06, 0.105, 0.03), 0.12, 0.3)]
+bushes = [plants.tree_mesh('small_maple', 90 + k, far_bark, hedge_leaves[k % 3], scale=rng.uniform(2.4, 4.4),
+                           scaleV=0.8, baseSize=0.02, levels=2, leaves=rng.randint(40, 80),
+                           leafScale=rng.uniform(0.3, 0.45), branches=(0, rng.randint(25, 50), 10, 10))
+          for k in range(8)]
 hedge_trees = [plants.tree_mesh(p, 60 + k, far_bark, far_leaf, leaves=25, leafScale=0.6)
                for k, p in enumerate(('small_maple', 'quaking_aspen', 'small_maple'))]
+hedge_trees += [plants.oak(70 + k, far_bark, far_leaf, levels=3, leaves=40, leafScale=0.6) for k in range(2)]
 half = math.radians(shot.half_fov + 6)
 BANDS = (400.0, 1000.0, 2500.0)   # hedges in three distance bands, bushes bigger in each
 bush_pts, tree_pts = [[] for _ in BANDS], []
@@ -144,7 +148,7 @@ for line in range(-40, 40):
             bush_pts[band].append((x + rng.uniform(-jitter, jitter), y + rng.uniform(-jitter, jitter),
                                    z - 0.1))
 bush_coll = scatter.variants('bushes', bushes)
-groups = [('hedges%d' % k, pts, bush_coll, (1.2 * (1 + k), 1.9 * (1 + k))) for k, pts in enumerate(bush_pts)]
+groups = [('hedges%d' % k, pts, bush_coll, (1.0 * (1 + k), 2.1 * (1 + k))) for k, pts in enumerate(bush_pts)]
 groups.append(('hedge_trees', tree_pts, scatter.variants('hedge_trees', hedge_trees), (0.8, 1.3)))
 for k, (name, pts, coll, sc) in enumerate(groups):
     mesh = bpy.data.meshes.new(name)

@@ -21,13 +21,18 @@ PEAKS = [(-8000.0, 27000.0, 4700.0, 9000.0, 1.0), (9500.0, 33000.0, 5100.0, 1000
 
 def base(x, y):
     valley = terrain.fbm(x, y, 2500.0, 4, 3.0) * 12.0 + 0.0012 * (y - 3000.0) * 30 * terrain.smoothstep(0, 12000, y)
-    hills = (terrain.fbm(x, y, 2600.0, 5, 6.0) + 0.4) * 300.0 * terrain.smoothstep(3500.0, 8000.0, abs(x) + 0.15 * y)
+    # Gentle swells under the fields, for light and shade across them.
+    swells = terrain.fbm(x, y, 320.0, 4, 11.0) * 11.0
+    # Foothills as long, smooth spurs running down off the mountains, not
+    # lumps: a broad noise squashed across the valley, its crests rounded.
+    spurs = terrain.fbm(x * 1.8, y * 0.6, 4200.0, 3, 6.0) + 0.45
+    hills = max(spurs, 0.0) ** 1.3 * 380.0 * terrain.smoothstep(3500.0, 8500.0, abs(x) + 0.15 * y)
     v = max(terrain.volcano(x, y, cx, cy, h, r, s, gully=0.12) for cx, cy, h, r, s in PEAKS)
     # Old lava ridges and a parasitic cone break the cones' symmetry.
     v += (terrain.fbm(x, y, 5000.0, 3, 5.0) + 0.3) * 220.0 * terrain.smoothstep(150.0, 1800.0, v)
     v = max(v, terrain.volcano(x, y, -2500.0, 22500.0, 1500.0, 2600.0, 6.0, gully=0.15))
     distant = (terrain.fbm(x, y, 6000.0, 5, 9.0) + 0.5) * 900.0 * terrain.smoothstep(36000.0, 50000.0, y)
-    return valley + hills + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
+    return valley + swells + hills + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
 
 
 relief = terrain.Relief(-20000.0, 15000.0, 22000.0, 45000.0, 100.0, base)
@@ -47,6 +52,9 @@ cones = terrain.fan('volcanoes', (0, 0), 0.0, shot.half_fov + 4, 14000.0, 80000.
                     hole=True)
 
 
+PARCEL = 1300.0  # metres across a parcel of land
+
+
 def layout(g, pos):
     """The farmland at `pos`, built alike in the fields' shader and in the
     hedges' scattering: parcels of land (Voronoi cells) each worked in strips
@@ -55,22 +63,22 @@ def layout(g, pos):
     parcel's number and the coordinates along and across its strips."""
     bend = g.vec('SUBTRACT', g.noise(pos, 1 / 2500.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
     p = g.vec('ADD', g.vec('MULTIPLY', pos, (1, 1, 0)), g.vec('MULTIPLY', bend, (90.0, 90.0, 0.0)))
-    cr, cg, cb = g.xyz(g.voronoi(p, 1 / 800.0, output='Color'))
-    border = g.mul(g.voronoi(p, 1 / 800.0, feature='DISTANCE_TO_EDGE'), 800.0)
+    cr, cg, cb = g.xyz(g.voronoi(p, 1 / PARCEL, output='Color'))
+    border = g.mul(g.voronoi(p, 1 / PARCEL, feature='DISTANCE_TO_EDGE'), PARCEL)
     x, y, _ = g.xyz(p)
     a = g.add(0.3, g.mul(g.sub(cr, 0.5), 2.4))
     ca, sa = g.math('COSINE', a), g.math('SINE', a)
     u = g.add(g.mul(x, ca), g.mul(y, sa))
     v = g.sub(g.mul(y, ca), g.mul(x, sa))
     # Strips of uneven width: a slow wobble in their count across the parcel.
-    width = g.add(40.0, g.mul(cg, 150.0))
+    width = g.add(80.0, g.mul(cg, 170.0))
     across = g.math('DIVIDE', u, width)
     wobble = g.noise(g.combine(g.mul(across, 0.3), g.mul(cb, 97.0), 0.0), 1.0, 1.0, 0.5)
     t = g.add(across, g.mul(g.sub(wobble, 0.5), 1.6))
     k = g.math('FLOOR', t)
     ft = g.sub(t, k)
     eu = g.mul(g.math('MINIMUM', ft, g.sub(1.0, ft)), width)
-    length = g.add(150.0, g.mul(g.math('FRACT', g.add(g.mul(k, 0.618034), g.mul(cb, 5.3))), 450.0))
+    length = g.add(250.0, g.mul(g.math('FRACT', g.add(g.mul(k, 0.618034), g.mul(cb, 5.3))), 450.0))
     s = g.add(g.math('DIVIDE', v, length), g.math('FRACT', g.add(g.mul(k, 0.414214), g.mul(cr, 3.1))))
     j = g.math('FLOOR', s)
     fs = g.sub(s, j)
@@ -190,10 +198,12 @@ leaf = materials.foliage('hedge_leaf', (0.05, 0.1, 0.025), 0.12, 0.3)
 leaf_light = materials.foliage('tree_leaf', (0.07, 0.12, 0.03), 0.1, 0.35)
 bark = materials.bark('bark', (0.14, 0.12, 0.1))
 bushes = [sized(plants.tree_mesh(preset, 80 + k, bark, leaf, leaves=12), rng.uniform(2.5, 4.5))
-          for k, preset in enumerate(['small_maple', 'callistemon', 'small_pine', 'callistemon', 'small_maple'])]
+          for k, preset in enumerate(['small_maple', 'callistemon', 'small_pine', 'callistemon', 'small_maple'] * 2)]
 trees = [sized(plants.tree_mesh(preset, 90 + k, bark, leaf_light), rng.uniform(7.0, 12.0))
          for k, preset in enumerate(['small_maple', 'quaking_aspen', 'white_birch', 'small_maple', 'quaking_aspen',
-                                     'small_pine'])]
+                                     'small_pine', 'white_birch', 'small_maple', 'quaking_aspen'])]
+trees += [sized(plants.oak(110 + k, bark, leaf if k % 2 else leaf_light, levels=3, leaves=40, leafScale=0.8),
+                rng.uniform(9.0, 15.0)) for k in range(4)]
 scatter.scatter(ground, scatter.variants('hedges', bushes), 0.35, 81, (0, 0), near=1200.0, falloff=1.6,
                 far=9000.0, scale=(0.6, 1.4), stretch=0.3, tilt=0.1, grow=0.6, keep=borders(0.0, 0.35, 1.6))
 scatter.scatter(ground, scatter.variants('tree_rows', trees), 0.08, 82, (0, 0), near=1200.0, falloff=1.6,

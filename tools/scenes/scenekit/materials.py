@@ -333,10 +333,13 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
 
 
 def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.35, dry=0.0, dry_color=(0.35, 0.25, 0.08),
-            alpha_shape=False, glow=(0.25, 0.35, 0.0), per_leaf=False):
+            alpha_shape=False, glow=(0.25, 0.35, 0.0), per_leaf=False, patches=None):
     """Leaves: waxy, lit through from behind in the colour `glow` leans to,
     each leaf a little different; with per_leaf, by the face attribute
-    'leaf' (a random number per leaf) as well, some yellowing."""
+    'leaf' (a random number per leaf) as well, some yellowing. patches =
+    (size in metres, amount 0..1): grass of a meadow differs from place to
+    place, in patches of that size darker and bluer, in smaller ones paler
+    and drier, the same on every plant standing there."""
     mat, g = _new(name)
     p = g.out('ShaderNodeNewGeometry', 'Position')
     per = g.noise(p, 3.0, 2.0, 0.5)  # varies leaf to leaf within one tree
@@ -348,6 +351,8 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
         col = g.mix(g.mul(g.math('GREATER_THAN', each, 0.93), 0.6), col, (0.3, 0.25, 0.05))
     if dry > 0:
         col = g.mix(g.mul(g.remap(g.noise(p, 0.8, 2.0, 0.5), 0.55, 0.7), dry), col, dry_color)
+    if patches is not None:
+        col = _patchy(g, p, col, dry_color, *patches)
     surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.55, 'Specular': 0.35})
     trans = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(0.5, col, glow)})
     shader = g.node('ShaderNodeMixShader', {'Fac': translucency, 1: surface.outputs[0], 2: trans.outputs[0]}).outputs[0]
@@ -363,6 +368,17 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
         shader = g.node('ShaderNodeMixShader', {'Fac': inside, 1: transparent.outputs[0], 2: shader}).outputs[0]
     _finish(g, shader)
     return mat
+
+
+def _patchy(g, p, col, dry_color, size, amount):
+    """`col` varied over the ground in patches: lush, dark and blue-green
+    where one noise is high, pale and dry where another is."""
+    lush = g.noise(p, 1.0 / size, 4.0, 0.6, distortion=0.5)
+    parched = g.noise(g.vec('ADD', p, (71.0, 13.0, 0.0)), 2.5 / size, 4.0, 0.6)
+    dark = g.hsv(col, 0.54, 0.75, 0.5)
+    col = g.mix(g.mul(g.remap(lush, 0.38, 0.6, smooth=True), amount), col, dark)
+    pale = g.mix(0.5, g.hsv(col, 0.5, 0.55, 1.2), dry_color)
+    return g.mix(g.mul(g.remap(parched, 0.55, 0.72, smooth=True), amount), col, pale)
 
 
 def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, translucency=0.35,

@@ -708,6 +708,24 @@ def tree_mesh(preset, seed, bark_mat, leaf_mat, flare=0.0, **overrides):
     return join([trunk] + leaves)
 
 
+# An open-grown oak: a short bole forking into a few big limbs that spread
+# wide and wander, each dividing into boughs and twigs that carry the leaves
+# in clumps; the custom shape keeps the low limbs long and the top ones
+# short, for a crown broader than tall with a domed top.
+OAK = dict(scale=13.0, scaleV=0.0, shape='8', customShape=(0.8, 1.0, 0.3, 0.45), baseSize=0.3, baseSplits=2,
+           splitHeight=0.25, splitAngle=(22.0, 18.0, 18.0, 0.0), segSplits=(0.0, 0.3, 0.2, 0.0),
+           downAngle=(90.0, 66.0, 45.0, 45.0), downAngleV=(0.0, 20.0, 15.0, 15.0), curve=(0.0, 15.0, 0.0, 0.0),
+           curveV=(10.0, 45.0, 40.0, 30.0), attractUp=(0.0, 0.05, 0.1, 0.0), leaves=110, leafScale=0.32,
+           ratio=0.032, levels=4, branches=(0, 28, 14, 18), length=(1.0, 0.7, 0.45, 0.28),
+           lengthV=(0.0, 0.15, 0.2, 0.1), leafShape='hex', leafDownAngleV=40.0, leafRotateV=40.0,
+           leafScaleV=0.4)
+
+
+def oak(seed, bark_mat, leaf_mat, flare=0.0, **overrides):
+    """An open-grown oak (OAK, with overrides) as one mesh, ready to instance."""
+    return tree_mesh('small_maple', seed, bark_mat, leaf_mat, flare, **dict(OAK, **overrides))
+
+
 def _flare(mesh, amount, seed, height=1.4):
     """Swell the trunk below `height` into four to six uneven root lobes,
     most at the ground, as the roots run off into the soil."""
