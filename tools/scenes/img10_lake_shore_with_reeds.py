@@ -7,6 +7,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
 shot = render.Shot(1200, 900, exposure=-3.4, samples=96, threshold=0.02)
+# Light scattered many times inside a cloud reaches the water's mirror image
+# of it in rare bright samples: clamped lower, they no longer speckle it.
+shot.scene.cycles.sample_clamp_indirect = 2.0
 shot.camera((0.0, 0.0, 1.4), yaw=0.0, pitch=-7.0, equiv_mm=38.0, shift_y=0.06, focus=9.0, fstop=2.8)
 sky.sky(shot.scene, 36.0, -150.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(10)
@@ -49,7 +52,10 @@ def fringe(x, y, z):
     and on the shoals out in the lake."""
     d = y - shore_y(x)
     band = terrain.smoothstep(-18.0, -10.0, d) * (1.0 - terrain.smoothstep(4.0, 10.0, d))
-    band *= terrain.smoothstep(-0.25, 0.15, terrain.fbm(x, y, 30.0, 2, 9.0)) if y > 200 else 0.0
+    # Stretches of tens of metres with open bank between them, so that the
+    # sunlit reeds do not draw one even line along the shore.
+    stretches = terrain.fbm(x, y, 90.0, 3, 9.0) + 0.25 * terrain.fbm(x, y, 18.0, 2, 3.0)
+    band *= terrain.smoothstep(0.0, 0.2, stretches) if y > 200 else 0.0
     return max(band, terrain.smoothstep(0.5, 0.8, shoal(x, y)))
 
 
@@ -63,7 +69,8 @@ def shrubs(x, y, z):
 
 def bank(x, y, z):
     d = y - shore_y(x)
-    return terrain.smoothstep(-3.0, 0.0, d) * (1.0 - terrain.smoothstep(10.0, 20.0, d)) if y > 200 else 0.0
+    patches = terrain.smoothstep(-0.35, 0.05, terrain.fbm(x, y, 50.0, 2, 15.0))
+    return terrain.smoothstep(-3.0, 0.0, d) * (1.0 - terrain.smoothstep(10.0, 20.0, d)) * patches if y > 200 else 0.0
 
 
 def reed_bed(x, y, z):
@@ -84,14 +91,14 @@ ground.data.materials.append(turf)
 materials.air((0.55, 0.66, 0.85), 0.0, 18000.0)
 
 lake = terrain.fan('lake', (0, 0), 0.0, shot.half_fov + 20, 0.5, 3000.0, 220, 260)
-# Faces up, so that rays from above enter the water and its colour.
-for face in lake.data.polygons:
-    face.flip()
-lake.data.materials.append(materials.water('lake', rough=0.02, ripple=0.1, ripple_scale=1.0, clear=True,
-                                           absorb=(0.5, 0.3, 0.35), absorb_density=2.5, calm=0.5))
+# Peaty water hides its bed: an opaque body, so that every sample follows
+# the reflection. A clear surface picks reflection by its Fresnel weight, a
+# few per cent of samples here, and left the clouds mirrored in it grainy.
+lake.data.materials.append(materials.water('lake', deep=(0.012, 0.01, 0.006), rough=0.02, ripple=0.1,
+                                           ripple_scale=1.0, calm=0.5))
 
 reed_mat = materials.foliage('reed', (0.16, 0.2, 0.06), 0.1, 0.35, dry=0.6, dry_color=(0.38, 0.3, 0.14))
-head_mat = materials.simple('bulrush', (0.12, 0.07, 0.035), 0.8, spread=0.03, bump=0.3, bump_scale=200.0)
+head_mat = materials.simple('bulrush', (0.12, 0.07, 0.035), 0.9, spread=0.08, bump=0.8, bump_scale=90.0, spec=0.2)
 reeds = [plants.reed(rng, reed_mat, head_mat if rng.random() < 0.45 else None, height=rng.uniform(0.8, 2.0),
                      leaves=rng.randint(2, 7)) for _ in range(36)]
 reed_set = scatter.variants('reeds', reeds)
@@ -143,7 +150,7 @@ kinds = (('small_maple', {}), ('quaking_aspen', {}), ('white_birch', {}), ('japa
 trees = [plants.tree_mesh(p, 60 + k, bark, leaf, **{'leaves': 30, 'leafScale': 0.35, **extra})
          for k, (p, extra) in enumerate(kinds)]
 tree_set = scatter.variants('trees', trees)
-scatter.scatter(ground, tree_set, 0.03, 103, (0, 0), near=450.0, falloff=1.2, far=3500.0, mask='wood',
+scatter.scatter(ground, tree_set, 0.03, 103, (0, 0), near=450.0, falloff=1.2, far=5500.0, fade=0.3, mask='wood',
                 scale=(0.6, 1.5), tilt=0.05, grow=0.45)
 scatter.scatter(ground, tree_set, 0.06, 106, mask='shrubs', scale=(0.25, 0.6), tilt=0.1)
 
