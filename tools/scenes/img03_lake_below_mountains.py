@@ -25,7 +25,7 @@ def shore_z(x, y):
 def point(x, y):
     """A low wooded point running out into the lake from the right: a nearer
     shore in front of the valley's far end, sinking towards its tip."""
-    root, tip = (3400.0, 7000.0), (300.0, 8600.0)
+    root, tip = (3400.0, 7000.0), (-500.0, 8800.0)
     dx, dy = tip[0] - root[0], tip[1] - root[1]
     t = min(max(((x - root[0]) * dx + (y - root[1]) * dy) / (dx * dx + dy * dy), 0.0), 1.0)
     off = math.hypot(x - root[0] - t * dx, y - root[1] - t * dy) + terrain.fbm(x, y, 400.0, 3, 17.0) * 150.0

@@ -73,6 +73,12 @@ def bank(x, y, z):
     return terrain.smoothstep(-3.0, 0.0, d) * (1.0 - terrain.smoothstep(10.0, 20.0, d)) * patches if y > 200 else 0.0
 
 
+def mud(x, y, z):
+    """The far bank's wet margin, dark where the lake laps it: sunlit turf
+    down to the water would draw a pale line along the shore."""
+    return 1.0 - terrain.smoothstep(0.3, 1.3 + 0.8 * terrain.fbm(x, y, 40.0, 2, 19.0), z) if y > 200 else 0.0
+
+
 def reed_bed(x, y, z):
     edge = terrain.smoothstep(-0.5, -0.05, z) * (1.0 - terrain.smoothstep(0.05, 0.35, z))
     # Beds to either side of the view, open water and lily pads between.
@@ -82,8 +88,9 @@ def reed_bed(x, y, z):
 
 ground = terrain.fan('banks', (0, 0), 0.0, shot.half_fov + 20, 0.5, 12000.0, 420, 360, banks,
                      attributes=[('wood', wood), ('reeds', reed_bed), ('fringe', fringe), ('shrubs', shrubs),
-                                 ('bank', bank)])
-turf = materials.meadow(lush=(0.035, 0.07, 0.025), dry=(0.075, 0.08, 0.035), soil=(0.08, 0.06, 0.04), soil_amount=0.5)
+                                 ('bank', bank), ('mud', mud)])
+turf = materials.meadow(lush=(0.035, 0.07, 0.025), dry=(0.075, 0.08, 0.035), soil=(0.08, 0.06, 0.04), soil_amount=0.5,
+                        bare='mud', earth=(0.03, 0.027, 0.02))
 # Grass seen edge-on shades its own gloss: without it the far bank, seen at a
 # grazing angle, does not turn into a bright rim along the water.
 next(n for n in turf.node_tree.nodes if n.type == 'BSDF_PRINCIPLED').inputs['Specular'].default_value = 0.0
@@ -141,14 +148,20 @@ for name, kinds, density, seed in (('pads', pads, 16.0, 102), ('flowers', flower
 # sample every leaf as a lamp.
 materials.air((0.55, 0.66, 0.85), 2.0, 18000.0)
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.3)
-leaf = materials.foliage('leaf', (0.05, 0.12, 0.025), 0.12, 0.3)
-for m in (bark, leaf):
+# Each kind its own green, so that the wood reads as a mix of kinds: maples
+# dark, birches and aspens yellower, willows greyer.
+leaves = {'maple': materials.foliage('leaf', (0.05, 0.12, 0.025), 0.12, 0.3),
+          'pale': materials.foliage('leaf_pale', (0.075, 0.14, 0.028), 0.12, 0.35),
+          'willow': materials.foliage('leaf_willow', (0.055, 0.105, 0.04), 0.1, 0.3)}
+for m in (bark, *leaves.values()):
     m.cycles.sample_as_light = False
-kinds = (('small_maple', {}), ('quaking_aspen', {}), ('white_birch', {}), ('japanese_maple', {}),
-         ('weeping_willow', {'leaves': 60}), ('small_maple', {'scale': 11.0}), ('quaking_aspen', {'scale': 17.0}),
-         ('white_birch', {'scale': 9.0}), ('weeping_willow', {'leaves': 60, 'scale': 11.0}), ('small_maple', {'scale': 6.0}))
-trees = [plants.tree_mesh(p, 60 + k, bark, leaf, **{'leaves': 30, 'leafScale': 0.35, **extra})
-         for k, (p, extra) in enumerate(kinds)]
+kinds = (('small_maple', 'maple', {}), ('quaking_aspen', 'pale', {}), ('white_birch', 'pale', {}),
+         ('japanese_maple', 'maple', {}), ('weeping_willow', 'willow', {'leaves': 60}),
+         ('small_maple', 'maple', {'scale': 11.0}), ('quaking_aspen', 'pale', {'scale': 17.0}),
+         ('white_birch', 'pale', {'scale': 9.0}), ('weeping_willow', 'willow', {'leaves': 60, 'scale': 11.0}),
+         ('small_maple', 'maple', {'scale': 6.0}))
+trees = [plants.tree_mesh(p, 60 + k, bark, leaves[tint], **{'leaves': 30, 'leafScale': 0.35, **extra})
+         for k, (p, tint, extra) in enumerate(kinds)]
 tree_set = scatter.variants('trees', trees)
 scatter.scatter(ground, tree_set, 0.03, 103, (0, 0), near=450.0, falloff=1.2, far=5500.0, fade=0.3, mask='wood',
                 scale=(0.6, 1.5), tilt=0.05, grow=0.45)
