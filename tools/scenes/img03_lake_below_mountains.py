@@ -9,7 +9,7 @@ from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E
 
 shot = render.Shot(1200, 900, exposure=-3.8, samples=40)
 shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=-9.0, equiv_mm=36.0, shift_y=0.1, focus=7.0, fstop=2.8)
-sky.sky(shot.scene, 34.0, -110.0, air=1.0, dust=1.2, ozone=1.0, altitude=900.0)
+sky.sky(shot.scene, 34.0, -110.0, air=1.0, dust=2.2, ozone=1.0, altitude=900.0)
 rng = random.Random(3)
 WATER = 0.0
 

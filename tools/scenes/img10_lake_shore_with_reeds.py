@@ -105,7 +105,7 @@ lake.data.materials.append(materials.water('lake', deep=(0.012, 0.01, 0.006), ro
                                            ripple_scale=1.0, calm=0.5))
 
 reed_mat = materials.foliage('reed', (0.16, 0.2, 0.06), 0.1, 0.35, dry=0.6, dry_color=(0.38, 0.3, 0.14))
-head_mat = materials.simple('bulrush', (0.12, 0.07, 0.035), 0.9, spread=0.08, bump=0.8, bump_scale=90.0, spec=0.2)
+head_mat = materials.simple('bulrush', (0.1, 0.06, 0.032), 0.9, spread=0.04, bump=0.8, bump_scale=90.0, spec=0.2)
 reeds = [plants.reed(rng, reed_mat, head_mat if rng.random() < 0.45 else None, height=rng.uniform(0.8, 2.0),
                      leaves=rng.randint(2, 7)) for _ in range(36)]
 reed_set = scatter.variants('reeds', reeds)
