@@ -126,6 +126,12 @@ def volcano(x, y, cx, cy, height, radius, seed=0.0, crater=0.06, gully=0.08):
 
 # Erosion ---------------------------------------------------------------------
 
+def _catmull_rom(t):
+    """The weights of the four neighbouring samples at t (0..1) between the middle two."""
+    t2, t3 = t * t, t * t * t
+    return (0.5 * (-t3 + 2 * t2 - t), 0.5 * (3 * t3 - 5 * t2 + 2), 0.5 * (-3 * t3 + 4 * t2 + t), 0.5 * (t3 - t2))
+
+
 class Relief:
     """A height field on a grid of `cell` metres, worn down by rain: droplets
     run downhill, pick up rock where they speed up and drop it where they
@@ -204,15 +210,18 @@ class Relief:
         self.h = out
 
     def _sample(self, field, x, y):
+        """Catmull-Rom between the cells: smooth across the grid lines, and
+        without the terraces that eased bilinear weights leave on slopes."""
         u = min(max((x - self.x0) / self.cell, 0.0), self.nx - 1.001)
         v = min(max((y - self.y0) / self.cell, 0.0), self.ny - 1.001)
         i, j = int(u), int(v)
-        fx, fy = u - i, v - j
-        # Smoothstep weights: no creases along the grid lines.
-        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-        k = j * self.nx + i
-        a, b, c, d = field[k], field[k + 1], field[k + self.nx], field[k + self.nx + 1]
-        return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy
+        wx, wy = _catmull_rom(u - i), _catmull_rom(v - j)
+        cols = [min(max(i + a, 0), self.nx - 1) for a in (-1, 0, 1, 2)]
+        total = 0.0
+        for b, weight in zip((-1, 0, 1, 2), wy):
+            row = min(max(j + b, 0), self.ny - 1) * self.nx
+            total += weight * sum(w * field[row + c] for w, c in zip(wx, cols))
+        return total
 
     def height(self, x, y):
         return self._sample(self.h, x, y) * self.cell
@@ -228,7 +237,7 @@ class Relief:
     def gully(self, x, y):
         """How much water runs past: about 0 on ridges, towards 1 in the
         gullies and on the debris below them."""
-        return self._sample(self.wet, x, y)
+        return min(max(self._sample(self.wet, x, y), 0.0), 1.0)
 
     def _wetness(self):
         """Turns the droplets' count into gully() values, spread over a cell:
