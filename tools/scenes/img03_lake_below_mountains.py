@@ -37,9 +37,9 @@ def mountains(x, y):
     a valley between them to peaks 15-20 km away, paler with each range."""
     wx, wy = terrain.warp(x, y, 2500.0, 900.0, 5.0)
     massif = 0.3 + 1.4 * terrain.smoothstep(-0.25, 0.45, terrain.fbm(x, y, 7000.0, 3, 12.0))
-    # Summits stand out of the crest and saddles sink between them, so that
-    # no stretch of the skyline keeps one height.
-    summits = 0.5 + 1.0 * terrain.smoothstep(-0.35, 0.45, terrain.fbm(x, y, 1700.0, 2, 21.0))
+    # Groups of summits stand out of the crest and sink into saddles between
+    # them, so that no stretch of the skyline keeps one height.
+    summits = 0.55 + 0.9 * terrain.smoothstep(-0.35, 0.45, terrain.fbm(x, y, 2400.0, 2, 21.0))
     peaks = terrain.ridges(wx, wy, 2600.0, 5, 3.3, gain=1.5) * 380.0 * massif * summits
     bulk = (terrain.fbm(x, y, 3500.0, 4, 8.0) + 0.6) * 560.0
     axis = x - 900.0 - 0.18 * (y - 5000.0)
