@@ -112,14 +112,14 @@ reed_set = scatter.variants('reeds', reeds)
 scatter.scatter(ground, reed_set, 70.0, 101, (0, 0), near=4.0, falloff=1.2, far=60.0, mask='reeds', scale=(0.7, 1.2),
                 tilt=0.12)
 # The far beds still green: sunlit straw there would draw a pale line.
-green_reed = materials.foliage('green_reed', (0.07, 0.11, 0.03), 0.1, 0.35, dry=0.25, dry_color=(0.25, 0.22, 0.1))
+green_reed = materials.foliage('green_reed', (0.06, 0.1, 0.028), 0.1, 0.35, dry=0.15, dry_color=(0.16, 0.15, 0.07))
 far_reeds = [plants.reed(rng, green_reed, head_mat if rng.random() < 0.3 else None, height=rng.uniform(1.0, 2.2),
                          leaves=rng.randint(3, 7)) for _ in range(10)]
 scatter.scatter(ground, scatter.variants('far_reeds', far_reeds), 6.0, 104, mask='fringe', scale=(0.6, 1.7),
                 tilt=0.15)
 # Rank grass on the far bank, where the sun would light the bare ground
 # between the water and the bushes' trunks as one pale line.
-grass_mat = materials.foliage('rank', (0.03, 0.06, 0.02), 0.08, 0.3, dry=0.2, dry_color=(0.2, 0.17, 0.08))
+grass_mat = materials.foliage('rank', (0.03, 0.06, 0.02), 0.08, 0.3, dry=0.1, dry_color=(0.12, 0.11, 0.05))
 tufts = [plants.grass_tuft(rng, grass_mat, blades=30, height=rng.uniform(0.5, 0.9), radius=0.25, lean=0.5)
          for _ in range(6)]
 scatter.scatter(ground, scatter.variants('rank', tufts), 3.0, 107, mask='bank', scale=(0.8, 1.6), tilt=0.2)
