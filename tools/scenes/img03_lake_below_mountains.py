@@ -9,7 +9,7 @@ from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E
 
 shot = render.Shot(1200, 900, exposure=-3.8, samples=40)
 shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=-9.0, equiv_mm=36.0, shift_y=0.1, focus=7.0, fstop=2.8)
-sky.sky(shot.scene, 34.0, -110.0, air=1.0, dust=1.2, ozone=1.0, altitude=900.0)
+sky.sky(shot.scene, 34.0, -110.0, air=1.0, dust=2.2, ozone=1.0, altitude=900.0)
 rng = random.Random(3)
 WATER = 0.0
 
@@ -22,12 +22,25 @@ def shore_z(x, y):
     return max(z - 0.3 * max(0.0, n - 9.0) - 0.002 * y, -25.0)
 
 
+def point(x, y):
+    """A low wooded point running out into the lake from the right: a nearer
+    shore in front of the valley's far end, sinking towards its tip."""
+    root, tip = (3400.0, 7000.0), (-500.0, 8800.0)
+    dx, dy = tip[0] - root[0], tip[1] - root[1]
+    t = min(max(((x - root[0]) * dx + (y - root[1]) * dy) / (dx * dx + dy * dy), 0.0), 1.0)
+    off = math.hypot(x - root[0] - t * dx, y - root[1] - t * dy) + terrain.fbm(x, y, 400.0, 3, 17.0) * 150.0
+    return (170.0 - 140.0 * t) * terrain.smoothstep(380.0, 0.0, off)
+
+
 def mountains(x, y):
     """Mountains close in from both sides 4-5 km off; the lake runs on up
     a valley between them to peaks 15-20 km away, paler with each range."""
     wx, wy = terrain.warp(x, y, 2500.0, 900.0, 5.0)
     massif = 0.3 + 1.4 * terrain.smoothstep(-0.25, 0.45, terrain.fbm(x, y, 7000.0, 3, 12.0))
-    peaks = terrain.ridges(wx, wy, 2600.0, 5, 3.3, gain=1.5) * 380.0 * massif
+    # Groups of summits stand out of the crest and sink into saddles between
+    # them, so that no stretch of the skyline keeps one height.
+    summits = 0.55 + 0.9 * terrain.smoothstep(-0.35, 0.45, terrain.fbm(x, y, 2400.0, 2, 21.0))
+    peaks = terrain.ridges(wx, wy, 2600.0, 5, 3.3, gain=1.5) * 380.0 * massif * summits
     bulk = (terrain.fbm(x, y, 3500.0, 4, 8.0) + 0.6) * 560.0
     axis = x - 900.0 - 0.18 * (y - 5000.0)
     shore = 4300.0 + 9500.0 * math.exp(-(axis / 2600.0) ** 2)
@@ -37,7 +50,8 @@ def mountains(x, y):
     spur = 650.0 * terrain.smoothstep(2200.0, 0.0, abs(x + 3600.0 + 0.4 * (y - 6000.0))) * \
         terrain.smoothstep(3600.0, 6500.0, y) * (0.8 + 0.4 * terrain.fbm(x, y, 900.0, 4, 2.0))
     behind = terrain.smoothstep(19000.0, 27000.0, y) * 1400.0
-    return (peaks + bulk) * rise + spur + behind * (0.8 + 0.5 * terrain.fbm(x, y, 4000.0, 3, 7.0)) - 30.0
+    behind *= 0.5 + 0.9 * terrain.smoothstep(-0.4, 0.4, terrain.fbm(x, y, 2500.0, 3, 7.0))
+    return (peaks + bulk) * rise + spur + behind + point(x, y) - 30.0
 
 
 relief = terrain.Relief(-11000.0, 3500.0, 11000.0, 22000.0, 55.0, mountains)
@@ -79,8 +93,9 @@ ground.data.materials.append(materials.shore('shore', sand=(0.17, 0.15, 0.125), 
                                              water_z=WATER, wet_band=0.06, gravel=0.6))
 
 # A shore of every size from grit to cobbles, each kind in its own drifts.
-stone = materials.stone('pebble', ((0.2, 0.19, 0.17), (0.08, 0.085, 0.09), (0.26, 0.22, 0.17), (0.13, 0.125, 0.12),
-                                   (0.17, 0.125, 0.095), (0.3, 0.29, 0.27), (0.1, 0.11, 0.09), (0.16, 0.15, 0.15)),
+stone = materials.stone('pebble', ((0.17, 0.16, 0.145), (0.07, 0.075, 0.08), (0.22, 0.185, 0.14), (0.12, 0.115, 0.11),
+                                   (0.15, 0.11, 0.085), (0.25, 0.24, 0.225), (0.09, 0.1, 0.08), (0.14, 0.13, 0.13),
+                                   (0.055, 0.055, 0.06), (0.12, 0.09, 0.07)),
                         water_z=WATER, wet_band=0.05)
 
 

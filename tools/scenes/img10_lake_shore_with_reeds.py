@@ -7,6 +7,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
 shot = render.Shot(1200, 900, exposure=-3.4, samples=96, threshold=0.02)
+# Light scattered many times inside a cloud reaches the water's mirror image
+# of it in rare bright samples: clamped lower, they no longer speckle it.
+shot.scene.cycles.sample_clamp_indirect = 2.0
 shot.camera((0.0, 0.0, 1.4), yaw=0.0, pitch=-7.0, equiv_mm=38.0, shift_y=0.06, focus=9.0, fstop=2.8)
 sky.sky(shot.scene, 36.0, -150.0, air=1.0, dust=1.5, ozone=1.0)
 rng = random.Random(10)
@@ -49,7 +52,10 @@ def fringe(x, y, z):
     and on the shoals out in the lake."""
     d = y - shore_y(x)
     band = terrain.smoothstep(-18.0, -10.0, d) * (1.0 - terrain.smoothstep(4.0, 10.0, d))
-    band *= terrain.smoothstep(-0.25, 0.15, terrain.fbm(x, y, 30.0, 2, 9.0)) if y > 200 else 0.0
+    # Stretches of tens of metres with open bank between them, so that the
+    # sunlit reeds do not draw one even line along the shore.
+    stretches = terrain.fbm(x, y, 90.0, 3, 9.0) + 0.25 * terrain.fbm(x, y, 18.0, 2, 3.0)
+    band *= terrain.smoothstep(0.0, 0.2, stretches) if y > 200 else 0.0
     return max(band, terrain.smoothstep(0.5, 0.8, shoal(x, y)))
 
 
@@ -63,7 +69,14 @@ def shrubs(x, y, z):
 
 def bank(x, y, z):
     d = y - shore_y(x)
-    return terrain.smoothstep(-3.0, 0.0, d) * (1.0 - terrain.smoothstep(10.0, 20.0, d)) if y > 200 else 0.0
+    patches = terrain.smoothstep(-0.35, 0.05, terrain.fbm(x, y, 50.0, 2, 15.0))
+    return terrain.smoothstep(-3.0, 0.0, d) * (1.0 - terrain.smoothstep(10.0, 20.0, d)) * patches if y > 200 else 0.0
+
+
+def mud(x, y, z):
+    """The far bank's wet margin, dark where the lake laps it: sunlit turf
+    down to the water would draw a pale line along the shore."""
+    return 1.0 - terrain.smoothstep(0.3, 1.3 + 0.8 * terrain.fbm(x, y, 40.0, 2, 19.0), z) if y > 200 else 0.0
 
 
 def reed_bed(x, y, z):
@@ -75,8 +88,9 @@ def reed_bed(x, y, z):
 
 ground = terrain.fan('banks', (0, 0), 0.0, shot.half_fov + 20, 0.5, 12000.0, 420, 360, banks,
                      attributes=[('wood', wood), ('reeds', reed_bed), ('fringe', fringe), ('shrubs', shrubs),
-                                 ('bank', bank)])
-turf = materials.meadow(lush=(0.035, 0.07, 0.025), dry=(0.075, 0.08, 0.035), soil=(0.08, 0.06, 0.04), soil_amount=0.5)
+                                 ('bank', bank), ('mud', mud)])
+turf = materials.meadow(lush=(0.035, 0.07, 0.025), dry=(0.075, 0.08, 0.035), soil=(0.08, 0.06, 0.04), soil_amount=0.5,
+                        bare='mud', earth=(0.03, 0.027, 0.02))
 # Grass seen edge-on shades its own gloss: without it the far bank, seen at a
 # grazing angle, does not turn into a bright rim along the water.
 next(n for n in turf.node_tree.nodes if n.type == 'BSDF_PRINCIPLED').inputs['Specular'].default_value = 0.0
@@ -84,28 +98,28 @@ ground.data.materials.append(turf)
 materials.air((0.55, 0.66, 0.85), 0.0, 18000.0)
 
 lake = terrain.fan('lake', (0, 0), 0.0, shot.half_fov + 20, 0.5, 3000.0, 220, 260)
-# Faces up, so that rays from above enter the water and its colour.
-for face in lake.data.polygons:
-    face.flip()
-lake.data.materials.append(materials.water('lake', rough=0.02, ripple=0.1, ripple_scale=1.0, clear=True,
-                                           absorb=(0.5, 0.3, 0.35), absorb_density=2.5, calm=0.5))
+# Peaty water hides its bed: an opaque body, so that every sample follows
+# the reflection. A clear surface picks reflection by its Fresnel weight, a
+# few per cent of samples here, and left the clouds mirrored in it grainy.
+lake.data.materials.append(materials.water('lake', deep=(0.012, 0.01, 0.006), rough=0.02, ripple=0.1,
+                                           ripple_scale=1.0, calm=0.5))
 
 reed_mat = materials.foliage('reed', (0.16, 0.2, 0.06), 0.1, 0.35, dry=0.6, dry_color=(0.38, 0.3, 0.14))
-head_mat = materials.simple('bulrush', (0.12, 0.07, 0.035), 0.8, spread=0.03, bump=0.3, bump_scale=200.0)
+head_mat = materials.simple('bulrush', (0.1, 0.06, 0.032), 0.9, spread=0.04, bump=0.8, bump_scale=90.0, spec=0.2)
 reeds = [plants.reed(rng, reed_mat, head_mat if rng.random() < 0.45 else None, height=rng.uniform(0.8, 2.0),
                      leaves=rng.randint(2, 7)) for _ in range(36)]
 reed_set = scatter.variants('reeds', reeds)
 scatter.scatter(ground, reed_set, 70.0, 101, (0, 0), near=4.0, falloff=1.2, far=60.0, mask='reeds', scale=(0.7, 1.2),
                 tilt=0.12)
 # The far beds still green: sunlit straw there would draw a pale line.
-green_reed = materials.foliage('green_reed', (0.07, 0.11, 0.03), 0.1, 0.35, dry=0.25, dry_color=(0.25, 0.22, 0.1))
+green_reed = materials.foliage('green_reed', (0.06, 0.1, 0.028), 0.1, 0.35, dry=0.15, dry_color=(0.16, 0.15, 0.07))
 far_reeds = [plants.reed(rng, green_reed, head_mat if rng.random() < 0.3 else None, height=rng.uniform(1.0, 2.2),
                          leaves=rng.randint(3, 7)) for _ in range(10)]
 scatter.scatter(ground, scatter.variants('far_reeds', far_reeds), 6.0, 104, mask='fringe', scale=(0.6, 1.7),
                 tilt=0.15)
 # Rank grass on the far bank, where the sun would light the bare ground
 # between the water and the bushes' trunks as one pale line.
-grass_mat = materials.foliage('rank', (0.03, 0.06, 0.02), 0.08, 0.3, dry=0.2, dry_color=(0.2, 0.17, 0.08))
+grass_mat = materials.foliage('rank', (0.03, 0.06, 0.02), 0.08, 0.3, dry=0.1, dry_color=(0.12, 0.11, 0.05))
 tufts = [plants.grass_tuft(rng, grass_mat, blades=30, height=rng.uniform(0.5, 0.9), radius=0.25, lean=0.5)
          for _ in range(6)]
 scatter.scatter(ground, scatter.variants('rank', tufts), 3.0, 107, mask='bank', scale=(0.8, 1.6), tilt=0.2)
@@ -134,16 +148,22 @@ for name, kinds, density, seed in (('pads', pads, 16.0, 102), ('flowers', flower
 # sample every leaf as a lamp.
 materials.air((0.55, 0.66, 0.85), 2.0, 18000.0)
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.3)
-leaf = materials.foliage('leaf', (0.05, 0.12, 0.025), 0.12, 0.3)
-for m in (bark, leaf):
+# Each kind its own green, so that the wood reads as a mix of kinds: maples
+# dark, birches and aspens yellower, willows greyer.
+leaves = {'maple': materials.foliage('leaf', (0.05, 0.12, 0.025), 0.12, 0.3),
+          'pale': materials.foliage('leaf_pale', (0.075, 0.14, 0.028), 0.12, 0.35),
+          'willow': materials.foliage('leaf_willow', (0.055, 0.105, 0.04), 0.1, 0.3)}
+for m in (bark, *leaves.values()):
     m.cycles.sample_as_light = False
-kinds = (('small_maple', {}), ('quaking_aspen', {}), ('white_birch', {}), ('japanese_maple', {}),
-         ('weeping_willow', {'leaves': 60}), ('small_maple', {'scale': 11.0}), ('quaking_aspen', {'scale': 17.0}),
-         ('white_birch', {'scale': 9.0}), ('weeping_willow', {'leaves': 60, 'scale': 11.0}), ('small_maple', {'scale': 6.0}))
-trees = [plants.tree_mesh(p, 60 + k, bark, leaf, **{'leaves': 30, 'leafScale': 0.35, **extra})
-         for k, (p, extra) in enumerate(kinds)]
+kinds = (('small_maple', 'maple', {}), ('quaking_aspen', 'pale', {}), ('white_birch', 'pale', {}),
+         ('japanese_maple', 'maple', {}), ('weeping_willow', 'willow', {'leaves': 60}),
+         ('small_maple', 'maple', {'scale': 11.0}), ('quaking_aspen', 'pale', {'scale': 17.0}),
+         ('white_birch', 'pale', {'scale': 9.0}), ('weeping_willow', 'willow', {'leaves': 60, 'scale': 11.0}),
+         ('small_maple', 'maple', {'scale': 6.0}))
+trees = [plants.tree_mesh(p, 60 + k, bark, leaves[tint], **{'leaves': 30, 'leafScale': 0.35, **extra})
+         for k, (p, tint, extra) in enumerate(kinds)]
 tree_set = scatter.variants('trees', trees)
-scatter.scatter(ground, tree_set, 0.03, 103, (0, 0), near=450.0, falloff=1.2, far=3500.0, mask='wood',
+scatter.scatter(ground, tree_set, 0.03, 103, (0, 0), near=450.0, falloff=1.2, far=5500.0, fade=0.3, mask='wood',
                 scale=(0.6, 1.5), tilt=0.05, grow=0.45)
 scatter.scatter(ground, tree_set, 0.06, 106, mask='shrubs', scale=(0.25, 0.6), tilt=0.1)
 
