@@ -14,7 +14,9 @@ shot = render.Shot(1200, 900, exposure=-1.55, samples=64)
 shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=2.0, equiv_mm=35.0, shift_y=0.06, focus=12.0, fstop=2.8)
 sky.sky(shot.scene, 40.0, 35.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(7)
-materials.air((0.55, 0.66, 0.85), 1.2, 25000.0)
+# Haze over the hill: a summer afternoon's air, bluer and thicker with distance.
+HAZE = ((0.5, 0.62, 0.88), 1.2, 7000.0)
+materials.air(*HAZE)
 
 
 def path_x(y):
@@ -69,6 +71,12 @@ def fields():
     edge = field_cells(g, p, 'edge')
     col = g.mix(g.remap(edge, HEDGE * 3.0, HEDGE * 1.2), col, (0.03, 0.05, 0.015))
     col = g.mix(g.remap(edge, HEDGE * 1.1, HEDGE * 0.7), col, (0.02, 0.03, 0.012))
+    # Buttercups and ox-eye daisies speckle the meadow just beyond the wood.
+    unmown = g.remap(y, 110.0, 80.0)
+    buttercups = g.mul(g.remap(g.noise(p, 2.5, 2.0, 0.6), 0.64, 0.7), unmown)
+    col = g.mix(g.mul(buttercups, g.remap(patches, 0.35, 0.6)), col, (0.38, 0.3, 0.05))
+    daisies = g.mul(g.remap(g.noise(g.vec('ADD', p, (7.3, 1.1, 0.0)), 3.0, 2.0, 0.6), 0.68, 0.72), unmown)
+    col = g.mix(g.mul(daisies, 0.7), col, (0.45, 0.45, 0.38))
     h = g.add(g.add(g.mul(tussocks, 0.5), g.mul(rows, 0.15)), g.mul(turf, 0.3))
     # Matt: seen against the light, turf shows no sheen of a smooth surface.
     shader = g.node('ShaderNodeBsdfDiffuse', {'Color': col, 'Roughness': 1.0})
@@ -97,12 +105,17 @@ def farmland(x, y, z):
     return terrain.smoothstep(95.0, 110.0, y) * (1.0 - terrain.smoothstep(900.0, 1100.0, y))
 
 
+def meadow(x, y, z):
+    """Uncut grass between the wood and the first hedge."""
+    return terrain.smoothstep(42.0, 50.0, y) * (1.0 - terrain.smoothstep(100.0, 110.0, y))
+
+
 def track(x, y, z):
     return 1.0 - terrain.smoothstep(0.7, 1.6, abs(x - path_x(y)) + 0.3 * terrain.fbm(x, y, 3.0, 2, 1.0))
 
 
 ground = terrain.fan('floor', (0, 0), 0.0, shot.half_fov + 30, 0.4, 9000.0, 300, 380, land,
-                     attributes=[('woods', woods), ('copses', copses), ('farmland', farmland), ('track', track),
+                     attributes=[('woods', woods), ('copses', copses), ('farmland', farmland), ('track', track), ('meadow', meadow),
                                  ('grass', lambda x, y, z: 1.0 - track(x, y, z))])
 floor = materials.meadow('floor', lush=(0.07, 0.1, 0.03), dry=(0.16, 0.12, 0.06), soil=(0.12, 0.09, 0.06),
                          patch=5.0, dryness=0.7, soil_amount=0.7, bare='track',
@@ -144,12 +157,14 @@ scatter.scatter(ground, wood, 0.024, 71, mask='woods', scale=(0.75, 1.5), tilt=0
 # Copses on the hill: the same trees, sparser.
 scatter.scatter(ground, wood, 0.008, 76, mask='copses', scale=(0.8, 1.3), tilt=0.05)
 # Hedges round the fields, gappy, and standard trees left growing in them.
-materials.air((0.55, 0.66, 0.85), 1.2, 25000.0)
-hedge_leaf = materials.foliage('hedge_leaf', (0.04, 0.08, 0.02), 0.12, 0.3)
+materials.air(*HAZE)
+hedge_leaf = materials.foliage('hedge_leaf', (0.05, 0.09, 0.022), 0.18, 0.3, patches=(6.0, 0.6))
 hedge_leaf.cycles.sample_as_light = False
-materials.air((0.55, 0.66, 0.85), 0.0, 25000.0)
-shrubs = [plants.tree_mesh('small_maple', 90 + k, oak, hedge_leaf, scale=3.0, ratio=0.025, baseSize=0.08,
-                           leaves=90, leafScale=0.3) for k in range(3)]
+materials.air(HAZE[0], 0.0, HAZE[2])
+# Hawthorn, hazel and blackthorn: loose, of uneven height, sky between their twigs.
+shrubs = [plants.tree_mesh('small_maple', 90 + k, oak, hedge_leaf, scale=size, ratio=0.025, baseSize=0.08,
+                           leaves=leaves, leafScale=0.26)
+          for k, (size, leaves) in enumerate([(1.8, 55), (2.5, 65), (1.3, 45), (3.0, 70)])]
 
 
 def in_hedge(width, gaps):
@@ -162,16 +177,19 @@ def in_hedge(width, gaps):
 
 
 # near beyond the hill: as many per square metre far off as near.
-scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.9, 77, (0, 0), near=2000.0, far=1000.0,
-                mask='farmland', scale=(0.8, 1.3), stretch=0.3, tilt=0.2, keep=in_hedge(HEDGE, 0.33))
-scatter.scatter(ground, wood, 0.004, 78, (0, 0), near=2000.0, far=1000.0, mask='farmland', scale=(0.7, 1.1),
-                tilt=0.05, keep=in_hedge(1.0, 0.45))
+scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.5, 77, (0, 0), near=2000.0, far=1000.0,
+                mask='farmland', scale=(0.6, 1.3), stretch=0.4, tilt=0.25, keep=in_hedge(HEDGE, 0.45))
+scatter.scatter(ground, wood, 0.004, 78, (0, 0), near=2000.0, far=1000.0, mask='farmland', scale=(0.5, 0.9),
+                tilt=0.05, keep=in_hedge(1.2, 0.45))
 
 grass_mat = materials.foliage('grass', (0.09, 0.14, 0.035), 0.08, 0.4, dry=0.5, dry_color=(0.3, 0.25, 0.1))
 tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(15, 35), height=rng.uniform(0.15, 0.4),
                            lean=rng.uniform(0.3, 0.6)) for _ in range(8)]
 scatter.scatter(ground, scatter.variants('tufts', tufts), 14.0, 72, (0, 0), near=3.0, falloff=1.4, far=70.0,
                 mask='grass', scale=(0.6, 1.3), grow=0.2)
+# Tussocks and seeding grass in the sunlit meadow beyond the wood.
+scatter.scatter(ground, scatter.variants('tufts', tufts), 0.8, 79, (0, 0), near=45.0, falloff=1.0, far=110.0,
+                mask='meadow', scale=(1.2, 2.6), stretch=0.4, tilt=0.2)
 # Leaf litter: last year's leaves in every shade of brown, cupped and curled,
 # lying on each other and on twigs; fewer where feet have cleared the path.
 litter = materials.foliage('litter', (0.2, 0.12, 0.05), 0.035, 0.2, dry=0.7, dry_color=(0.3, 0.2, 0.08))
