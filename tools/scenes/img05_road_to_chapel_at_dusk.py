@@ -190,6 +190,16 @@ def box(name, lo, hi, mat):
     return o
 
 
+def window_frame(x0, x1, a, b, z0, z1, mat, rim=0.05, bar=0.03):
+    """A plain wooden frame round a side window's glass, with a cross of
+    glazing bars: the lit panes show hard edges and dark lines."""
+    ym, zm = (a + b) / 2, z0 + (z1 - z0) * 0.6
+    return [box('frame', (x0, a, z0), (x1, a + rim, z1), mat), box('frame', (x0, b - rim, z0), (x1, b, z1), mat),
+            box('frame', (x0, a, z0), (x1, b, z0 + rim), mat), box('frame', (x0, a, z1 - rim), (x1, b, z1), mat),
+            box('bar', (x0, ym - bar / 2, z0), (x1, ym + bar / 2, z1), mat),
+            box('bar', (x0, a, zm - bar / 2), (x1, b, zm + bar / 2), mat)]
+
+
 def roof_side(side, W, L, H, rise, mat):
     """One slope of barrel tiles: a corrugated sheet in courses, every tile
     lifted and shifted a little its own way."""
@@ -270,6 +280,7 @@ for side in (-1, 1):
         parts.append(box('sill', (x0, a, 0), (x1, b, 1.5), lime))
         parts.append(box('lintel', (x0, a, 2.45), (x1, b, H), lime))
         parts.append(box('pane', (x0 + T * 0.6, a, 1.5), (x0 + T * 0.7, b, 2.45), glass))
+        parts += window_frame(x0 + T * 0.5, x0 + T * 0.8, a, b, 1.5, 2.45, wood)
 parts.append(box('back', (-W / 2, L - T, 0), (W / 2, L, H), lime))
 parts.append(box('floor', (-W / 2, -T, -0.3), (W / 2, L, 0.02), sill_stone))
 # The inside faces, lit by the lamp, are a warmer, plainer wash.
@@ -370,10 +381,24 @@ for o in (globe, chain):
     o.parent = walls
     o.location += lamp_at
 
-# A dark tree beside the chapel, against the glow.
+# The lit nave seen from outside: its light leaves by the doorway and falls
+# on the step and the ground before it (one-sided, unseen by the camera).
+spill = bpy.data.lights.new('doorway', 'AREA')
+spill.shape, spill.size, spill.size_y = 'RECTANGLE', 2 * DW, DH
+spill.energy = 40.0
+spill.color = (1.0, 0.6, 0.3)
+so = bpy.data.objects.new('doorway', spill)
+so.location = CHAPEL + turn @ Vector((0.0, -T - 0.06, DH / 2))
+so.rotation_euler = (-math.pi / 2, 0.0, TURN)
+so.visible_camera = False
+so.visible_glossy = False
+bpy.context.scene.collection.objects.link(so)
+
+# A tree beside the chapel, against the glow: leaf masses with sky between
+# them and through the crown's edge, the afterglow shining through its leaves.
 bark = materials.bark('bark', (0.12, 0.1, 0.08), scale=1.0, moss=0.2)
-leaf = materials.foliage('leaf', (0.05, 0.08, 0.03), 0.1, 0.3)
-tree = plants.tree_mesh('small_maple', 55, bark, leaf, scale=8.0, leaves=60, leafScale=0.22)
+leaf = materials.foliage('leaf', (0.07, 0.1, 0.035), 0.15, 0.6, glow=(0.3, 0.3, 0.0), alpha_shape=True)
+tree = plants.tree_mesh('small_maple', 55, bark, leaf, scale=8.0, leaves=32, leafScale=0.2)
 tree.location = CHAPEL + turn @ Vector((-5.5, 5.5, -0.3))
 tree.location.z = land(tree.location.x, tree.location.y) - 0.2
 
