@@ -24,13 +24,16 @@ def shore_z(x, y):
 
 
 def point(x, y):
-    """A low wooded point running out into the lake from the right: a nearer
-    shore in front of the valley's far end, sinking towards its tip."""
-    root, tip = (3400.0, 7000.0), (-500.0, 8800.0)
+    """A low wooded point running out into the lake from the right, nearly
+    across to the spur on the left: a nearer shore in front of the valley's
+    far end, in knolls and dips, broad in places, sinking towards its tip."""
+    root, tip = (3400.0, 7000.0), (-2600.0, 9300.0)
     dx, dy = tip[0] - root[0], tip[1] - root[1]
     t = min(max(((x - root[0]) * dx + (y - root[1]) * dy) / (dx * dx + dy * dy), 0.0), 1.0)
     off = math.hypot(x - root[0] - t * dx, y - root[1] - t * dy) + terrain.fbm(x, y, 400.0, 3, 17.0) * 150.0
-    return (170.0 - 140.0 * t) * terrain.smoothstep(380.0, 0.0, off)
+    width = 380.0 * (0.6 + 0.9 * terrain.smoothstep(-0.3, 0.4, terrain.fbm(x, y, 1800.0, 2, 23.0)))
+    knolls = 0.45 + 0.9 * terrain.smoothstep(-0.3, 0.4, terrain.fbm(x, y, 700.0, 3, 29.0))
+    return (170.0 - 130.0 * t) * knolls * terrain.smoothstep(width, 0.0, off)
 
 
 def mountains(x, y):
