@@ -12,6 +12,7 @@ shot.camera((0.0, 0.0, 1.6), yaw=0.0, pitch=-9.0, equiv_mm=36.0, shift_y=0.1, fo
 sky.sky(shot.scene, 34.0, -110.0, air=1.0, dust=2.2, ozone=1.0, altitude=900.0)
 rng = random.Random(3)
 WATER = 0.0
+SUMMIT_KNEE = 800.0
 
 
 def shore_z(x, y):
@@ -23,13 +24,16 @@ def shore_z(x, y):
 
 
 def point(x, y):
-    """A low wooded point running out into the lake from the right: a nearer
-    shore in front of the valley's far end, sinking towards its tip."""
-    root, tip = (3400.0, 7000.0), (-500.0, 8800.0)
+    """A low wooded point running out into the lake from the right, nearly
+    across to the spur on the left: a nearer shore in front of the valley's
+    far end, in knolls and dips, broad in places, sinking towards its tip."""
+    root, tip = (3400.0, 7000.0), (-2600.0, 9300.0)
     dx, dy = tip[0] - root[0], tip[1] - root[1]
     t = min(max(((x - root[0]) * dx + (y - root[1]) * dy) / (dx * dx + dy * dy), 0.0), 1.0)
     off = math.hypot(x - root[0] - t * dx, y - root[1] - t * dy) + terrain.fbm(x, y, 400.0, 3, 17.0) * 150.0
-    return (170.0 - 140.0 * t) * terrain.smoothstep(380.0, 0.0, off)
+    width = 380.0 * (0.6 + 0.9 * terrain.smoothstep(-0.3, 0.4, terrain.fbm(x, y, 1800.0, 2, 23.0)))
+    knolls = 0.45 + 0.9 * terrain.smoothstep(-0.3, 0.4, terrain.fbm(x, y, 700.0, 3, 29.0))
+    return (170.0 - 130.0 * t) * knolls * terrain.smoothstep(width, 0.0, off)
 
 
 def mountains(x, y):
@@ -40,8 +44,12 @@ def mountains(x, y):
     # Groups of summits stand out of the crest and sink into saddles between
     # them, so that no stretch of the skyline keeps one height.
     summits = 0.55 + 0.9 * terrain.smoothstep(-0.35, 0.45, terrain.fbm(x, y, 2400.0, 2, 21.0))
-    peaks = terrain.ridges(wx, wy, 2600.0, 5, 3.3, gain=1.5) * 380.0 * massif * summits
-    bulk = (terrain.fbm(x, y, 3500.0, 4, 8.0) + 0.6) * 560.0
+    crests = terrain.ridges(wx, wy, 2600.0, 5, 3.3, gain=1.5) * 380.0 * massif * summits
+    # The ridged noise spikes where crests cross; easing its tallest values
+    # off turns those needles into broad summits that the erosion carves.
+    peaks = SUMMIT_KNEE * math.tanh(crests / SUMMIT_KNEE)
+    # The summit groups stand on massive shoulders rather than on the crest alone.
+    bulk = (terrain.fbm(x, y, 3500.0, 4, 8.0) + 0.6) * 560.0 * (0.75 + 0.35 * summits)
     axis = x - 900.0 - 0.18 * (y - 5000.0)
     shore = 4300.0 + 9500.0 * math.exp(-(axis / 2600.0) ** 2)
     rise = terrain.smoothstep(shore, shore + 4000.0, y + terrain.fbm(x, y, 1500.0, 3, 4.0) * 1200.0)

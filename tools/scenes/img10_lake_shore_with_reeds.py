@@ -76,7 +76,7 @@ def bank(x, y, z):
 def mud(x, y, z):
     """The far bank's wet margin, dark where the lake laps it: sunlit turf
     down to the water would draw a pale line along the shore."""
-    return 1.0 - terrain.smoothstep(0.3, 1.3 + 0.8 * terrain.fbm(x, y, 40.0, 2, 19.0), z) if y > 200 else 0.0
+    return 1.0 - terrain.smoothstep(0.6, 2.0 + 0.8 * terrain.fbm(x, y, 40.0, 2, 19.0), z) if y > 200 else 0.0
 
 
 def reed_bed(x, y, z):
@@ -90,7 +90,7 @@ ground = terrain.fan('banks', (0, 0), 0.0, shot.half_fov + 20, 0.5, 12000.0, 420
                      attributes=[('wood', wood), ('reeds', reed_bed), ('fringe', fringe), ('shrubs', shrubs),
                                  ('bank', bank), ('mud', mud)])
 turf = materials.meadow(lush=(0.035, 0.07, 0.025), dry=(0.075, 0.08, 0.035), soil=(0.08, 0.06, 0.04), soil_amount=0.5,
-                        bare='mud', earth=(0.03, 0.027, 0.02))
+                        bare='mud', earth=(0.014, 0.012, 0.009))
 # Grass seen edge-on shades its own gloss: without it the far bank, seen at a
 # grazing angle, does not turn into a bright rim along the water.
 next(n for n in turf.node_tree.nodes if n.type == 'BSDF_PRINCIPLED').inputs['Specular'].default_value = 0.0
@@ -112,14 +112,14 @@ reed_set = scatter.variants('reeds', reeds)
 scatter.scatter(ground, reed_set, 70.0, 101, (0, 0), near=4.0, falloff=1.2, far=60.0, mask='reeds', scale=(0.7, 1.2),
                 tilt=0.12)
 # The far beds still green: sunlit straw there would draw a pale line.
-green_reed = materials.foliage('green_reed', (0.06, 0.1, 0.028), 0.1, 0.35, dry=0.15, dry_color=(0.16, 0.15, 0.07))
+green_reed = materials.foliage('green_reed', (0.035, 0.06, 0.018), 0.1, 0.2, dry=0.1, dry_color=(0.1, 0.095, 0.045))
 far_reeds = [plants.reed(rng, green_reed, head_mat if rng.random() < 0.3 else None, height=rng.uniform(1.0, 2.2),
                          leaves=rng.randint(3, 7)) for _ in range(10)]
 scatter.scatter(ground, scatter.variants('far_reeds', far_reeds), 6.0, 104, mask='fringe', scale=(0.6, 1.7),
                 tilt=0.15)
 # Rank grass on the far bank, where the sun would light the bare ground
 # between the water and the bushes' trunks as one pale line.
-grass_mat = materials.foliage('rank', (0.03, 0.06, 0.02), 0.08, 0.3, dry=0.1, dry_color=(0.12, 0.11, 0.05))
+grass_mat = materials.foliage('rank', (0.02, 0.04, 0.014), 0.08, 0.2, dry=0.1, dry_color=(0.08, 0.075, 0.035))
 tufts = [plants.grass_tuft(rng, grass_mat, blades=30, height=rng.uniform(0.5, 0.9), radius=0.25, lean=0.5)
          for _ in range(6)]
 scatter.scatter(ground, scatter.variants('rank', tufts), 3.0, 107, mask='bank', scale=(0.8, 1.6), tilt=0.2)
