@@ -280,7 +280,7 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
         obj.rotation_euler.z = angle
         obj.scale = (r * stretch[0], r * stretch[1], r)
         obj['tall'], obj['long'], obj['tower'] = tall, long, tower
-        obj['lump'] = min(max(r / billow * 0.7, 1.6), 3.5)
+        obj['lump'] = min(max(r / billow * 0.5, 1.3), 2.6)
         far = (Vector((x, y, base + r * tall * 0.5)) - eye).length
         obj['haze'] = 1.0 - math.exp(-far / visibility)
         objs.append(obj)
