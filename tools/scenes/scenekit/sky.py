@@ -124,8 +124,10 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     th = g.math('DIVIDE', g.math('MAXIMUM', wz, 0.0), g.add(tower, 0.01))
     spire = g.sub(g.sub(1.0, g.mul(g.add(g.mul(tdx, tdx), g.mul(tdy, tdy)), 3.5)), g.mul(th, th))
     body = g.math('MAXIMUM', dome, g.math('MINIMUM', spire, g.sub(g.mul(tower, 10.0), 2.0)))
-    heap = g.add(g.mul(_lumps(g, w, lump, off), 1.1), g.mul(_lumps(g, w, g.mul(lump, 2.2), off), 0.5))
-    heap = g.add(heap, g.mul(_lumps(g, w, g.mul(lump, 4.8), off), 0.22))
+    # Big rounded turrets carry the shape; the finer billows only dent them,
+    # or every heap would crumble into the same cotton wool at any size.
+    heap = g.add(g.mul(_lumps(g, w, lump, off), 1.1), g.mul(_lumps(g, w, g.mul(lump, 2.2), off), 0.4))
+    heap = g.add(heap, g.mul(_lumps(g, w, g.mul(lump, 4.8), off), 0.1))
     uneven = g.remap(g.noise(g.vec('ADD', g.vec('SCALE', w, scale=0.7), off), 1.0, 1.0, 0.5), 0.3, 0.7, 0.5, 1.4)
     heap = g.mul(heap, uneven)
     shape = g.add(body, g.mul(heap, g.math('MINIMUM', g.add(0.6, g.mul(hz, 1.0)), 1.2)))
@@ -135,12 +137,14 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     sag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=3.0), off), 1.0, 3.0, 0.55), 0.5), 0.24)
     rag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=11.0), off), 1.0, 2.0, 0.6), 0.5), 0.14)
     lift = g.mul(g.math('MAXIMUM', g.sub(rim, 0.45), 0.0), 0.25)
-    floor = g.remap(g.sub(g.sub(g.sub(uz, sag), rag), lift), 0.0, 0.06, 0.0, 1.0, smooth=True)
+    floor = g.remap(g.sub(g.sub(g.sub(uz, sag), rag), lift), 0.0, 0.15, 0.0, 1.0, smooth=True)
     # Nothing reaches the box's walls, where it would be cut off straight.
     walls = g.mul(g.remap(g.sub(g.math('ABSOLUTE', ux), long), 0.7, 1.0, 1.0, 0.0),
                   g.remap(g.math('ABSOLUTE', uy), 1.6, 1.9, 1.0, 0.0))
     walls = g.mul(walls, g.remap(g.sub(uz, g.math('MAXIMUM', tall, tower)), 0.7, 1.0, 1.0, 0.0))
-    d = g.mul(g.mul(g.remap(shape, 0.0, softness, 0.0, 1.0, smooth=True), floor), walls)
+    # Crisp sunlit turrets up top, frayed and diffuse lower down.
+    fray = g.mul(softness, g.add(1.0, g.mul(g.remap(hz, 0.55, 0.0, 0.0, 1.0), 4.0)))
+    d = g.mul(g.mul(g.remap(shape, 0.0, fray, 0.0, 1.0, smooth=True), floor), walls)
     # Glow of light scattered many times: strongest high up and sunward, and
     # under the base's rim, where light from the ground and sky comes in.
     toward = g.vec('DOT_PRODUCT', g.vec('NORMALIZE', w), tuple(sun))
@@ -276,7 +280,7 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
         obj.rotation_euler.z = angle
         obj.scale = (r * stretch[0], r * stretch[1], r)
         obj['tall'], obj['long'], obj['tower'] = tall, long, tower
-        obj['lump'] = min(max(r / billow * 0.7, 1.6), 3.5)
+        obj['lump'] = min(max(r / billow * 0.5, 1.3), 2.6)
         far = (Vector((x, y, base + r * tall * 0.5)) - eye).length
         obj['haze'] = 1.0 - math.exp(-far / visibility)
         objs.append(obj)
