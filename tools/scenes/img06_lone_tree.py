@@ -103,7 +103,7 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
 # into one lobed outline with shade inside, sky only in small gaps.
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged')
 leaf = materials.foliage('oak_leaf', (0.06, 0.14, 0.025), 0.05, 0.22, alpha_shape=True, per_leaf=True)
-oak = plants.oak(17, bark, leaf, flare=0.9, leaves=280, leafScale=0.4, branches=(0, 52, 22, 18), baseSize=0.42,
+oak = plants.oak(17, bark, leaf, flare=0.9, leaves=240, leafScale=0.42, branches=(0, 46, 22, 18), baseSize=0.42,
                  curveV=(10.0, 25.0, 30.0, 30.0), bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
