@@ -98,11 +98,13 @@ scatter.scatter(ground, scatter.variants('tufts', tufts), 60.0 * near, 11, (0, 0
 scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), near=3.0, falloff=1.7, far=80.0,
                 scale=(0.7, 1.2), tilt=0.15)
 
-# The oak: furrowed bark, roots spreading at its foot, a crown of small
-# leaves in clumps, open enough to show sky and limbs and to let sun through.
-bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3)
+# The oak: old ridged bark, roots spreading at its foot, a clear bole and a
+# dense domed crown: many limbs, each with leaf masses big enough to overlap
+# into one lobed outline with shade inside, sky only in small gaps.
+bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged')
 leaf = materials.foliage('oak_leaf', (0.06, 0.14, 0.025), 0.05, 0.22, alpha_shape=True, per_leaf=True)
-oak = plants.oak(17, bark, leaf, flare=0.9, leaves=190, leafScale=0.3, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
+oak = plants.oak(17, bark, leaf, flare=0.9, leaves=240, leafScale=0.42, branches=(0, 46, 22, 18), baseSize=0.42,
+                 curveV=(10.0, 25.0, 30.0, 30.0), bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
 # Hedgerows on the field borders, with gaps, and a tree standing in them
@@ -145,8 +147,11 @@ for line in range(-40, 40):
             if rng.random() < 0.03:
                 tree_pts.append((x, y, z - 0.3))
             jitter = 0.6 * (1 + band)
+            # Stretches of hedge trimmed low or left to grow tall, so that
+            # its top rises and falls along the border.
+            trim = random.Random(int(t // 25) * 173 + line * 29 + across * 11).uniform(0.0, 1.4) * (1 + band)
             bush_pts[band].append((x + rng.uniform(-jitter, jitter), y + rng.uniform(-jitter, jitter),
-                                   z - 0.1))
+                                   z - 0.1 - trim))
 bush_coll = scatter.variants('bushes', bushes)
 groups = [('hedges%d' % k, pts, bush_coll, (1.0 * (1 + k), 2.1 * (1 + k))) for k, pts in enumerate(bush_pts)]
 groups.append(('hedge_trees', tree_pts, scatter.variants('hedge_trees', hedge_trees), (0.8, 1.3)))
