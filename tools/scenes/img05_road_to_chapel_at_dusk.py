@@ -289,8 +289,8 @@ parts.append(box('lining', (-W / 2 + T, L - T - 0.02, 0.02), (W / 2 - T, L - T -
 kept_true = []  # pews, cross, yoke and bell: made, not laid, so they stay true
 for y0 in (1.5, 2.6, 3.7, 4.8):   # pews down the left of the nave: seat, back, end board
     kept_true += [box('pew', (-W / 2 + T + 0.05, y0, 0.42), (-0.35, y0 + 0.4, 0.47), wood),
-              box('pew', (-W / 2 + T + 0.05, y0 + 0.36, 0.47), (-0.35, y0 + 0.41, 0.95), wood),
-              box('pew', (-0.4, y0 - 0.02, 0.02), (-0.35, y0 + 0.43, 0.9), wood)]
+                  box('pew', (-W / 2 + T + 0.05, y0 + 0.36, 0.47), (-0.35, y0 + 0.41, 0.95), wood),
+                  box('pew', (-0.4, y0 - 0.02, 0.02), (-0.35, y0 + 0.43, 0.9), wood)]
 parts.append(box('altar', (-0.8, L - T - 0.8, 0.02), (0.8, L - T - 0.02, 1.0), inner))
 # Gables and roof.
 rise = 1.9

@@ -8,6 +8,11 @@ from mathutils import Vector
 from .nodes import Graph
 
 
+# A heap's box, in its radius: BOX_END beyond its length, BOX_SIDE to each
+# side, the density fading out over BOX_FADE before the walls.
+BOX_END, BOX_SIDE, BOX_FADE = 1.0, 1.9, 0.3
+
+
 def sun_direction(elevation, azimuth):
     """Unit vector towards the sun; azimuth in the camera's yaw convention."""
     e, a = math.radians(elevation), math.radians(azimuth)
@@ -139,9 +144,9 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     lift = g.mul(g.math('MAXIMUM', g.sub(rim, 0.45), 0.0), 0.25)
     floor = g.remap(g.sub(g.sub(g.sub(uz, sag), rag), lift), 0.0, 0.15, 0.0, 1.0, smooth=True)
     # Nothing reaches the box's walls, where it would be cut off straight.
-    walls = g.mul(g.remap(g.sub(g.math('ABSOLUTE', ux), long), 0.7, 1.0, 1.0, 0.0),
-                  g.remap(g.math('ABSOLUTE', uy), 1.6, 1.9, 1.0, 0.0))
-    walls = g.mul(walls, g.remap(g.sub(uz, g.math('MAXIMUM', tall, tower)), 0.7, 1.0, 1.0, 0.0))
+    walls = g.mul(g.remap(g.sub(g.math('ABSOLUTE', ux), long), BOX_END - BOX_FADE, BOX_END, 1.0, 0.0),
+                  g.remap(g.math('ABSOLUTE', uy), BOX_SIDE - BOX_FADE, BOX_SIDE, 1.0, 0.0))
+    walls = g.mul(walls, g.remap(g.sub(uz, g.math('MAXIMUM', tall, tower)), BOX_END - BOX_FADE, BOX_END, 1.0, 0.0))
     # Crisp sunlit turrets up top, frayed and diffuse lower down.
     fray = g.mul(softness, g.add(1.0, g.mul(g.remap(hz, 0.55, 0.0, 0.0, 1.0), 4.0)))
     d = g.mul(g.mul(g.remap(shape, 0.0, fray, 0.0, 1.0, smooth=True), floor), walls)
@@ -162,7 +167,7 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
 
 def _box_half(r, long, stretch):
     """Half the length and width of a heap's box on the ground, in metres."""
-    return (1.0 + long) * r * stretch[0], 1.9 * r * stretch[1]
+    return (BOX_END + long) * r * stretch[0], BOX_SIDE * r * stretch[1]
 
 
 def _matter_reach(r, long, stretch):
@@ -274,7 +279,8 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     heaps = _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch)
     for x, y, base, r, tall, long, tower, angle in heaps:
         # The box just holds the heap, in units of its radius: less to march through.
-        obj = _box('cloud', (-1.0 - long, -1.9, -0.2), (1.0 + long, 1.9, max(tall, tower) + 1.0))
+        obj = _box('cloud', (-BOX_END - long, -BOX_SIDE, -0.2),
+                   (BOX_END + long, BOX_SIDE, max(tall, tower) + BOX_END))
         obj.data.materials.append(mat)
         obj.location = (x, y, base)
         obj.rotation_euler.z = angle
