@@ -176,7 +176,7 @@ def in_hedge(width, gaps):
     return keep
 
 
-# near beyond the hill: as many per square metre far off as near.
+# With `near` beyond the hill they do not thin out: as many per square metre far off as near.
 scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.5, 77, (0, 0), near=2000.0, far=1000.0,
                 mask='farmland', scale=(0.6, 1.3), stretch=0.4, tilt=0.25, keep=in_hedge(HEDGE, 0.45))
 scatter.scatter(ground, wood, 0.004, 78, (0, 0), near=2000.0, far=1000.0, mask='farmland', scale=(0.5, 0.9),
@@ -185,10 +185,12 @@ scatter.scatter(ground, wood, 0.004, 78, (0, 0), near=2000.0, far=1000.0, mask='
 grass_mat = materials.foliage('grass', (0.09, 0.14, 0.035), 0.08, 0.4, dry=0.5, dry_color=(0.3, 0.25, 0.1))
 tufts = [plants.grass_tuft(rng, grass_mat, blades=rng.randint(15, 35), height=rng.uniform(0.15, 0.4),
                            lean=rng.uniform(0.3, 0.6)) for _ in range(8)]
-scatter.scatter(ground, scatter.variants('tufts', tufts), 14.0, 72, (0, 0), near=3.0, falloff=1.4, far=70.0,
+# One collection for both scatters: making another from the same tufts would take them out of this one.
+tuft_variants = scatter.variants('tufts', tufts)
+scatter.scatter(ground, tuft_variants, 14.0, 72, (0, 0), near=3.0, falloff=1.4, far=70.0,
                 mask='grass', scale=(0.6, 1.3), grow=0.2)
 # Tussocks and seeding grass in the sunlit meadow beyond the wood.
-scatter.scatter(ground, scatter.variants('tufts', tufts), 0.8, 79, (0, 0), near=45.0, falloff=1.0, far=110.0,
+scatter.scatter(ground, tuft_variants, 0.8, 79, (0, 0), near=45.0, falloff=1.0, far=110.0,
                 mask='meadow', scale=(1.2, 2.6), stretch=0.4, tilt=0.2)
 # Leaf litter: last year's leaves in every shade of brown, cupped and curled,
 # lying on each other and on twigs; fewer where feet have cleared the path.
