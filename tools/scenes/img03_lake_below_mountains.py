@@ -27,13 +27,13 @@ def point(x, y):
     """A low wooded point running out into the lake from the right, nearly
     across to the spur on the left: a nearer shore in front of the valley's
     far end, in knolls and dips, broad in places, sinking towards its tip."""
-    root, tip = (3400.0, 7000.0), (-2600.0, 9300.0)
+    root, tip = (3400.0, 7000.0), (-3300.0, 9500.0)
     dx, dy = tip[0] - root[0], tip[1] - root[1]
     t = min(max(((x - root[0]) * dx + (y - root[1]) * dy) / (dx * dx + dy * dy), 0.0), 1.0)
     off = math.hypot(x - root[0] - t * dx, y - root[1] - t * dy) + terrain.fbm(x, y, 400.0, 3, 17.0) * 150.0
     width = 380.0 * (0.6 + 0.9 * terrain.smoothstep(-0.3, 0.4, terrain.fbm(x, y, 1800.0, 2, 23.0)))
     knolls = 0.45 + 0.9 * terrain.smoothstep(-0.3, 0.4, terrain.fbm(x, y, 700.0, 3, 29.0))
-    return (170.0 - 130.0 * t) * knolls * terrain.smoothstep(width, 0.0, off)
+    return (170.0 - 70.0 * t) * knolls * terrain.smoothstep(width, 0.0, off)
 
 
 def mountains(x, y):
@@ -57,8 +57,11 @@ def mountains(x, y):
     # shows over the massif far behind.
     spur = 650.0 * terrain.smoothstep(2200.0, 0.0, abs(x + 3600.0 + 0.4 * (y - 6000.0))) * \
         terrain.smoothstep(3600.0, 6500.0, y) * (0.8 + 0.4 * terrain.fbm(x, y, 900.0, 4, 2.0))
+    # Its crests ridged like the nearer ones: smooth noise alone stood up
+    # as bare cones.
     behind = terrain.smoothstep(19000.0, 27000.0, y) * 1400.0
-    behind *= 0.5 + 0.9 * terrain.smoothstep(-0.4, 0.4, terrain.fbm(x, y, 2500.0, 3, 7.0))
+    behind *= 0.3 + 0.6 * terrain.smoothstep(-0.4, 0.4, terrain.fbm(x, y, 2500.0, 3, 7.0)) * \
+        (0.4 + 0.6 * terrain.ridges(x, y, 1800.0, 4, 31.0, gain=1.5))
     return (peaks + bulk) * rise + spur + behind + point(x, y) - 30.0
 
 
@@ -66,18 +69,36 @@ relief = terrain.Relief(-11000.0, 3500.0, 11000.0, 22000.0, 55.0, mountains)
 relief.erode(60000, seed=3, capacity=3.0, deposition=0.05, inertia=0.1, sink=WATER)
 
 
+def ledges(x, y, z):
+    """Rock beds dipping across the range: where they crop out, a face
+    stands in benches and steps instead of one even slope."""
+    bed = 75.0
+    t = (z + 0.04 * x - 0.015 * y) / bed
+    step = math.floor(t) + terrain.smoothstep(0.3, 1.0, t - math.floor(t))
+    return (step - t) * bed * 0.6 * terrain.smoothstep(-0.1, 0.3, terrain.fbm(x, y, 2000.0, 2, 43.0))
+
+
 def far_land(x, y):
     """Eroded near the lake, the raw relief in the haze beyond."""
     w = terrain.smoothstep(20500.0, 21900.0, y) + terrain.smoothstep(9800.0, 10900.0, abs(x))
     w = min(1.0, w)
     near = relief.height(x, y) if w < 1.0 else 0.0
-    z = near * (1 - w) + mountains(x, y) * w
-    # Ribs and ledges finer than the erosion's cells on the mountains,
-    # wooded knolls on the low shore.
+    # The raw relief gets spurs and gullies of its own in place of the
+    # erosion's.
+    z = near * (1 - w) + (mountains(x, y) + (terrain.ridges(x, y, 1100.0, 4, 37.0, gain=1.6) - 0.8) * 200.0) * w
+    # Ribs finer than the erosion's cells on the mountains, strong on some
+    # faces and faint on others, and ledges; wooded knolls on the low shore.
     rough = terrain.smoothstep(80.0, 500.0, z)
+    ribs = terrain.ridges(x, y, 420.0, 4, 9.0, gain=1.8) * 45.0 * \
+        (0.35 + 1.1 * terrain.smoothstep(-0.3, 0.3, terrain.fbm(x, y, 1500.0, 2, 41.0)))
     knolls = terrain.smoothstep(-15.0, 30.0, z) * (terrain.fbm(x, y, 350.0, 4, 13.0) + 0.15) * 40.0
-    return z + knolls + rough * (terrain.ridges(x, y, 420.0, 4, 9.0, gain=1.8) * 45.0 +
-                                 terrain.fbm(x, y, 110.0, 3, 6.0) * 14.0)
+    return z + knolls + rough * (ribs + ledges(x, y, z) + terrain.fbm(x, y, 110.0, 3, 6.0) * 14.0)
+
+
+def pebble_beds(x, y, z):
+    """Pebbles lie in beds with sand and grit showing between them."""
+    beds = terrain.smoothstep(-0.2, 0.25, terrain.fbm(x, y, 0.8, 3, 31.0))
+    return terrain.smoothstep(-1.5, -0.5, z) * (0.2 + 0.8 * beds)
 
 
 # Shore and lake bed near the camera; the far shore and the mountains as a
@@ -87,7 +108,8 @@ ground = terrain.fan('shore', (0, 0), 0.0, shot.half_fov + 20, 0.5, 3000.0, 700,
                                   (0.3 + 0.7 * terrain.smoothstep(-0.3, 0.3, terrain.fbm(x, y, 1.5, 2, 9.0)))),
                                  ('cobbles', lambda x, y, z: terrain.smoothstep(-1.5, -0.4, z) *
                                   terrain.smoothstep(-0.3, 0.3, terrain.fbm(x, y, 3.0, 2, 11.0))),
-                                 ('wet', lambda x, y, z: terrain.smoothstep(-1.5, -0.5, z))])
+                                 ('wet', lambda x, y, z: terrain.smoothstep(-1.5, -0.5, z)),
+                                 ('beds', pebble_beds)])
 massif = terrain.fan('massif', (0, 0), 0.0, shot.half_fov + 2, 2800.0, 45000.0, 1100, 560, far_land,
                      attributes=[('gully', lambda x, y, z: relief.gully(x, y))], hole=True)
 
@@ -97,14 +119,17 @@ mountain = materials.rock('mountain', (0.1, 0.097, 0.094), snow_line=780.0, snow
                           relief=8.0, couloirs=1.0, canopy=1.0)
 materials.air((0.55, 0.66, 0.85), 0.0, 40000.0)
 massif.data.materials.append(mountain)
-ground.data.materials.append(materials.shore('shore', sand=(0.17, 0.15, 0.125), wet=(0.07, 0.06, 0.05),
-                                             water_z=WATER, wet_band=0.06, gravel=0.6))
+# Sand and stones dark and glossy for the last stretch of beach that the
+# lake's wash wets, pale only further up.
+ground.data.materials.append(materials.shore('shore', sand=(0.15, 0.13, 0.105), wet=(0.05, 0.043, 0.035),
+                                             water_z=WATER, wet_band=0.14, gravel=0.6))
 
-# A shore of every size from grit to cobbles, each kind in its own drifts.
-stone = materials.stone('pebble', ((0.17, 0.16, 0.145), (0.07, 0.075, 0.08), (0.22, 0.185, 0.14), (0.12, 0.115, 0.11),
-                                   (0.15, 0.11, 0.085), (0.25, 0.24, 0.225), (0.09, 0.1, 0.08), (0.14, 0.13, 0.13),
-                                   (0.055, 0.055, 0.06), (0.12, 0.09, 0.07)),
-                        water_z=WATER, wet_band=0.05)
+# A shore of every size from grit to cobbles, each kind in its own drifts,
+# of many rocks: granite, slate, sandstone, basalt, quartz.
+stone = materials.stone('pebble', ((0.13, 0.12, 0.11), (0.06, 0.065, 0.07), (0.17, 0.14, 0.105), (0.1, 0.095, 0.09),
+                                   (0.13, 0.09, 0.07), (0.2, 0.19, 0.18), (0.075, 0.085, 0.065), (0.115, 0.105, 0.105),
+                                   (0.045, 0.045, 0.05), (0.1, 0.075, 0.06), (0.3, 0.29, 0.27), (0.09, 0.07, 0.075)),
+                        water_z=WATER, wet_band=0.16)
 
 
 def stones(n, lo, hi, flat, angular=False):
@@ -113,7 +138,7 @@ def stones(n, lo, hi, flat, angular=False):
 
 kinds = [('grit', stones(10, 0.004, 0.01, (0.4, 0.8)), 4000.0, 41, 'pebbles', 2.0, (0.6, 1.5)),
          ('gravel', stones(12, 0.012, 0.03, (0.5, 0.9)), 700.0, 42, 'pebbles', 1.7, (0.5, 1.6)),
-         ('pebbles', stones(16, 0.035, 0.07, (0.45, 0.9)), 140.0, 43, 'wet', 1.5, (0.6, 1.5)),
+         ('pebbles', stones(20, 0.025, 0.09, (0.4, 0.9)), 110.0, 43, 'beds', 1.5, (0.5, 1.7)),
          ('cobbles', stones(8, 0.09, 0.2, (0.45, 0.85)) + stones(4, 0.1, 0.2, (0.6, 0.9), True), 5.0, 44,
           'cobbles', 1.2, (0.5, 1.4)),
          ('boulders', stones(3, 0.3, 0.5, (0.6, 0.9), True), 0.06, 45, 'wet', 1.0, (0.7, 1.3))]
@@ -121,10 +146,15 @@ for name, objs, density, seed, mask, falloff, size in kinds:
     scatter.scatter(ground, scatter.variants(name, objs), density, seed, (0, 0), near=3.5, falloff=falloff, far=22.0,
                     mask=mask, scale=size, stretch=0.3, tilt=0.5, align=0.6)
 
+# Clear over the shallows; further out, where the bed no longer shows, an
+# opaque body that calms to a mirror: fine ripples seen edge-on there, and
+# the clear surface's Fresnel pick, left sparkling grain.
 lake = terrain.face_up(terrain.fan('lake', (0, 0), 0.0, shot.half_fov + 20, 1.0, 18000.0, 280, 240))
 lake.location.z = WATER
 lake.data.materials.append(materials.water('lake', rough=0.01, ripple=0.12, ripple_scale=1.6, clear=True,
-                                           absorb=(0.45, 0.75, 0.7), absorb_density=0.8, lit_bed=True))
+                                           absorb=(0.45, 0.75, 0.7), absorb_density=0.8, lit_bed=True,
+                                           deep=(0.004, 0.008, 0.008), opaque_beyond=(14.0, 35.0),
+                                           still_beyond=(10.0, 60.0)))
 
 sky.clouds((-30000, 5000, 2700), (30000, 40000, 4600), seed=6.0, cell=5000.0, coverage=0.35, density=0.06,
            billow=260.0, multiple=0.35)

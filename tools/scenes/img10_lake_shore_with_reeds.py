@@ -40,10 +40,12 @@ def banks(x, y):
 
 
 def wood(x, y, z):
-    # Stands and clearings by the water, closed wood up the hills.
+    # Stands and clearings by the water, denser wood up the hills with
+    # glades and thin stretches in it.
     d = y - shore_y(x)
     clumps = terrain.smoothstep(-0.2, 0.2, terrain.fbm(x, y, 90.0, 3, 3.0) + 0.1)
-    clumps += (1.0 - clumps) * terrain.smoothstep(40.0, 150.0, d)
+    glades = 0.3 + 0.7 * terrain.smoothstep(-0.3, 0.0, terrain.fbm(x, y, 140.0, 3, 31.0))
+    clumps += (glades - clumps) * terrain.smoothstep(40.0, 150.0, d)
     return terrain.smoothstep(-3.0, 4.0, d) * clumps * (0.8 + 0.2 * terrain.fbm(x, y, 20.0, 2, 4.0))
 
 
@@ -101,8 +103,10 @@ lake = terrain.fan('lake', (0, 0), 0.0, shot.half_fov + 20, 0.5, 3000.0, 220, 26
 # Peaty water hides its bed: an opaque body, so that every sample follows
 # the reflection. A clear surface picks reflection by its Fresnel weight, a
 # few per cent of samples here, and left the clouds mirrored in it grainy.
-lake.data.materials.append(materials.water('lake', deep=(0.012, 0.01, 0.006), rough=0.02, ripple=0.1,
-                                           ripple_scale=1.0, calm=0.5))
+# The lee of the far wood lies glassy: rippled water at a grazing angle
+# mixes sky into the woods' mirror image, an olive band along the bank.
+lake.data.materials.append(materials.water('lake', deep=(0.006, 0.005, 0.003), rough=0.02, ripple=0.1,
+                                           ripple_scale=1.0, calm=0.5, still_beyond=(120.0, 300.0)))
 
 reed_mat = materials.foliage('reed', (0.16, 0.2, 0.06), 0.1, 0.35, dry=0.6, dry_color=(0.38, 0.3, 0.14))
 head_mat = materials.simple('bulrush', (0.1, 0.06, 0.032), 0.9, spread=0.04, bump=0.8, bump_scale=90.0, spec=0.2)
@@ -152,19 +156,26 @@ bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.3)
 # dark, birches and aspens yellower, willows greyer.
 leaves = {'maple': materials.foliage('leaf', (0.05, 0.12, 0.025), 0.12, 0.3),
           'pale': materials.foliage('leaf_pale', (0.075, 0.14, 0.028), 0.12, 0.35),
-          'willow': materials.foliage('leaf_willow', (0.055, 0.105, 0.04), 0.1, 0.3)}
+          'willow': materials.foliage('leaf_willow', (0.055, 0.105, 0.04), 0.1, 0.3),
+          'conifer': materials.foliage('needles', (0.022, 0.045, 0.026), 0.08, 0.15)}
 for m in (bark, *leaves.values()):
     m.cycles.sample_as_light = False
+# Firs pared down to three levels of branches: from across the lake the
+# spire is what shows, not the twigs.
+FIR = {'levels': 3, 'branches': (0, 70, 14, 10), 'leaves': 16, 'leafScale': 0.5}
 kinds = (('small_maple', 'maple', {}), ('quaking_aspen', 'pale', {}), ('white_birch', 'pale', {}),
          ('japanese_maple', 'maple', {}), ('weeping_willow', 'willow', {'leaves': 60}),
          ('small_maple', 'maple', {'scale': 11.0}), ('quaking_aspen', 'pale', {'scale': 17.0}),
          ('white_birch', 'pale', {'scale': 9.0}), ('weeping_willow', 'willow', {'leaves': 60, 'scale': 11.0}),
-         ('small_maple', 'maple', {'scale': 6.0}))
+         ('small_maple', 'maple', {'scale': 6.0}),
+         # Firs and pines standing their spires above the broadleaves.
+         ('douglas_fir', 'conifer', {**FIR, 'scale': 20.0}), ('douglas_fir', 'conifer', {**FIR, 'scale': 16.0}),
+         ('douglas_fir', 'conifer', {**FIR, 'scale': 13.0}), ('small_pine', 'conifer', {'leaves': 60, 'scale': 12.0}))
 trees = [plants.tree_mesh(p, 60 + k, bark, leaves[tint], **{'leaves': 30, 'leafScale': 0.35, **extra})
          for k, (p, tint, extra) in enumerate(kinds)]
 tree_set = scatter.variants('trees', trees)
 scatter.scatter(ground, tree_set, 0.03, 103, (0, 0), near=450.0, falloff=1.2, far=5500.0, fade=0.3, mask='wood',
-                scale=(0.6, 1.5), tilt=0.05, grow=0.45)
+                scale=(0.45, 1.7), tilt=0.05, grow=0.45)
 scatter.scatter(ground, tree_set, 0.06, 106, mask='shrubs', scale=(0.25, 0.6), tilt=0.1)
 
 sky.clouds((-30000, 3500, 1500), (30000, 30000, 2800), seed=6.0, cell=4000.0, coverage=0.5, density=0.06,

@@ -192,14 +192,21 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
 
 
 def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, ripple_scale=2.0, clear=False,
-          absorb=(0.35, 0.12, 0.08), absorb_density=0.6, lit_bed=False, calm=0.0, wavelets=0.0):
+          absorb=(0.35, 0.12, 0.08), absorb_density=0.6, lit_bed=False, calm=0.0, wavelets=0.0, opaque_beyond=None,
+          still_beyond=None):
     """Water: near-black body for the sea; for a lake, clear with colour
     absorbed with depth. ripple > 0 adds small wavelets on top of the mesh;
     calm > 0 leaves that share of the surface glassy between patches that
     the wind ruffles; wavelets > 0 adds crossing capillary ripples of that
     strength, fine enough that the sun glints in them one by one. lit_bed
     lets shadow rays through a clear surface, so that the sun reaches the
-    stones below (refracted light is not traced)."""
+    stones below (refracted light is not traced). opaque_beyond = (d0, d1):
+    a clear surface turns into the opaque `deep` body between those camera
+    distances, where the bed no longer shows: every sample then follows the
+    reflection, instead of a few per cent picked by their Fresnel weight,
+    which leaves far water grainy. still_beyond = (d0, d1): the ripple dies
+    away between those camera distances, as in the lee of a far shore, so
+    that the water there mirrors it sharply."""
     mat, g = _new(name)
     normal = None
     if ripple > 0:
@@ -209,6 +216,9 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
         if calm > 0:
             gust = g.noise(g.vec('MULTIPLY', p, (0.6, 1.8, 1.0)), 0.04 * ripple_scale, 3.0, 0.6)
             strength = g.mul(g.remap(gust, calm * 0.6 + 0.2, calm * 0.6 + 0.35, 0.15, 1.0), ripple)
+        if still_beyond is not None:
+            dist = g.out('ShaderNodeCameraData', 'View Distance')
+            strength = g.mul(g.remap(dist, still_beyond[0], still_beyond[1], 1.0, 0.0), strength)
         normal = g.bump(w, strength, 0.1)
         if wavelets > 0:
             # Two trains crossing at an angle, each broken by distortion.
@@ -226,6 +236,11 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
             through = g.node('ShaderNodeBsdfTransparent')
             shadow = g.out('ShaderNodeLightPath', 'Is Shadow Ray')
             surface = g.node('ShaderNodeMixShader', {'Fac': shadow, 1: surface, 2: through.outputs[0]}).outputs[0]
+        if opaque_beyond is not None:
+            dist = g.out('ShaderNodeCameraData', 'View Distance')
+            body = _principled(g, deep, rough, normal, spec=0.25)
+            far = g.remap(dist, opaque_beyond[0], opaque_beyond[1])
+            surface = g.node('ShaderNodeMixShader', {'Fac': far, 1: surface, 2: body}).outputs[0]
         vol = g.node('ShaderNodeVolumeAbsorption', {'Color': absorb, 'Density': absorb_density})
         out = g.node('ShaderNodeOutputMaterial')
         g.put(out.inputs['Surface'], surface)
