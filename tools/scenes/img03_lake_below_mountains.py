@@ -154,7 +154,7 @@ lake.location.z = WATER
 lake.data.materials.append(materials.water('lake', rough=0.01, ripple=0.12, ripple_scale=1.6, clear=True,
                                            absorb=(0.45, 0.75, 0.7), absorb_density=0.8, lit_bed=True,
                                            deep=(0.004, 0.008, 0.008), opaque_beyond=(14.0, 35.0),
-                                           still_beyond=(10.0, 60.0)))
+                                           still_beyond=(5.0, 30.0)))
 
 sky.clouds((-30000, 5000, 2700), (30000, 40000, 4600), seed=6.0, cell=5000.0, coverage=0.35, density=0.06,
            billow=260.0, multiple=0.35)
