@@ -99,12 +99,13 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
                 scale=(0.7, 1.2), tilt=0.15)
 
 # The oak: old ridged bark, roots spreading at its foot, a clear bole and a
-# dense domed crown: many limbs, each with leaf masses big enough to overlap
-# into one lobed outline with shade inside, sky only in small gaps.
+# broad crown pruned to a dome, its leaf cards sprays of small leaves so
+# that it reads as a fine texture with sky through its gaps.
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged')
-leaf = materials.foliage('oak_leaf', (0.06, 0.14, 0.025), 0.05, 0.22, alpha_shape=True, per_leaf=True)
-oak = plants.oak(17, bark, leaf, flare=0.9, leaves=240, leafScale=0.42, branches=(0, 46, 22, 18), baseSize=0.42,
-                 curveV=(10.0, 25.0, 30.0, 30.0), bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
+leaf = materials.foliage('oak_leaf', (0.06, 0.14, 0.025), 0.05, 0.3, per_leaf=True, spray=6)
+oak = plants.oak(17, bark, leaf, flare=0.9, leaves=240, leafScale=0.5, branches=(0, 46, 22, 18), baseSize=0.42,
+                 curveV=(10.0, 25.0, 30.0, 30.0), prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45,
+                 prunePowerHigh=0.35, prunePowerLow=0.01, scale=16.0, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
 # Hedgerows on the field borders, with gaps, and a tree standing in them
