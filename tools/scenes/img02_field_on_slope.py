@@ -81,7 +81,7 @@ clover = materials.simple('clover', (0.5, 0.16, 0.3), 0.6, spread=0.06, transluc
 clover_leaf = materials.simple('clover_leaf', (0.06, 0.14, 0.03), 0.5, spread=0.06, translucency=0.2)
 yarrow = materials.simple('yarrow', (0.75, 0.73, 0.66), 0.6, spread=0.04, translucency=0.2)
 kinds = [
-    ('buttercups', 140.0, (9.0, 0.35), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.25, 0.6), 5,
+    ('buttercups', 140.0, (9.0, 0.5), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.3, 0.7), 5,
                                                        rng.uniform(0.016, 0.022), 0.8, rng.randint(2, 6), 0.5)
                                         for _ in range(8)]),
     ('daisies', 30.0, (3.5, 0.25), [plants.flower(rng, stem, daisy, eye, rng.uniform(0.25, 0.55), rng.randint(15, 22),
