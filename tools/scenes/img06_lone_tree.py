@@ -105,7 +105,7 @@ bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='rid
 leaf = materials.foliage('oak_leaf', (0.07, 0.15, 0.03), 0.06, 0.4, per_leaf=True, spray=6)
 oak = plants.oak(17, bark, leaf, flare=0.9, leaves=300, leafScale=0.5, branches=(0, 46, 28, 18), baseSize=0.42,
                  curveV=(10.0, 25.0, 30.0, 30.0), prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45,
-                 prunePowerHigh=0.35, prunePowerLow=0.01, scale=16.0, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
+                 prunePowerHigh=0.35, prunePowerLow=0.01, scale=16.0, leafScaleX=1.0, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
 # Hedgerows on the field borders, with gaps, and a tree standing in them
