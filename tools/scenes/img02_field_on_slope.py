@@ -100,9 +100,9 @@ for k, (name, density, clumps, variants) in enumerate(kinds):
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.4)
 # Their leaf cards carry sprays of small leaves, each lit its own way, so
 # that the crowns are grained with light and shade and let sky through.
-leaves = [materials.foliage('leaf', (0.065, 0.13, 0.03), 0.08, 0.3, per_leaf=True, spray=4),
-          materials.foliage('leaf_dark', (0.045, 0.09, 0.028), 0.06, 0.25, per_leaf=True, spray=4),
-          materials.foliage('leaf_light', (0.09, 0.15, 0.04), 0.08, 0.35, per_leaf=True, spray=4)]
+leaves = [materials.foliage('leaf', (0.075, 0.14, 0.035), 0.08, 0.35, per_leaf=True, spray=4),
+          materials.foliage('leaf_dark', (0.05, 0.1, 0.03), 0.06, 0.3, per_leaf=True, spray=4),
+          materials.foliage('leaf_light', (0.11, 0.17, 0.045), 0.08, 0.4, per_leaf=True, spray=4)]
 oaks = [plants.oak(40 + k, bark, leaves[k % 3], scale=scale, leaves=60, leafScale=0.6)
         for k, scale in enumerate((13.0, 10.0, 8.0, 15.0, 11.0, 6.5))]
 others = [plants.tree_mesh('white_birch', 50, bark, leaves[2], leaves=60, leafScale=0.3),
