@@ -45,6 +45,8 @@ materials.air((0.55, 0.66, 0.85), 0.0, 30000.0)
 # paler where it dries out.
 grass_mat = materials.foliage('grass', (0.095, 0.145, 0.055), 0.1, 0.4, dry=0.3, dry_color=(0.3, 0.28, 0.13),
                               patches=(22.0, 1.0))
+lush_mat = materials.foliage('lush', (0.035, 0.085, 0.04), 0.08, 0.35, dry=0.1, dry_color=(0.3, 0.28, 0.13),
+                             patches=(35.0, 0.8))
 hay_mat = materials.foliage('hay', (0.2, 0.19, 0.09), 0.08, 0.4, dry=0.8, dry_color=(0.36, 0.3, 0.16),
                             patches=(16.0, 0.6))
 panicle = materials.simple('panicle', (0.3, 0.25, 0.2), 0.7, spread=0.08, translucency=0.3)
@@ -54,28 +56,33 @@ tufts = [plants.grass_tuft(rng, hay_mat if k % 4 == 0 else grass_mat, blades=rng
 swards = [plants.grass_tuft(rng, hay_mat if k % 4 == 0 else grass_mat, blades=rng.randint(450, 600),
                             height=rng.uniform(0.22, 0.4), radius=0.6, lean=rng.uniform(0.25, 0.5),
                             heads=rng.randint(5, 30), head_mat=panicle) for k in range(9)]
+lush = [plants.grass_tuft(rng, lush_mat, blades=rng.randint(450, 600), height=rng.uniform(0.28, 0.45), radius=0.6,
+                          lean=rng.uniform(0.2, 0.4), heads=rng.randint(0, 8), head_mat=panicle) for k in range(4)]
 hay = [plants.grass_tuft(rng, hay_mat, blades=rng.randint(350, 500), height=rng.uniform(0.3, 0.5), radius=0.6,
                          lean=rng.uniform(0.3, 0.6), heads=rng.randint(20, 50), head_mat=panicle) for k in range(5)]
 scatter.scatter(ground, scatter.variants('tufts', tufts), 110.0, 21, (0, 0), near=2.5, falloff=1.45, far=24.0,
                 fade=0.5, scale=(0.6, 1.3), grow=0.35, tilt=0.12)
 scatter.scatter(ground, scatter.variants('swards', swards), 5.0, 24, (0, 0), near=12.0, falloff=0.8, far=175.0,
                 fade=0.1, start=8.0, scale=(0.7, 1.3), grow=0.4, tilt=0.1)
-# Drier, taller grass in drifts across the slope.
+# Drier, taller grass in drifts across the slope, and darker, lusher
+# grass in drifts of its own, so that the sunlit slope is mottled.
 scatter.scatter(ground, scatter.variants('hay', hay), 4.0, 20, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
-                clumps=(12.0, 0.3), scale=(0.7, 1.3), grow=0.4, tilt=0.1)
+                clumps=(25.0, 0.4), scale=(0.7, 1.3), grow=0.4, tilt=0.1)
+scatter.scatter(ground, scatter.variants('lush', lush), 6.0, 31, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
+                clumps=(30.0, 0.35), scale=(0.7, 1.3), grow=0.4, tilt=0.1)
 
 # Wild flowers of several kinds, each in its own scattered colonies, most
 # of them down among the grass.
 stem = materials.simple('stem', (0.08, 0.14, 0.03), 0.6, spread=0.05)
-buttercup = materials.simple('buttercup', (0.85, 0.6, 0.02), 0.2, spread=0.04, spec=0.6, translucency=0.25)
+buttercup = materials.simple('buttercup', (0.9, 0.72, 0.0), 0.2, spread=0.04, spec=0.6, translucency=0.25)
 daisy = materials.simple('daisy', (0.8, 0.8, 0.75), 0.5, spread=0.03, translucency=0.3)
 eye = materials.simple('eye', (0.7, 0.45, 0.02), 0.6, spread=0.05)
 clover = materials.simple('clover', (0.5, 0.16, 0.3), 0.6, spread=0.06, translucency=0.2)
 clover_leaf = materials.simple('clover_leaf', (0.06, 0.14, 0.03), 0.5, spread=0.06, translucency=0.2)
 yarrow = materials.simple('yarrow', (0.75, 0.73, 0.66), 0.6, spread=0.04, translucency=0.2)
 kinds = [
-    ('buttercups', 90.0, (6.0, 0.35), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.25, 0.6), 5,
-                                                      rng.uniform(0.014, 0.02), 0.8, rng.randint(2, 6), 0.5)
+    ('buttercups', 140.0, (9.0, 0.5), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.3, 0.7), 5,
+                                                       rng.uniform(0.016, 0.022), 0.8, rng.randint(2, 6), 0.5)
                                         for _ in range(8)]),
     ('daisies', 30.0, (3.5, 0.25), [plants.flower(rng, stem, daisy, eye, rng.uniform(0.25, 0.55), rng.randint(15, 22),
                                                   rng.uniform(0.013, 0.022), 0.1, 1, 0.6) for _ in range(6)]),
@@ -91,10 +98,12 @@ for k, (name, density, clumps, variants) in enumerate(kinds):
 # On the crest, oaks of several sizes, a few birches and maples, and
 # shrubs crowding round their feet and in the gaps.
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.4)
-leaves = [materials.foliage('leaf', (0.065, 0.13, 0.03), 0.08, 0.3, per_leaf=True),
-          materials.foliage('leaf_dark', (0.045, 0.09, 0.028), 0.06, 0.25, per_leaf=True),
-          materials.foliage('leaf_light', (0.09, 0.15, 0.04), 0.08, 0.35, per_leaf=True)]
-oaks = [plants.oak(40 + k, bark, leaves[k % 3], scale=scale, leaves=60, leafScale=0.45)
+# Their leaf cards carry sprays of small leaves, each lit its own way, so
+# that the crowns are grained with light and shade and let sky through.
+leaves = [materials.foliage('leaf', (0.075, 0.14, 0.035), 0.08, 0.35, per_leaf=True, spray=4),
+          materials.foliage('leaf_dark', (0.05, 0.1, 0.03), 0.06, 0.3, per_leaf=True, spray=4),
+          materials.foliage('leaf_light', (0.11, 0.17, 0.045), 0.08, 0.4, per_leaf=True, spray=4)]
+oaks = [plants.oak(40 + k, bark, leaves[k % 3], scale=scale, leaves=60, leafScale=0.6)
         for k, scale in enumerate((13.0, 10.0, 8.0, 15.0, 11.0, 6.5))]
 others = [plants.tree_mesh('white_birch', 50, bark, leaves[2], leaves=60, leafScale=0.3),
           plants.tree_mesh('white_birch', 51, bark, leaves[0], scale=12.0, leaves=50, leafScale=0.28),

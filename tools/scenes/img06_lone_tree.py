@@ -99,12 +99,13 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
                 scale=(0.7, 1.2), tilt=0.15)
 
 # The oak: old ridged bark, roots spreading at its foot, a clear bole and a
-# dense domed crown: many limbs, each with leaf masses big enough to overlap
-# into one lobed outline with shade inside, sky only in small gaps.
+# broad crown pruned to a dome, its leaf cards sprays of small leaves so
+# that it reads as a fine texture with sky through its gaps.
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged')
-leaf = materials.foliage('oak_leaf', (0.06, 0.14, 0.025), 0.05, 0.22, alpha_shape=True, per_leaf=True)
-oak = plants.oak(17, bark, leaf, flare=0.9, leaves=240, leafScale=0.42, branches=(0, 46, 22, 18), baseSize=0.42,
-                 curveV=(10.0, 25.0, 30.0, 30.0), bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
+leaf = materials.foliage('oak_leaf', (0.07, 0.15, 0.03), 0.06, 0.4, per_leaf=True, spray=6)
+oak = plants.oak(17, bark, leaf, flare=0.9, leaves=300, leafScale=0.5, branches=(0, 46, 28, 18), baseSize=0.42,
+                 curveV=(10.0, 25.0, 30.0, 30.0), prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45,
+                 prunePowerHigh=0.35, prunePowerLow=0.01, scale=16.0, leafScaleX=1.0, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
 # Hedgerows on the field borders, with gaps, and a tree standing in them
@@ -112,14 +113,17 @@ oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 far_bark = materials.bark('far_bark', (0.12, 0.1, 0.08), lichen=0.0, moss=0.0)
 far_leaf = materials.foliage('far_leaf', (0.05, 0.1, 0.025), 0.1, 0.3)
 # Hedges mix shrubs of several kinds: dark hawthorn, greyer blackthorn,
-# paler hazel and maple, some taller and looser than the rest.
+# paler hazel and maple, yellow-green elder in flower-light, blue-black
+# holly; some taller and looser than the rest.
 hedge_leaves = [materials.foliage('hedge', (0.035, 0.075, 0.02), 0.12, 0.2),
                 materials.foliage('hedge_grey', (0.045, 0.07, 0.035), 0.1, 0.2),
-                materials.foliage('hedge_pale', (0.06, 0.105, 0.03), 0.12, 0.3)]
-bushes = [plants.tree_mesh('small_maple', 90 + k, far_bark, hedge_leaves[k % 3], scale=rng.uniform(2.4, 4.4),
+                materials.foliage('hedge_pale', (0.06, 0.105, 0.03), 0.12, 0.3),
+                materials.foliage('hedge_yellow', (0.09, 0.12, 0.03), 0.1, 0.35),
+                materials.foliage('hedge_holly', (0.022, 0.05, 0.025), 0.08, 0.15)]
+bushes = [plants.tree_mesh('small_maple', 90 + k, far_bark, hedge_leaves[k % 5], scale=rng.uniform(2.4, 4.4),
                            scaleV=0.8, baseSize=0.02, levels=2, leaves=rng.randint(40, 80),
                            leafScale=rng.uniform(0.3, 0.45), branches=(0, rng.randint(25, 50), 10, 10))
-          for k in range(8)]
+          for k in range(10)]
 hedge_trees = [plants.tree_mesh(p, 60 + k, far_bark, far_leaf, leaves=25, leafScale=0.6)
                for k, p in enumerate(('small_maple', 'quaking_aspen', 'small_maple'))]
 hedge_trees += [plants.oak(70 + k, far_bark, far_leaf, levels=3, leaves=40, leafScale=0.6) for k in range(2)]

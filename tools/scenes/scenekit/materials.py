@@ -348,13 +348,16 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
 
 
 def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.35, dry=0.0, dry_color=(0.35, 0.25, 0.08),
-            alpha_shape=False, glow=(0.25, 0.35, 0.0), per_leaf=False, patches=None):
+            alpha_shape=False, glow=(0.25, 0.35, 0.0), per_leaf=False, patches=None, spray=None):
     """Leaves: waxy, lit through from behind in the colour `glow` leans to,
     each leaf a little different; with per_leaf, by the face attribute
     'leaf' (a random number per leaf) as well, some yellowing. patches =
     (size in metres, amount 0..1): grass of a meadow differs from place to
     place, in patches of that size darker and bluer, in smaller ones paler
-    and drier, the same on every plant standing there."""
+    and drier, the same on every plant standing there. spray = small leaves
+    across a leaf card: the card's UV square carries a spray of that many by
+    that many small leaves instead of one leaf, each turned its own way, lit
+    and tinted a little differently, some missing."""
     mat, g = _new(name)
     p = g.out('ShaderNodeNewGeometry', 'Position')
     per = g.noise(p, 3.0, 2.0, 0.5)  # varies leaf to leaf within one tree
@@ -368,10 +371,20 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
         col = g.mix(g.mul(g.remap(g.noise(p, 0.8, 2.0, 0.5), 0.55, 0.7), dry), col, dry_color)
     if patches is not None:
         col = _patchy(g, p, col, dry_color, *patches)
+    normal = None
+    if spray is not None:
+        inside, each_small, normal = _spray(g, spray)
+        col = g.hsv(col, g.add(0.47, g.mul(each_small, 0.06)), 1.0, g.add(0.6, g.mul(each_small, 0.8)))
     surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.55, 'Specular': 0.35})
     trans = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(0.5, col, glow)})
+    if normal is not None:
+        g.put(surface.inputs['Normal'], normal)
+        g.put(trans.inputs['Normal'], normal)
     shader = g.node('ShaderNodeMixShader', {'Fac': translucency, 1: surface.outputs[0], 2: trans.outputs[0]}).outputs[0]
-    if alpha_shape:
+    if spray is not None:
+        transparent = g.node('ShaderNodeBsdfTransparent')
+        shader = g.node('ShaderNodeMixShader', {'Fac': inside, 1: transparent.outputs[0], 2: shader}).outputs[0]
+    elif alpha_shape:
         uv = g.out('ShaderNodeTexCoord', 'UV')
         u, v, _ = g.xyz(uv)
         # Leaf outline: an ellipse pointed at the tip, with a serrated edge.
@@ -383,6 +396,31 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
         shader = g.node('ShaderNodeMixShader', {'Fac': inside, 1: transparent.outputs[0], 2: shader}).outputs[0]
     _finish(g, shader)
     return mat
+
+
+def _spray(g, count, tilt=0.9):
+    """A spray of small leaves on a card's UV square: (inside a leaf 0/1, a
+    random number per small leaf, a shading normal tilted leaf by leaf).
+    Each Voronoi cell holds one elliptic leaf at its own angle; leaves whose
+    cell lies outside the card's round outline, and a few others, are
+    missing, so the card's edge is ragged leaf by leaf."""
+    at = g.scale(g.out('ShaderNodeTexCoord', 'UV'), count)
+    cells = g.node('ShaderNodeTexVoronoi', {'Vector': at, 'Scale': 1.0, 'Randomness': 0.85},
+                   voronoi_dimensions='2D')
+    centre, rnd = cells.outputs['Position'], cells.outputs['Color']
+    dx, dy, _ = g.xyz(g.vec('SUBTRACT', at, centre))
+    turn, gap, each = g.xyz(rnd)
+    angle = g.mul(turn, 6.2832)
+    cos_a, sin_a = g.math('COSINE', angle), g.math('SINE', angle)
+    along = g.add(g.mul(dx, cos_a), g.mul(dy, sin_a))
+    across = g.sub(g.mul(dy, cos_a), g.mul(dx, sin_a))
+    ellipse = g.add(g.math('POWER', g.mul(along, 1.0 / 0.58), 2.0), g.math('POWER', g.mul(across, 1.0 / 0.3), 2.0))
+    leaf = g.math('LESS_THAN', ellipse, 1.0)
+    on_card = g.math('LESS_THAN', g.vec('DISTANCE', centre, (count * 0.5, count * 0.5, 0.0)), count * 0.46)
+    inside = g.mul(g.mul(leaf, on_card), g.math('LESS_THAN', gap, 0.86))
+    geometry_normal = g.out('ShaderNodeNewGeometry', 'Normal')
+    tilted = g.vec('ADD', geometry_normal, g.scale(g.vec('SUBTRACT', rnd, (0.5, 0.5, 0.5)), tilt))
+    return inside, each, g.vec('NORMALIZE', tilted)
 
 
 def _patchy(g, p, col, dry_color, size, amount):

@@ -670,6 +670,10 @@ def tree(preset, seed, bark_mat, leaf_mat, **overrides):
     before = set(bpy.data.objects)
     bpy.ops.curve.tree_add(**{k: v for k, v in settings.items() if k != 'limitImport'})
     made = [o for o in bpy.data.objects if o not in before]
+    # With prune on, Sapling also draws its pruning envelope as a curve.
+    for o in [o for o in made if o.type == 'CURVE' and o.data.name.startswith('envelope')]:
+        made.remove(o)
+        bpy.data.objects.remove(o)
     trunk = next(o for o in made if o.type == 'CURVE')
     trunk.data.materials.append(bark_mat)
     leaves = [o for o in made if o.type == 'MESH']
