@@ -161,13 +161,13 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     sag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=3.0), off), 1.0, 3.0, 0.55), 0.5), 0.24)
     rag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=11.0), off), 1.0, 2.0, 0.6), 0.5), 0.14)
     lift = g.mul(g.math('MAXIMUM', g.sub(rim, 0.45), 0.0), 0.25)
-    floor = g.remap(g.sub(g.sub(g.sub(uz, sag), rag), lift), 0.0, 0.15, 0.0, 1.0, smooth=True)
+    floor = g.remap(g.sub(g.sub(g.sub(uz, sag), rag), lift), 0.0, 0.08, 0.0, 1.0, smooth=True)
     # Nothing reaches the box's walls, where it would be cut off straight.
     walls = g.mul(g.remap(g.sub(g.math('ABSOLUTE', ux), long), BOX_END - BOX_FADE, BOX_END, 1.0, 0.0),
                   g.remap(g.math('ABSOLUTE', uy), BOX_SIDE - BOX_FADE, BOX_SIDE, 1.0, 0.0))
     walls = g.mul(walls, g.remap(g.sub(uz, g.math('MAXIMUM', tall, tower)), BOX_END - BOX_FADE, BOX_END, 1.0, 0.0))
     # Crisp sunlit turrets up top, frayed and diffuse lower down.
-    fray = g.mul(softness, g.add(1.0, g.mul(g.remap(hz, 0.55, 0.0, 0.0, 1.0), 4.0)))
+    fray = g.mul(softness, g.add(1.0, g.mul(g.remap(hz, 0.55, 0.0, 0.0, 1.0), 2.0)))
     d = g.mul(g.mul(g.remap(shape, 0.0, fray, 0.0, 1.0, smooth=True), floor), walls)
     # Glow of light scattered many times: strongest high up and sunward, and
     # under the base's rim, where light from the ground and sky comes in.
