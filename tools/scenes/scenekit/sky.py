@@ -119,11 +119,11 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     with Voronoi billows at three scales heaped on it, larger towards the top
     so that the base stays flat-ish, and lumpier in some parts than others.
     Each box carries its own `tall`, `long`, `tower`, `lump` (billows per
-    radius) and `haze` (aerial perspective at its distance).
+    radius), `haze` (aerial perspective at its distance) and `sun_x/y/z`.
     Scattering beyond the path tracer's bounces is stood in for by emission
-    that grows with height and towards the sun, and a little under the base's
-    rim, lit from below; haze is emission of the sky's own colour behind the
-    heap."""
+    that grows with height and towards the sun, weaker on the turrets' lee
+    sides and in clefts, and a little under the base, lit from below; haze
+    is emission of the sky's own colour behind the heap."""
     mat = bpy.data.materials.new('cumulus')
     mat.use_nodes = True
     mat.cycles.volume_step_rate = 10.0 / steps
