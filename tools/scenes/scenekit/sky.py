@@ -85,24 +85,45 @@ def _attr(g, name):
 
 
 def _lumps(g, p, scale, offset):
-    """Round billows: near a Voronoi point of this scale the value is high."""
+    """Round billows: near a Voronoi point of this scale the value is high.
+    Also gives the way out from the nearest billow's middle, which tells
+    the billow's sunward side from its lee, and that middle."""
     q = g.vec('ADD', g.vec('SCALE', p, scale=scale), offset)
     n = g.node('ShaderNodeTexVoronoi', {'Vector': q, 'Scale': 1.0}, feature='F1', distance='EUCLIDEAN')
-    return g.sub(0.55, n.outputs['Distance'])
+    middle = n.outputs['Position']
+    return g.sub(0.55, n.outputs['Distance']), g.vec('NORMALIZE', g.vec('SUBTRACT', q, middle)), middle
 
 
-def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, sun, underlight):
+def _body(g, w, tall, long, tower, rnd):
+    """A heap's smooth body at `w` (positive inside): a half ellipsoid
+    widest a little above the base and drawn in towards the base's rim,
+    with the tower standing off its middle where the Random value `rnd` puts
+    it. Also gives the height in `tall` and the squared distance out."""
+    wx, wy, wz = g.xyz(w)
+    hz = g.math('DIVIDE', g.math('MAXIMUM', wz, 0.0), tall)
+    wx = g.math('DIVIDE', wx, long)
+    pinch = g.add(1.0, g.mul(g.math('POWER', g.math('MAXIMUM', g.sub(0.12, hz), 0.0), 2.0), 12.0))
+    rim = g.add(g.mul(wx, wx), g.mul(wy, wy))
+    dome = g.sub(g.sub(1.0, g.mul(rim, pinch)), g.mul(hz, hz))
+    tx, ty = g.sub(g.math('FRACT', g.mul(rnd, 7.1)), 0.5), g.sub(g.math('FRACT', g.mul(rnd, 3.3)), 0.5)
+    tdx, tdy = g.sub(wx, g.mul(tx, 0.7)), g.sub(wy, g.mul(ty, 0.7))
+    th = g.math('DIVIDE', g.math('MAXIMUM', wz, 0.0), g.add(tower, 0.01))
+    spire = g.sub(g.sub(1.0, g.mul(g.add(g.mul(tdx, tdx), g.mul(tdy, tdy)), 3.5)), g.mul(th, th))
+    return g.math('MAXIMUM', dome, g.math('MINIMUM', spire, g.sub(g.mul(tower, 10.0), 2.0))), hz, rim
+
+
+def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, underlight, relief):
     """One heap per box, in the box's own coordinates (a unit is the heap's
     radius, z = 0 its base): a half ellipsoid of height `tall` and length
     `long` with a narrower tower of height `tower` rising from it, warped,
     with Voronoi billows at three scales heaped on it, larger towards the top
     so that the base stays flat-ish, and lumpier in some parts than others.
     Each box carries its own `tall`, `long`, `tower`, `lump` (billows per
-    radius) and `haze` (aerial perspective at its distance).
+    radius), `haze` (aerial perspective at its distance) and `sun_x/y/z`.
     Scattering beyond the path tracer's bounces is stood in for by emission
-    that grows with height and towards the sun, and a little under the base's
-    rim, lit from below; haze is emission of the sky's own colour behind the
-    heap."""
+    that grows with height and towards the sun, weaker on the turrets' lee
+    sides and in clefts, and a little under the base, lit from below; haze
+    is emission of the sky's own colour behind the heap."""
     mat = bpy.data.materials.new('cumulus')
     mat.use_nodes = True
     mat.cycles.volume_step_rate = 10.0 / steps
@@ -116,49 +137,57 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     tower = _attr(g, 'tower')
     warp = g.node('ShaderNodeTexNoise', {'Vector': g.vec('ADD', u, off), 'Scale': 0.9, 'Detail': 1.0})
     w = g.vec('ADD', u, g.vec('SCALE', g.vec('SUBTRACT', warp.outputs['Color'], (0.5, 0.5, 0.5)), scale=0.8))
-    wx, wy, wz = g.xyz(w)
-    hz = g.math('DIVIDE', g.math('MAXIMUM', wz, 0.0), tall)
-    wx = g.math('DIVIDE', wx, long)
-    # Widest a little above the base, drawn in towards the base's rim.
-    pinch = g.add(1.0, g.mul(g.math('POWER', g.math('MAXIMUM', g.sub(0.12, hz), 0.0), 2.0), 12.0))
-    rim = g.add(g.mul(wx, wx), g.mul(wy, wy))
-    dome = g.sub(g.sub(1.0, g.mul(rim, pinch)), g.mul(hz, hz))
-    # The tower stands off the heap's middle, where the Random value puts it.
-    tx, ty = g.sub(g.math('FRACT', g.mul(rnd, 7.1)), 0.5), g.sub(g.math('FRACT', g.mul(rnd, 3.3)), 0.5)
-    tdx, tdy = g.sub(wx, g.mul(tx, 0.7)), g.sub(wy, g.mul(ty, 0.7))
-    th = g.math('DIVIDE', g.math('MAXIMUM', wz, 0.0), g.add(tower, 0.01))
-    spire = g.sub(g.sub(1.0, g.mul(g.add(g.mul(tdx, tdx), g.mul(tdy, tdy)), 3.5)), g.mul(th, th))
-    body = g.math('MAXIMUM', dome, g.math('MINIMUM', spire, g.sub(g.mul(tower, 10.0), 2.0)))
+    body, hz, rim = _body(g, w, tall, long, tower, rnd)
     # Big rounded turrets carry the shape; the finer billows only dent them,
     # or every heap would crumble into the same cotton wool at any size.
-    heap = g.add(g.mul(_lumps(g, w, lump, off), 1.1), g.mul(_lumps(g, w, g.mul(lump, 2.2), off), 0.4))
-    heap = g.add(heap, g.mul(_lumps(g, w, g.mul(lump, 4.8), off), 0.1))
+    # A turret grows only from a middle inside the body, so none floats loose.
+    turrets, outward, middle = _lumps(g, w, lump, off)
+    rooted = _body(g, g.vec('DIVIDE', g.vec('SUBTRACT', middle, off), g.combine(lump, lump, lump)), tall, long,
+                   tower, rnd)[0]
+    rooted = g.remap(rooted, -0.75, -0.45, 0.0, 1.0, smooth=True)
+    turrets = g.math('MINIMUM', turrets, g.mul(turrets, rooted))
+    fine = g.add(g.mul(_lumps(g, w, g.mul(lump, 2.2), off)[0], 0.4),
+                 g.mul(_lumps(g, w, g.mul(lump, 4.8), off)[0], 0.1))
     uneven = g.remap(g.noise(g.vec('ADD', g.vec('SCALE', w, scale=0.7), off), 1.0, 1.0, 0.5), 0.3, 0.7, 0.5, 1.4)
-    heap = g.mul(heap, uneven)
-    shape = g.add(body, g.mul(heap, g.math('MINIMUM', g.add(0.6, g.mul(hz, 1.0)), 1.2)))
+    heaping = g.mul(uneven, g.math('MINIMUM', g.add(0.6, g.mul(hz, 1.0)), 1.2))
+    coarse = g.add(body, g.mul(g.mul(turrets, 1.1), heaping))
+    # The finer billows only grow where the turrets' surface is near, so
+    # that none floats loose above a heap.
+    near = g.remap(coarse, -0.5, 0.0, 0.0, 1.0)
+    shape = g.add(coarse, g.mul(g.mul(fine, heaping), g.math('MAXIMUM', near, g.math('LESS_THAN', fine, 0.0))))
     # The base: flat at the condensation level, but ragged, sagging a little
     # and lifting towards the rim.
     ux, uy, uz = g.xyz(u)
     sag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=3.0), off), 1.0, 3.0, 0.55), 0.5), 0.24)
     rag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=11.0), off), 1.0, 2.0, 0.6), 0.5), 0.14)
     lift = g.mul(g.math('MAXIMUM', g.sub(rim, 0.45), 0.0), 0.25)
-    floor = g.remap(g.sub(g.sub(g.sub(uz, sag), rag), lift), 0.0, 0.15, 0.0, 1.0, smooth=True)
+    floor = g.remap(g.sub(g.sub(g.sub(uz, sag), rag), lift), 0.0, 0.08, 0.0, 1.0, smooth=True)
     # Nothing reaches the box's walls, where it would be cut off straight.
     walls = g.mul(g.remap(g.sub(g.math('ABSOLUTE', ux), long), BOX_END - BOX_FADE, BOX_END, 1.0, 0.0),
                   g.remap(g.math('ABSOLUTE', uy), BOX_SIDE - BOX_FADE, BOX_SIDE, 1.0, 0.0))
     walls = g.mul(walls, g.remap(g.sub(uz, g.math('MAXIMUM', tall, tower)), BOX_END - BOX_FADE, BOX_END, 1.0, 0.0))
     # Crisp sunlit turrets up top, frayed and diffuse lower down.
-    fray = g.mul(softness, g.add(1.0, g.mul(g.remap(hz, 0.55, 0.0, 0.0, 1.0), 4.0)))
+    fray = g.mul(softness, g.add(1.0, g.mul(g.remap(hz, 0.55, 0.0, 0.0, 1.0), 2.0)))
     d = g.mul(g.mul(g.remap(shape, 0.0, fray, 0.0, 1.0, smooth=True), floor), walls)
     # Glow of light scattered many times: strongest high up and sunward, and
     # under the base's rim, where light from the ground and sky comes in.
-    toward = g.vec('DOT_PRODUCT', g.vec('NORMALIZE', w), tuple(sun))
+    # It is weaker on a turret's lee side and in the clefts between turrets,
+    # where little light comes in from the sun's side (by `relief`); the sun's
+    # way is given in each box's own turned coordinates.
+    sun = g.combine(_attr(g, 'sun_x'), _attr(g, 'sun_y'), _attr(g, 'sun_z'))
+    toward = g.vec('DOT_PRODUCT', g.vec('NORMALIZE', w), sun)
     glow = g.mul(g.add(0.3, g.mul(g.math('MINIMUM', hz, 1.4), 0.8)), g.add(0.75, g.mul(toward, 0.25)))
-    under = g.mul(g.remap(hz, 0.0, 0.2, 1.0, 0.0), g.remap(rim, 0.2, 1.0, 0.0, underlight))
+    lee = g.sub(0.5, g.mul(g.vec('DOT_PRODUCT', outward, sun), 0.5))
+    shade = g.mul(g.math('MAXIMUM', lee, g.remap(turrets, 0.2, -0.1, 0.0, 1.0)), rooted)
+    glow = g.mul(glow, g.sub(1.0, g.mul(shade, relief)))
+    under = g.mul(g.remap(hz, 0.0, 0.2, 1.0, 0.0), g.remap(rim, 0.0, 1.0, 0.3 * underlight, underlight))
     clear = g.sub(1.0, haze)
     ms = g.scale(ms_tint, g.mul(g.mul(g.add(glow, under), clear), multiple * 3.0))
     emit = g.vec('ADD', ms, g.scale(_sky_behind(g), haze))
-    vol = g.node('ShaderNodeVolumePrincipled', {'Color': g.scale(tint, clear), 'Density': g.mul(d, density),
+    # Light that got into a lee side or a cleft is partly lost there, so those
+    # stay grey even after the path tracer's own bounces.
+    albedo = g.scale(g.scale(tint, clear), g.sub(1.0, g.mul(shade, relief * 0.3)))
+    vol = g.node('ShaderNodeVolumePrincipled', {'Color': albedo, 'Density': g.mul(d, density),
                                                 'Anisotropy': anisotropy, 'Emission Strength': g.mul(d, density),
                                                 'Emission Color': emit})
     g.put(g.node('ShaderNodeOutputMaterial').inputs['Volume'], vol.outputs[0])
@@ -253,15 +282,16 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch):
 def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=0.045, billow=220.0,
            multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=32, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
-           bounces=4, underlight=0.25):
+           bounces=4, underlight=0.25, relief=1.0):
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
     heap in a box of its own so that clear sky costs no ray-marching; `steps`
     ray-march steps across a heap (three quarters as many across a sheet's depth),
     `bounces` of light scattered inside, `underlight` the glow under a base's
-    rim from light coming up from below. Distant heaps fade into the sky
-    behind them over `visibility`. With `layer`, a broken sheet of cloudlets
+    rim from light coming up from below, `relief` how much greyer the
+    turrets' lee sides and the clefts between them are. Distant heaps fade
+    into the sky behind them over `visibility`. With `layer`, a broken sheet of cloudlets
     (stratocumulus, altocumulus) in the whole box instead."""
     if layer:
         return _layer(lo, hi, seed, cell, coverage, softness, density, billow, multiple, tint, ms_tint, steps,
@@ -273,7 +303,8 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     scene.cycles.volume_bounces = bounces
     scene.cycles.max_bounces = max(scene.cycles.max_bounces, bounces + 2)
     eye = scene.camera.location if scene.camera else Vector((0.0, 0.0, 0.0))
-    mat = _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, _sun(), underlight)
+    mat = _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, underlight, relief)
+    sun = _sun()
     rng = random.Random(int(seed * 1000) + 17)
     objs = []
     heaps = _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch)
@@ -284,9 +315,11 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
         obj.data.materials.append(mat)
         obj.location = (x, y, base)
         obj.rotation_euler.z = angle
+        c, s = math.cos(angle), math.sin(angle)
         obj.scale = (r * stretch[0], r * stretch[1], r)
         obj['tall'], obj['long'], obj['tower'] = tall, long, tower
         obj['lump'] = min(max(r / billow * 0.5, 1.3), 2.6)
+        obj['sun_x'], obj['sun_y'], obj['sun_z'] = sun.x * c + sun.y * s, sun.y * c - sun.x * s, sun.z
         far = (Vector((x, y, base + r * tall * 0.5)) - eye).length
         obj['haze'] = 1.0 - math.exp(-far / visibility)
         objs.append(obj)
@@ -318,7 +351,7 @@ def _layer(lo, hi, seed, cell, coverage, softness, density, billow, multiple, ti
     bill = g.noise(g.vec('SCALE', p3, scale=1.0 / billow), 1.0, 3.0, 0.5, distortion=0.3)
     shape = g.sub(cov, g.math('POWER', h, 0.75))
     shape = g.add(shape, g.mul(g.sub(bill, 0.5), 0.55))
-    shape = g.add(shape, g.mul(_lumps(g, p3, 1.0 / (billow * 0.4), (0, 0, 0)), 0.25))
+    shape = g.add(shape, g.mul(_lumps(g, p3, 1.0 / (billow * 0.4), (0, 0, 0))[0], 0.25))
     floor = g.math('GREATER_THAN', h, 0.0005)
     depth, width = size[1], size[0]
     edge_y = g.remap(py, hi[1] - fade * depth, hi[1], 1.0, 0.0)
