@@ -23,30 +23,30 @@ def base(x, y):
     valley = terrain.fbm(x, y, 2500.0, 4, 3.0) * 12.0 + 0.0012 * (y - 3000.0) * 30 * terrain.smoothstep(0, 12000, y)
     # Gentle swells under the fields, for light and shade across them.
     swells = terrain.fbm(x, y, 320.0, 4, 11.0) * 11.0
-    # Foothills as long, smooth spurs running down off the mountains, not
-    # lumps: a broad noise squashed across the valley, its crests rounded.
-    spurs = terrain.fbm(x * 1.8, y * 0.6, 4200.0, 3, 6.0) + 0.45
-    hills = max(spurs, 0.0) ** 1.3 * 380.0 * terrain.smoothstep(3500.0, 8500.0, abs(x) + 0.15 * y)
     v = max(terrain.volcano(x, y, cx, cy, h, r, s, gully=0.12) for cx, cy, h, r, s in PEAKS)
     # Old lava ridges and a parasitic cone break the cones' symmetry.
     v += (terrain.fbm(x, y, 5000.0, 3, 5.0) + 0.3) * 220.0 * terrain.smoothstep(150.0, 1800.0, v)
     v = max(v, terrain.volcano(x, y, -2500.0, 22500.0, 1500.0, 2600.0, 6.0, gully=0.15))
     distant = (terrain.fbm(x, y, 6000.0, 5, 9.0) + 0.5) * 900.0 * terrain.smoothstep(36000.0, 50000.0, y)
-    return valley + swells + hills + foothills(x, y) + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
+    return valley + swells + upland(x, y) + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
 
 
-def foothills(x, y):
-    """Wooded foothills at the volcanoes' feet: spurs running down toward the
-    valley, cut by ravines, rising in steps toward the mountains."""
-    spurs = max(terrain.fbm(x * 1.6, y * 0.55, 2400.0, 4, 13.0) + 0.3, 0.0) ** 1.2
+def upland(x, y):
+    """Hills rising off the valley floor. On its sides, long smooth spurs
+    running down off the mountains, not lumps: a broad noise squashed across
+    the valley, its crests rounded. At the volcanoes' feet, foothills cut by
+    ravines, rising in steps toward the mountains."""
+    spurs = terrain.fbm(x * 1.8, y * 0.6, 4200.0, 3, 6.0) + 0.45
+    sides = max(spurs, 0.0) ** 1.3 * 380.0 * terrain.smoothstep(3500.0, 8500.0, abs(x) + 0.15 * y)
+    knolls = max(terrain.fbm(x * 1.6, y * 0.55, 2400.0, 4, 13.0) + 0.3, 0.0) ** 1.2
     ravines = 1.0 - abs(terrain.fbm(x * 2.2, y * 0.7, 900.0, 3, 17.0)) * 2.0
-    rise = terrain.smoothstep(9500.0, 17000.0, y) * (0.6 + 0.4 * terrain.smoothstep(14000.0, 20000.0, y))
-    return spurs * (0.55 + 0.45 * max(ravines, 0.0) ** 2) * 480.0 * rise
+    rise = terrain.smoothstep(8000.0, 14000.0, y) * (0.5 + 0.5 * terrain.smoothstep(12000.0, 20000.0, y))
+    return sides + knolls * (0.55 + 0.45 * max(ravines, 0.0) ** 2) * 480.0 * rise
 
 
 def forest(x, y, z):
-    """1 where the ground rises well above the valley floor into foothills."""
-    return terrain.smoothstep(40.0, 160.0, foothills(x, y) + 0.5 * max(z - 650.0, 0.0))
+    """1 where the ground rises well above the valley floor into hills."""
+    return terrain.smoothstep(30.0, 120.0, upland(x, y) + 0.5 * max(z - 600.0, 0.0))
 
 
 relief = terrain.Relief(-20000.0, 15000.0, 22000.0, 45000.0, 100.0, base)
@@ -160,10 +160,9 @@ def crop_texture(g, pos, col, row, along, work_soil, dist):
     return g.mix(bare, col, (0.1, 0.075, 0.05))
 
 
-def foothill_forest(g, pos):
-    """Where forest covers the foothills: the 'forest' attribute of the
-    ground, frayed into clearings and tongues by noise."""
-    forest = g.node('ShaderNodeAttribute', attribute_name='forest').outputs['Fac']
+def hill_forest(g, pos, forest):
+    """Where forest covers the hills: the ground's 'forest' attribute,
+    frayed into clearings and tongues by noise."""
     frayed = g.add(forest, g.mul(g.sub(g.noise(pos, 1 / 400.0, 4.0, 0.6), 0.5), 1.2))
     return g.remap(frayed, 0.45, 0.55)
 
@@ -219,7 +218,8 @@ def fields_material():
     farm = g.remap(g.add(pz, g.mul(g.sub(patchy, 0.5), 300.0)), 600.0, 800.0, 1.0, 0.0)
     wild = g.mix(g.remap(patchy, 0.3, 0.7), (0.09, 0.11, 0.045), (0.17, 0.16, 0.085))
     col = g.mix(farm, wild, col)
-    col = g.mix(foothill_forest(g, pos), col, canopy)
+    forest = g.node('ShaderNodeAttribute', attribute_name='forest').outputs['Fac']
+    col = g.mix(hill_forest(g, pos, forest), col, canopy)
     # Broad undulations in the ground, below the mesh's resolution, for light and shade.
     height = g.add(g.mul(g.mul(furrow, work_b), g.remap(dist, 1200.0, 3000.0, 0.6, 0.0)), g.mul(fine, 0.3))
     height = g.add(height, g.mul(g.sub(1.0, crowns), g.mul(farm_at['wood'], 3.0)))
@@ -302,7 +302,9 @@ def tree_lines(width):
 
 
 def woodland(g, pos, r):
-    return layout(g, pos)['wood']
+    """Keeps points in the copses and the hills' forest."""
+    forest = g.node('GeometryNodeInputNamedAttribute', {'Name': 'forest'}, data_type='FLOAT').outputs[1]
+    return g.math('MAXIMUM', layout(g, pos)['wood'], hill_forest(g, pos, forest))
 
 
 leaf = materials.foliage('hedge_leaf', (0.05, 0.1, 0.025), 0.12, 0.3)
@@ -385,8 +387,8 @@ def point_cloud(name, spots):
 
 
 # Farmsteads of a few buildings each among their own trees.
-wall = materials.simple('wall', (0.34, 0.31, 0.27), 0.8, spread=0.1)
-roof = materials.simple('roof', (0.17, 0.08, 0.05), 0.6, spread=0.15)
+wall = materials.simple('wall', (0.25, 0.23, 0.2), 0.8, spread=0.15)
+roof = materials.simple('roof', (0.12, 0.07, 0.05), 0.6, spread=0.2)
 houses = [house(rng, wall, roof) for _ in range(8)]
 steads = farmsteads(rng, 50)
 farms = point_cloud('farms', on_ground(steads, rng, lambda r: r.randint(1, 4), 30.0))
