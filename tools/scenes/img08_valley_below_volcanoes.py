@@ -46,7 +46,7 @@ def upland(x, y):
 
 def forest(x, y, z):
     """1 where the ground rises well above the valley floor into hills."""
-    return terrain.smoothstep(30.0, 120.0, upland(x, y) + 0.5 * max(z - 600.0, 0.0))
+    return terrain.smoothstep(15.0, 70.0, upland(x, y) + 0.5 * max(z - 600.0, 0.0))
 
 
 relief = terrain.Relief(-20000.0, 15000.0, 22000.0, 45000.0, 100.0, base)
@@ -150,11 +150,16 @@ WORK = [(0.0, (0.5, 0.0, 1.0)), (0.16, (0.6, 0.3, 0.0)), (0.25, (0.3, 1.0, 0.0))
         (0.62, (0.35, 0.8, 0.0)), (0.69, (0.5, 0.0, 0.5)), (0.78, (0.9, 0.0, 0.0)), (0.9, (0.5, 0.3, 0.6))]
 
 
-def crop_texture(g, pos, col, row, along, work_soil, dist):
+def crop_texture(g, pos, col, row, along, edge, work_soil, dist):
     """Near fields at the scale of the crop: growth that is uneven in streaks
-    along the drill rows, and soil showing through where the crop is thin."""
+    along the drill rows and in patches, a headland round the field where
+    the tractor turned, and soil showing through where the crop is thin."""
     streak = g.noise(g.combine(g.mul(row, 1 / 3.0), g.mul(along, 1 / 40.0), 0.0), 1.0, 3.0, 0.6)
     col = g.mix(g.remap(streak, 0.35, 0.65), g.scale(col, 0.85), g.scale(col, 1.1))
+    growth = g.noise(pos, 1 / 25.0, 3.0, 0.6)
+    col = g.mix(g.remap(growth, 0.3, 0.7), g.hsv(g.scale(col, 0.88), 0.5, 1.1), g.hsv(g.scale(col, 1.08), 0.5, 0.9))
+    headland = g.mul(g.remap(edge, 9.0, 12.0, 1.0, 0.0), g.remap(dist, 1500.0, 3500.0, 0.5, 0.0))
+    col = g.mix(headland, col, g.scale(col, 0.86))
     thin = g.noise(pos, 1 / 18.0, 4.0, 0.65)
     bare = g.mul(g.remap(thin, 0.52, 0.66), g.mul(work_soil, g.remap(dist, 900.0, 2500.0, 1.0, 0.0)))
     return g.mix(bare, col, (0.1, 0.075, 0.05))
@@ -195,7 +200,7 @@ def fields_material():
     col = g.mix(g.mul(g.mul(tram, work_g), fade), col, g.scale(col, 0.6))
     col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.88), g.scale(col, 1.12))
     col = g.mix(g.remap(patchy, 0.3, 0.7), g.scale(col, 0.82), g.scale(col, 1.15))
-    col = crop_texture(g, pos, col, row, along, g.math('MAXIMUM', work_g, work_b), dist)
+    col = crop_texture(g, pos, col, row, along, farm_at['edge'], g.math('MAXIMUM', work_g, work_b), dist)
     # Wet hollows and bare patches inside fields.
     col = g.mix(g.mul(g.remap(patchy, 0.62, 0.72), 0.5), col, (0.1, 0.075, 0.05))
     # Far off the fields merge: each crop's colour gives way to the tone of
@@ -215,6 +220,9 @@ def fields_material():
     crowns = g.voronoi(pos, 1 / 7.0)
     canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.04, 0.065, 0.022), (0.012, 0.02, 0.008))
     col = g.mix(farm_at['wood'], col, canopy)
+    # Beyond the scattered trees the brooks' trees go on as dark lines.
+    far_lines = g.mul(g.math('LESS_THAN', farm_at['brook'], g.mul(dist, 0.0025)), g.remap(dist, 8000.0, 9000.0))
+    col = g.mix(g.mul(far_lines, g.math('GREATER_THAN', g.noise(pos, 1 / 160.0, 2.0, 0.5), 0.42)), col, canopy)
     farm = g.remap(g.add(pz, g.mul(g.sub(patchy, 0.5), 300.0)), 600.0, 800.0, 1.0, 0.0)
     wild = g.mix(g.remap(patchy, 0.3, 0.7), (0.09, 0.11, 0.045), (0.17, 0.16, 0.085))
     col = g.mix(farm, wild, col)

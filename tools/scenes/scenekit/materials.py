@@ -410,12 +410,12 @@ def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, t
     col = g.mix(g.mul(g.remap(g.add(v, g.mul(g.sub(blotch, 0.5), 0.6)), 0.5, 1.0), 0.7), col, bleached)
     col = g.mix(g.add(g.mul(vein, 0.25), g.mul(midrib, 0.5)), col, g.scale(col, 1.5))
     surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.75, 'Specular': 0.3})
-    relief = g.add(vein, midrib)
+    normal = g.bump(g.add(vein, midrib), 0.25, 0.001)
     if crinkle > 0:
         pucker = g.noise(g.vec('MULTIPLY', q, (6.0, 30.0, 1.0)), 1.0, 3.0, 0.6)
         margin_wave = g.mul(g.math('SINE', g.mul(v, 90.0)), g.mul(across, across))
-        relief = g.add(relief, g.mul(g.add(pucker, margin_wave), crinkle * 4.0))
-    g.put(surface.inputs['Normal'], g.bump(relief, 0.25, 0.001))
+        normal = g.bump(g.add(pucker, margin_wave), 1.0, crinkle * 0.002, normal)
+    g.put(surface.inputs['Normal'], normal)
     trans = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(0.5, col, glow)})
     shader = g.node('ShaderNodeMixShader', {'Fac': translucency, 1: surface.outputs[0], 2: trans.outputs[0]}).outputs[0]
     if tears > 0:
