@@ -62,13 +62,13 @@ plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6,
 # gaps; the stand thins out, and most of the field beyond is already cut
 # down to stubble. Where the soil was better the plants grew taller, in
 # patches some metres across, and wind and weight have laid some over.
-STANDS = {'short': (0.62, 0.85), 'middling': (0.85, 1.05), 'tall': (1.05, 1.3)}
+STANDS = {'short': (0.7, 0.88), 'middling': (0.88, 1.04), 'tall': (1.04, 1.2)}
 standing = {(kind, leaning): [] for kind in STANDS for leaning in (False, True)}
 cut = []
 
 
 def stand(x, y):
-    vigour = terrain.fbm(x, y, 7.0, 3, 21.0) + 0.25 * (rng.random() - 0.5)
+    vigour = terrain.fbm(x, y, 7.0, 3, 24.0) + 0.25 * (rng.random() - 0.5)
     return 'short' if vigour < -0.12 else 'tall' if vigour > 0.12 else 'middling'
 
 
