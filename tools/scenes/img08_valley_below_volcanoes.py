@@ -271,10 +271,9 @@ def band(g, r, width):
     return g.mul(width, g.math('POWER', g.math('MAXIMUM', g.math('DIVIDE', r, 1500.0), 1.0), 0.6))
 
 
-def within(g, a, b, lo, hi):
-    """1 where lo <= a < hi, else 0; with b, only where b is 1 too."""
-    inside = g.mul(g.math('GREATER_THAN', a, lo - 1e-6), g.math('LESS_THAN', a, hi))
-    return inside if b is None else g.mul(inside, b)
+def within(g, a, lo, hi):
+    """1 where lo <= a < hi, else 0."""
+    return g.mul(g.math('GREATER_THAN', a, lo - 1e-6), g.math('LESS_THAN', a, hi))
 
 
 def hedges(width):
@@ -286,7 +285,7 @@ def hedges(width):
         half = band(g, r, width)
         own = g.math('FRACT', g.mul(at['parcel'], 5.3))
         pick = g.math('FRACT', g.add(g.mul(at['field'], 3.3), g.mul(at['parcel'], 0.7)))
-        outer = within(g, own, g.math('LESS_THAN', at['border'], half), 0.0, 0.6)
+        outer = g.mul(within(g, own, 0.0, 0.6), g.math('LESS_THAN', at['border'], half))
         fields_edge = g.math('LESS_THAN', pick, g.remap(r, 1500.0, 6000.0, 0.3, 0.05))
         inner = g.mul(fields_edge, g.math('LESS_THAN', at['edge'], half))
         return g.mul(g.add(outer, inner), g.sub(1.0, at['wood']))
@@ -304,7 +303,7 @@ def tree_lines(width):
         banks = g.mul(g.math('LESS_THAN', at['brook'], g.mul(half, 2.5)), gaps)
         stretches = g.math('GREATER_THAN', g.noise(pos, 1 / 700.0, 2.0, 0.5), 0.5)
         avenue = g.mul(g.math('LESS_THAN', g.math('ABSOLUTE', g.sub(at['road'], 7.0)), half), stretches)
-        outer = within(g, own, g.math('LESS_THAN', at['border'], half), 0.6, 0.72)
+        outer = g.mul(within(g, own, 0.6, 0.72), g.math('LESS_THAN', at['border'], half))
         return g.add(g.add(banks, avenue), outer)
     return keep
 
