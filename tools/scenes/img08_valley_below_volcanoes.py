@@ -90,8 +90,11 @@ def layout(g, pos):
     ('border'), the field's and parcel's numbers (0..1), the coordinates along
     and across the strips ('u', 'v'), metres to the lane and the brooks, and
     'wood' (1 in woodland)."""
+    # Borders bend gently over the land and waver a few metres as ploughed.
     bend = g.vec('SUBTRACT', g.noise(pos, 1 / 2500.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
+    waver = g.vec('SUBTRACT', g.noise(pos, 1 / 90.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
     p = g.vec('ADD', g.vec('MULTIPLY', pos, (1, 1, 0)), g.vec('MULTIPLY', bend, (90.0, 90.0, 0.0)))
+    p = g.vec('ADD', p, g.vec('MULTIPLY', waver, (12.0, 12.0, 0.0)))
     cr, cg, cb = g.xyz(g.voronoi(p, 1 / PARCEL, output='Color'))
     border = g.mul(g.voronoi(p, 1 / PARCEL, feature='DISTANCE_TO_EDGE'), PARCEL)
     x, y, _ = g.xyz(p)
