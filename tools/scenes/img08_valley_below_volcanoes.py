@@ -28,19 +28,21 @@ def base(x, y):
     v += (terrain.fbm(x, y, 5000.0, 3, 5.0) + 0.3) * 220.0 * terrain.smoothstep(150.0, 1800.0, v)
     v = max(v, terrain.volcano(x, y, -2500.0, 22500.0, 1500.0, 2600.0, 6.0, gully=0.15))
     distant = (terrain.fbm(x, y, 6000.0, 5, 9.0) + 0.5) * 900.0 * terrain.smoothstep(36000.0, 50000.0, y)
-    return valley + swells + upland(x, y) + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
+    return valley + swells + upland(x, y, v) + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
 
 
-def upland(x, y):
+def upland(x, y, cone=0.0):
     """Hills rising off the valley floor. On its sides, long smooth spurs
     running down off the mountains, not lumps: a broad noise squashed across
     the valley, its crests rounded. At the volcanoes' feet, foothills cut by
-    ravines, rising in steps toward the mountains."""
+    ravines, rising in steps toward the mountains but dying out where the
+    cones (`cone` metres high) rise, so that these keep their smooth flanks."""
     spurs = terrain.fbm(x * 1.8, y * 0.6, 4200.0, 3, 6.0) + 0.45
     sides = max(spurs, 0.0) ** 1.3 * 380.0 * terrain.smoothstep(3500.0, 8500.0, abs(x) + 0.15 * y)
     knolls = max(terrain.fbm(x * 1.6, y * 0.55, 2400.0, 4, 13.0) + 0.3, 0.0) ** 1.2
     ravines = 1.0 - abs(terrain.fbm(x * 2.2, y * 0.7, 900.0, 3, 17.0)) * 2.0
     rise = terrain.smoothstep(8000.0, 14000.0, y) * (0.5 + 0.5 * terrain.smoothstep(12000.0, 20000.0, y))
+    rise *= 1.0 - terrain.smoothstep(150.0, 900.0, cone)
     return sides + knolls * (0.55 + 0.45 * max(ravines, 0.0) ** 2) * 480.0 * rise
 
 
