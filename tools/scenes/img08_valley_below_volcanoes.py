@@ -23,16 +23,32 @@ def base(x, y):
     valley = terrain.fbm(x, y, 2500.0, 4, 3.0) * 12.0 + 0.0012 * (y - 3000.0) * 30 * terrain.smoothstep(0, 12000, y)
     # Gentle swells under the fields, for light and shade across them.
     swells = terrain.fbm(x, y, 320.0, 4, 11.0) * 11.0
-    # Foothills as long, smooth spurs running down off the mountains, not
-    # lumps: a broad noise squashed across the valley, its crests rounded.
-    spurs = terrain.fbm(x * 1.8, y * 0.6, 4200.0, 3, 6.0) + 0.45
-    hills = max(spurs, 0.0) ** 1.3 * 380.0 * terrain.smoothstep(3500.0, 8500.0, abs(x) + 0.15 * y)
     v = max(terrain.volcano(x, y, cx, cy, h, r, s, gully=0.12) for cx, cy, h, r, s in PEAKS)
     # Old lava ridges and a parasitic cone break the cones' symmetry.
     v += (terrain.fbm(x, y, 5000.0, 3, 5.0) + 0.3) * 220.0 * terrain.smoothstep(150.0, 1800.0, v)
     v = max(v, terrain.volcano(x, y, -2500.0, 22500.0, 1500.0, 2600.0, 6.0, gully=0.15))
     distant = (terrain.fbm(x, y, 6000.0, 5, 9.0) + 0.5) * 900.0 * terrain.smoothstep(36000.0, 50000.0, y)
-    return valley + swells + hills + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
+    return valley + swells + upland(x, y, v) + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
+
+
+def upland(x, y, cone=0.0):
+    """Hills rising off the valley floor. On its sides, long smooth spurs
+    running down off the mountains, not lumps: a broad noise squashed across
+    the valley, its crests rounded. At the volcanoes' feet, foothills cut by
+    ravines, rising in steps toward the mountains but dying out where the
+    cones (`cone` metres high) rise, so that these keep their smooth flanks."""
+    spurs = terrain.fbm(x * 1.8, y * 0.6, 4200.0, 3, 6.0) + 0.45
+    sides = max(spurs, 0.0) ** 1.3 * 380.0 * terrain.smoothstep(3500.0, 8500.0, abs(x) + 0.15 * y)
+    knolls = max(terrain.fbm(x * 1.6, y * 0.55, 2400.0, 4, 13.0) + 0.3, 0.0) ** 1.2
+    ravines = 1.0 - abs(terrain.fbm(x * 2.2, y * 0.7, 900.0, 3, 17.0)) * 2.0
+    rise = terrain.smoothstep(8000.0, 14000.0, y) * (0.5 + 0.5 * terrain.smoothstep(12000.0, 20000.0, y))
+    rise *= 1.0 - terrain.smoothstep(150.0, 900.0, cone)
+    return sides + knolls * (0.55 + 0.45 * max(ravines, 0.0) ** 2) * 480.0 * rise
+
+
+def forest(x, y, z):
+    """1 where the ground rises well above the valley floor into hills."""
+    return terrain.smoothstep(15.0, 70.0, upland(x, y) + 0.5 * max(z - 600.0, 0.0))
 
 
 relief = terrain.Relief(-20000.0, 15000.0, 22000.0, 45000.0, 100.0, base)
@@ -46,23 +62,41 @@ def land(x, y):
 
 # The valley floor near the camera; the volcanoes on a fan of their own,
 # fine enough for their ravines, a little lower where the two overlap.
-ground = terrain.fan('valley', (0, 0), 0.0, shot.half_fov + 12, 500.0, 14200.0, 520, 620, base)
+ground = terrain.fan('valley', (0, 0), 0.0, shot.half_fov + 12, 500.0, 14200.0, 520, 620, base,
+                     attributes=[('forest', forest)])
 cones = terrain.fan('volcanoes', (0, 0), 0.0, shot.half_fov + 4, 14000.0, 80000.0, 900, 700,
-                    lambda x, y: land(x, y) - 1.0, attributes=[('gully', lambda x, y, z: relief.gully(x, y))],
+                    lambda x, y: land(x, y) - 1.0,
+                    attributes=[('gully', lambda x, y, z: relief.gully(x, y)), ('forest', forest)],
                     hole=True)
 
 
 PARCEL = 1300.0  # metres across a parcel of land
+COPSE = 450.0  # metres between the centres of possible woods
+
+
+def brooks(g, x, y):
+    """Metres to the nearest of two brooks that wind down off the hills."""
+    def one(x0, slope, wave, bend, phase):
+        course = g.add(g.add(x0, g.mul(y, slope)), g.mul(g.math('SINE', g.add(g.mul(y, 1 / wave), phase)), bend))
+        course = g.add(course, g.mul(g.math('SINE', g.add(g.mul(y, 1 / 260.0), phase * 3.0)), 45.0))
+        return g.math('ABSOLUTE', g.sub(x, course))
+    return g.math('MINIMUM', one(-2300.0, 0.22, 1400.0, 500.0, 1.0), one(2600.0, -0.05, 1100.0, 420.0, 4.0))
 
 
 def layout(g, pos):
     """The farmland at `pos`, built alike in the fields' shader and in the
     hedges' scattering: parcels of land (Voronoi cells) each worked in strips
-    of its own width and direction, the strips cut across into fields.
-    Returns metres to the nearest border, the field's number (0..1), the
-    parcel's number and the coordinates along and across its strips."""
+    of its own width and direction, the strips cut across into fields, a few
+    parcels left to woodland, brooks and a lane running through. Returns a
+    dict: metres to the nearest field edge ('edge') and parcel border
+    ('border'), the field's and parcel's numbers (0..1), the coordinates along
+    and across the strips ('u', 'v'), metres to the lane and the brooks, and
+    'wood' (1 in woodland)."""
+    # Borders bend gently over the land and waver a few metres as ploughed.
     bend = g.vec('SUBTRACT', g.noise(pos, 1 / 2500.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
+    waver = g.vec('SUBTRACT', g.noise(pos, 1 / 90.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
     p = g.vec('ADD', g.vec('MULTIPLY', pos, (1, 1, 0)), g.vec('MULTIPLY', bend, (90.0, 90.0, 0.0)))
+    p = g.vec('ADD', p, g.vec('MULTIPLY', waver, (12.0, 12.0, 0.0)))
     cr, cg, cb = g.xyz(g.voronoi(p, 1 / PARCEL, output='Color'))
     border = g.mul(g.voronoi(p, 1 / PARCEL, feature='DISTANCE_TO_EDGE'), PARCEL)
     x, y, _ = g.xyz(p)
@@ -86,10 +120,19 @@ def layout(g, pos):
     # A lane winds up the valley; fields and hedges keep clear of it.
     lane = g.add(g.add(400.0, g.mul(y, 0.12)), g.mul(g.math('SINE', g.mul(y, 1 / 900.0)), 350.0))
     road = g.math('ABSOLUTE', g.sub(x, lane))
-    edge = g.math('MINIMUM', g.math('MINIMUM', border, g.math('MINIMUM', eu, ev)), g.sub(road, 4.0))
+    brook = brooks(g, x, y)
+    edge = g.math('MINIMUM', g.math('MINIMUM', border, g.math('MINIMUM', eu, ev)),
+                  g.math('MINIMUM', g.sub(road, 4.0), g.sub(brook, 6.0)))
     f0 = g.add(g.add(g.mul(k, 0.618034), g.mul(j, 0.381966)), g.add(g.mul(cr, 17.31), g.mul(cg, 3.7)))
     field = g.math('FRACT', g.add(g.mul(g.math('FRACT', f0), 9.73), 0.11))
-    return edge, field, cr, u, v, road
+    # Woods: a few copses and spinneys smaller than a parcel, their edges
+    # frayed so that none shows a Voronoi cell's straight sides.
+    copse = g.voronoi(p, 1 / COPSE, output='Color')
+    wooded = g.math('LESS_THAN', g.math('FRACT', g.mul(g.xyz(copse)[0], 7.7)), 0.1)
+    inside = g.mul(g.voronoi(p, 1 / COPSE, feature='DISTANCE_TO_EDGE'), COPSE)
+    ragged = g.mul(g.sub(g.noise(pos, 1 / 70.0, 3.0, 0.6), 0.5), 160.0)
+    wood = g.mul(wooded, g.math('GREATER_THAN', g.add(inside, ragged), 60.0))
+    return dict(edge=edge, border=border, field=field, parcel=cr, u=u, v=v, road=road, brook=brook, wood=wood)
 
 
 def constant_ramp(g, fac, stops):
@@ -112,19 +155,44 @@ WORK = [(0.0, (0.5, 0.0, 1.0)), (0.16, (0.6, 0.3, 0.0)), (0.25, (0.3, 1.0, 0.0))
         (0.62, (0.35, 0.8, 0.0)), (0.69, (0.5, 0.0, 0.5)), (0.78, (0.9, 0.0, 0.0)), (0.9, (0.5, 0.3, 0.6))]
 
 
+def crop_texture(g, pos, col, row, along, edge, work_soil, dist):
+    """Near fields at the scale of the crop: growth that is uneven in streaks
+    along the drill rows and in patches, a headland round the field where
+    the tractor turned, and soil showing through where the crop is thin."""
+    streak = g.noise(g.combine(g.mul(row, 1 / 3.0), g.mul(along, 1 / 40.0), 0.0), 1.0, 3.0, 0.6)
+    col = g.mix(g.remap(streak, 0.35, 0.65), g.scale(col, 0.85), g.scale(col, 1.1))
+    growth = g.noise(pos, 1 / 25.0, 3.0, 0.6)
+    col = g.mix(g.remap(growth, 0.3, 0.7), g.hsv(g.scale(col, 0.8), 0.5, 1.15), g.hsv(g.scale(col, 1.12), 0.5, 0.85))
+    headland = g.mul(g.remap(edge, 9.0, 12.0, 1.0, 0.0), g.remap(dist, 1500.0, 3500.0, 0.8, 0.0))
+    col = g.mix(headland, col, g.scale(col, 0.86))
+    thin = g.noise(pos, 1 / 18.0, 4.0, 0.65)
+    bare = g.mul(g.remap(thin, 0.52, 0.66), g.mul(work_soil, g.remap(dist, 900.0, 2500.0, 1.0, 0.0)))
+    return g.mix(bare, col, (0.1, 0.075, 0.05))
+
+
+def hill_forest(g, pos, forest):
+    """Where forest covers the hills: the ground's 'forest' attribute,
+    frayed into clearings and tongues by noise."""
+    frayed = g.add(forest, g.mul(g.sub(g.noise(pos, 1 / 400.0, 4.0, 0.6), 0.5), 1.2))
+    return g.remap(frayed, 0.45, 0.55)
+
+
 def fields_material():
     mat = bpy.data.materials.new('fields')
     mat.use_nodes = True
     g = Graph(mat.node_tree)
     pos = materials.world_pos(g)
     _, _, pz = g.xyz(pos)
-    edge, field, parcel, u, v, road = layout(g, pos)
+    farm_at = layout(g, pos)
+    field, u, v = farm_at['field'], farm_at['u'], farm_at['v']
     f2 = g.math('FRACT', g.add(g.mul(field, 7.13), 0.3))
     f3 = g.math('FRACT', g.add(g.mul(field, 13.7), 0.6))
     dist = g.out('ShaderNodeCameraData', 'View Distance')
     fade = g.remap(dist, 2500.0, 7000.0, 1.0, 0.0)
     # Rows run along the strips or, in some fields, across them.
-    row = g.add(v, g.mul(g.sub(u, v), g.math('GREATER_THAN', f2, 0.6)))
+    across_strips = g.math('GREATER_THAN', f2, 0.6)
+    row = g.add(v, g.mul(g.sub(u, v), across_strips))
+    along = g.add(u, g.mul(g.sub(v, u), across_strips))
     swath = g.mul(g.add(g.math('SINE', g.math('DIVIDE', row, g.add(0.7, g.mul(f3, 1.6)))), 1.0), 0.5)
     tram = g.remap(g.math('ABSOLUTE', g.sub(g.math('FRACT', g.math('DIVIDE', row, 20.0)), 0.5)), 0.465, 0.5)
     furrow = g.mul(g.add(g.math('SINE', g.mul(row, 8.0)), 1.0), 0.5)
@@ -133,22 +201,46 @@ def fields_material():
     crop = g.hsv(crop, g.add(0.48, g.mul(f3, 0.04)), g.add(0.85, g.mul(f2, 0.3)), g.add(0.85, g.mul(f3, 0.3)))
     fine = g.noise(pos, 1 / 6.0, 5.0, 0.6)
     patchy = g.noise(pos, 1 / 70.0, 4.0, 0.55)
-    col = g.mix(g.mul(g.mul(swath, work_r), fade), crop, g.scale(crop, 0.62))
-    col = g.mix(g.mul(g.mul(tram, work_g), fade), col, g.scale(col, 0.6))
+    # Swaths and tramlines come and go: the crop was uneven, the tracks worn unevenly.
+    worn = g.remap(g.noise(pos, 1 / 45.0, 3.0, 0.6), 0.35, 0.65, 0.25, 1.0)
+    col = g.mix(g.mul(g.mul(g.mul(swath, work_r), fade), worn), crop, g.scale(crop, 0.62))
+    col = g.mix(g.mul(g.mul(g.mul(tram, work_g), fade), worn), col, g.scale(col, 0.6))
     col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.88), g.scale(col, 1.12))
     col = g.mix(g.remap(patchy, 0.3, 0.7), g.scale(col, 0.82), g.scale(col, 1.15))
+    col = crop_texture(g, pos, col, row, along, farm_at['edge'], g.math('MAXIMUM', work_g, work_b), dist)
     # Wet hollows and bare patches inside fields.
     col = g.mix(g.mul(g.remap(patchy, 0.62, 0.72), 0.5), col, (0.1, 0.075, 0.05))
-    # Rough grass margins along every border.
-    margin = g.remap(g.add(edge, g.mul(g.sub(fine, 0.5), 3.0)), 1.5, 3.5, 1.0, 0.0)
+    # Far off the fields merge: each crop's colour gives way to the tone of
+    # the district, similar greens and tans that change only slowly.
+    district = g.noise(pos, 1 / 3000.0, 3.0, 0.5)
+    tone = g.mix(g.remap(district, 0.35, 0.65), (0.075, 0.11, 0.04), (0.13, 0.13, 0.065))
+    col = g.mix(g.remap(dist, 1500.0, 9000.0, 0.0, 0.6), col, g.mix(0.5, col, tone))
+    col = g.mix(g.remap(dist, 4000.0, 12000.0, 0.0, 0.5), col, tone)
+    # Rough grass margins along every border, lusher along the brooks.
+    margin = g.remap(g.add(farm_at['edge'], g.mul(g.sub(fine, 0.5), 3.0)), 1.5, 3.5, 1.0, 0.0)
     col = g.mix(margin, col, g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.03), (0.11, 0.12, 0.05)))
+    banks = g.remap(g.add(farm_at['brook'], g.mul(g.sub(patchy, 0.5), 30.0)), 6.0, 20.0, 1.0, 0.0)
+    col = g.mix(banks, col, g.mix(g.remap(fine, 0.3, 0.7), (0.035, 0.06, 0.02), (0.07, 0.09, 0.03)))
+    road = farm_at['road']
     col = g.mix(g.remap(road, 3.0, 2.2), col, g.mix(g.remap(fine, 0.3, 0.7), (0.13, 0.12, 0.11), (0.2, 0.18, 0.16)))
+    # Woodland floor and, far off, canopy: dark, in crowns and their shade.
+    crowns = g.voronoi(pos, 1 / 7.0)
+    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.04, 0.065, 0.022), (0.012, 0.02, 0.008))
+    col = g.mix(farm_at['wood'], col, canopy)
+    # Beyond the scattered trees the brooks' trees go on as dark lines.
+    far_lines = g.mul(g.math('LESS_THAN', farm_at['brook'], g.mul(dist, 0.0025)), g.remap(dist, 8000.0, 9000.0))
+    col = g.mix(g.mul(far_lines, g.math('GREATER_THAN', g.noise(pos, 1 / 160.0, 2.0, 0.5), 0.42)), col, canopy)
     farm = g.remap(g.add(pz, g.mul(g.sub(patchy, 0.5), 300.0)), 600.0, 800.0, 1.0, 0.0)
     wild = g.mix(g.remap(patchy, 0.3, 0.7), (0.09, 0.11, 0.045), (0.17, 0.16, 0.085))
     col = g.mix(farm, wild, col)
+    forest = g.node('ShaderNodeAttribute', attribute_name='forest').outputs['Fac']
+    col = g.mix(hill_forest(g, pos, forest), col, canopy)
+    # Broad undulations in the ground, below the mesh's resolution, for light and shade.
     height = g.add(g.mul(g.mul(furrow, work_b), g.remap(dist, 1200.0, 3000.0, 0.6, 0.0)), g.mul(fine, 0.3))
+    height = g.add(height, g.mul(g.sub(1.0, crowns), g.mul(farm_at['wood'], 3.0)))
+    swell = g.mul(g.noise(pos, 1 / 50.0, 3.0, 0.5), g.remap(dist, 500.0, 3000.0, 20.0, 0.0))
     shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.9, 'Specular': 0.2})
-    g.put(shader.inputs['Normal'], g.bump(height, 0.4, 0.2))
+    g.put(shader.inputs['Normal'], g.bump(swell, 1.0, 1.0, g.bump(height, 0.4, 0.2)))
     out = g.node('ShaderNodeOutputMaterial')
     g.put(out.inputs['Surface'], materials.aerial(g, shader.outputs[0]))
     return mat
@@ -181,17 +273,52 @@ def sized(obj, height):
     return obj
 
 
-def borders(pick_lo, pick_hi, width):
-    """Keeps points within `width` metres (more far off, where one plant
-    stands for several) of the borders of the fields whose pick falls in
-    [pick_lo, pick_hi): not every field is hedged, nor by the same kind."""
+def band(g, r, width):
+    """Half-width of a planted strip: wider far off, where one plant stands for several."""
+    return g.mul(width, g.math('POWER', g.math('MAXIMUM', g.math('DIVIDE', r, 1500.0), 1.0), 0.6))
+
+
+def within(g, a, lo, hi):
+    """1 where lo <= a < hi, else 0."""
+    return g.mul(g.math('GREATER_THAN', a, lo - 1e-6), g.math('LESS_THAN', a, hi))
+
+
+def hedges(width):
+    """Keeps points along the hedged borders: most parcels' outer borders,
+    and near the camera some of the fields' own edges, fewer further off
+    where fields merge into larger ones."""
     def keep(g, pos, r):
-        edge, field, parcel, _, _, _ = layout(g, pos)
-        half = g.mul(width, g.math('POWER', g.math('MAXIMUM', g.math('DIVIDE', r, 1500.0), 1.0), 0.6))
-        pick = g.math('FRACT', g.add(g.mul(field, 3.3), g.mul(parcel, 0.7)))
-        inside = g.mul(g.math('GREATER_THAN', pick, pick_lo), g.math('LESS_THAN', pick, pick_hi))
-        return g.mul(g.math('LESS_THAN', edge, half), inside)
+        at = layout(g, pos)
+        half = band(g, r, width)
+        own = g.math('FRACT', g.mul(at['parcel'], 5.3))
+        pick = g.math('FRACT', g.add(g.mul(at['field'], 3.3), g.mul(at['parcel'], 0.7)))
+        outer = g.mul(within(g, own, 0.0, 0.6), g.math('LESS_THAN', at['border'], half))
+        fields_edge = g.math('LESS_THAN', pick, g.remap(r, 1500.0, 6000.0, 0.3, 0.05))
+        inner = g.mul(fields_edge, g.math('LESS_THAN', at['edge'], half))
+        return g.mul(g.add(outer, inner), g.sub(1.0, at['wood']))
     return keep
+
+
+def tree_lines(width):
+    """Keeps points in long lines of trees: along the brooks with gaps,
+    along stretches of the lane, and on a few parcels' borders."""
+    def keep(g, pos, r):
+        at = layout(g, pos)
+        half = band(g, r, width)
+        own = g.math('FRACT', g.mul(at['parcel'], 5.3))
+        gaps = g.math('GREATER_THAN', g.noise(pos, 1 / 160.0, 2.0, 0.5), 0.42)
+        banks = g.mul(g.math('LESS_THAN', at['brook'], g.mul(half, 2.5)), gaps)
+        stretches = g.math('GREATER_THAN', g.noise(pos, 1 / 700.0, 2.0, 0.5), 0.5)
+        avenue = g.mul(g.math('LESS_THAN', g.math('ABSOLUTE', g.sub(at['road'], 7.0)), half), stretches)
+        outer = g.mul(within(g, own, 0.6, 0.72), g.math('LESS_THAN', at['border'], half))
+        return g.add(g.add(banks, avenue), outer)
+    return keep
+
+
+def woodland(g, pos, r):
+    """Keeps points in the copses and the hills' forest."""
+    forest = g.node('GeometryNodeInputNamedAttribute', {'Name': 'forest'}, data_type='FLOAT').outputs[1]
+    return g.math('MAXIMUM', layout(g, pos)['wood'], hill_forest(g, pos, forest))
 
 
 leaf = materials.foliage('hedge_leaf', (0.05, 0.1, 0.025), 0.12, 0.3)
@@ -205,9 +332,13 @@ trees = [sized(plants.tree_mesh(preset, 90 + k, bark, leaf_light), rng.uniform(7
 trees += [sized(plants.oak(110 + k, bark, leaf if k % 2 else leaf_light, levels=3, leaves=40, leafScale=0.8),
                 rng.uniform(9.0, 15.0)) for k in range(4)]
 scatter.scatter(ground, scatter.variants('hedges', bushes), 0.35, 81, (0, 0), near=1200.0, falloff=1.6,
-                far=9000.0, scale=(0.6, 1.4), stretch=0.3, tilt=0.1, grow=0.6, keep=borders(0.0, 0.35, 1.6))
-scatter.scatter(ground, scatter.variants('tree_rows', trees), 0.08, 82, (0, 0), near=1200.0, falloff=1.6,
-                far=9000.0, scale=(0.7, 1.3), stretch=0.2, tilt=0.05, grow=0.4, keep=borders(0.35, 0.47, 2.0))
+                far=9000.0, scale=(0.6, 1.4), stretch=0.3, tilt=0.1, grow=0.6, keep=hedges(1.6))
+tree_kinds = scatter.variants('tree_rows', trees)
+scatter.scatter(ground, tree_kinds, 0.08, 82, (0, 0), near=1200.0, falloff=1.6,
+                far=9000.0, scale=(0.7, 1.3), stretch=0.2, tilt=0.05, grow=0.4, keep=tree_lines(2.0))
+# Woods keep a closed canopy far off: thinning slower, the trees growing to fill in.
+scatter.scatter(ground, tree_kinds, 0.012, 84, (0, 0), near=1200.0, falloff=0.8,
+                far=9000.0, scale=(0.8, 1.3), stretch=0.25, tilt=0.05, grow=0.4, keep=woodland)
 
 
 
@@ -234,25 +365,50 @@ def house(rng, wall, roof):
     return obj
 
 
-# Farmsteads: a few buildings each, by the lane and out among the fields.
-wall = materials.simple('wall', (0.45, 0.42, 0.37), 0.8, spread=0.08)
-roof = materials.simple('roof', (0.22, 0.09, 0.05), 0.6, spread=0.1)
+def on_ground(points, rng, count, spread):
+    """`count` points scattered within `spread` metres round each of `points`, set on the ground."""
+    out = []
+    for x, y in points:
+        for _ in range(count(rng)):
+            px, py = x + rng.uniform(-spread, spread), y + rng.uniform(-spread, spread)
+            out.append((px, py, base(px, py)))
+    return out
+
+
+def farmsteads(rng, n):
+    """Where `n` farmsteads stand: by the lane and out among the fields,
+    on the valley floor, a village of them gathered by the lane."""
+    half = math.radians(shot.half_fov)
+    spots = []
+    while len(spots) < n:
+        y = 900.0 + 8000.0 * rng.random() ** 1.5
+        x = (400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0) + rng.choice((-1, 1)) * rng.uniform(15, 40)
+             if rng.random() < 0.4 else rng.uniform(-1.0, 1.0) * y * math.tan(half))
+        if abs(math.atan2(x, y)) < half and base(x, y) < 600.0:
+            spots.append((x, y))
+    y = 4300.0
+    lane = 400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0)
+    spots += [(lane + rng.uniform(-120, 120), y + rng.uniform(-200, 200)) for _ in range(12)]
+    return spots
+
+
+def point_cloud(name, spots):
+    mesh = bpy.data.meshes.new(name)
+    mesh.from_pydata(spots, [], [])
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    return obj
+
+
+# Farmsteads of a few buildings each among their own trees.
+wall = materials.simple('wall', (0.25, 0.23, 0.2), 0.8, spread=0.15)
+roof = materials.simple('roof', (0.12, 0.07, 0.05), 0.6, spread=0.2)
 houses = [house(rng, wall, roof) for _ in range(8)]
-half = math.radians(shot.half_fov)
-spots = []
-while len(spots) < 120:
-    y = 900.0 + 8000.0 * rng.random() ** 1.5
-    x = (400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0) + rng.choice((-1, 1)) * rng.uniform(15, 40)
-         if rng.random() < 0.4 else rng.uniform(-1.0, 1.0) * y * math.tan(half))
-    if abs(math.atan2(x, y)) < half and base(x, y) < 600.0:
-        for _ in range(rng.randint(1, 4)):
-            px, py = x + rng.uniform(-30, 30), y + rng.uniform(-30, 30)
-            spots.append((px, py, base(px, py)))
-mesh = bpy.data.meshes.new('farms')
-mesh.from_pydata(spots, [], [])
-farms = bpy.data.objects.new('farms', mesh)
-bpy.context.scene.collection.objects.link(farms)
+steads = farmsteads(rng, 50)
+farms = point_cloud('farms', on_ground(steads, rng, lambda r: r.randint(1, 4), 30.0))
 scatter.instance_points(farms, scatter.variants('houses', houses), 83, scale=(0.8, 1.2), stretch=0.1, tilt=0.0)
+yards = point_cloud('yards', on_ground(steads, rng, lambda r: r.randint(3, 7), 55.0))
+scatter.instance_points(yards, tree_kinds, 85, scale=(0.8, 1.3), stretch=0.2, tilt=0.05)
 materials.air((0.58, 0.68, 0.88), 0.0, 60000.0)
 # The haze's glow on the instanced plants and houses must not make them
 # lights: millions of emitting triangles would swamp the light sampling.

@@ -39,6 +39,8 @@ far = terrain.fan('volcano', (0, 0), 0.0, shot.half_fov + 15, 6000.0, 80000.0, 7
                   attributes=[('gully', lambda x, y, z: relief.gully(x, y))], hole=True)
 soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15), soil=(0.16, 0.12, 0.08),
                         patch=8.0, dryness=0.6, soil_amount=0.6)
+# Clearer air up at the snow, so that it stands out white above the plain's haze.
+materials.air((0.55, 0.66, 0.88), 1.4, 110000.0)
 rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=110.0, scale=60.0,
                       veg=(0.05, 0.07, 0.03), veg_line=2300.0, gully='gully', scree=(0.3, 0.28, 0.26),
                       relief=10.0)
@@ -51,22 +53,34 @@ for poly in far.data.polygons:
 materials.air((0.55, 0.66, 0.88), 0.0, 70000.0)
 
 stalk = materials.simple('stalk', (0.27, 0.22, 0.14), 0.7, spread=0.05, bump=0.2, bump_scale=80.0)
-leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), translucency=0.3)
+leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), translucency=0.2, spread=0.07, crinkle=1.0,
+                            weathered_hue=0.52)
 husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
 plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6, 2.6)) for _ in range(24)]
 
 # Rows 0.8 m apart running away from the camera, plants every 0.3 m with
 # gaps; the stand thins out, and most of the field beyond is already cut
-# down to stubble.
-standing, cut = [], []
+# down to stubble. Where the soil was better the plants grew taller, in
+# patches some metres across, and wind and weight have laid some over.
+STANDS = {'short': (0.7, 0.88), 'middling': (0.88, 1.04), 'tall': (1.04, 1.2)}
+standing = {(kind, leaning): [] for kind in STANDS for leaning in (False, True)}
+cut = []
+
+
+def stand(x, y):
+    vigour = terrain.fbm(x, y, 7.0, 3, 24.0) + 0.25 * (rng.random() - 0.5)
+    return 'short' if vigour < -0.12 else 'tall' if vigour > 0.12 else 'middling'
+
+
 for i in range(-40, 41):
     x0 = i * 0.8 + 0.35
     y = 2.2 + rng.uniform(0, 0.5)
     while y < 160.0:
         x = x0 + rng.uniform(-0.08, 0.08) + 0.002 * y
-        if abs(i) < 19 and y < 45.0 and rng.random() > 0.12 + 0.85 * terrain.smoothstep(6.0, 18.0, y):
-            standing.append((x, y, land(x, y)))
+        gap = terrain.fbm(x, y, 4.0, 2, 33.0) > 0.28
+        if abs(i) < 19 and y < 45.0 and not gap and rng.random() > 0.12 + 0.85 * terrain.smoothstep(6.0, 18.0, y):
+            standing[stand(x, y), rng.random() < 0.15].append((x, y, land(x, y)))
         elif rng.random() < 0.85 and abs(x) < 0.55 * y + 3.0:
             cut.append((x, y, land(x, y)))
         y += rng.uniform(0.22, 0.42)
@@ -80,8 +94,10 @@ def points(name, verts):
     return obj
 
 
-scatter.instance_points(points('maize', standing), scatter.variants('maize', plants_), 91, scale=(0.8, 1.15),
-                        tilt=0.12)
+maize = scatter.variants('maize', plants_)
+for k, ((kind, leaning), spots) in enumerate(standing.items()):
+    scatter.instance_points(points('maize_' + kind, spots), maize, 91 + 7 * k, scale=STANDS[kind],
+                            tilt=0.4 if leaning else 0.12)
 stubs = [plants.stubble(rng, stalk, leaf) for _ in range(16)]
 scatter.instance_points(points('stubble', cut), scatter.variants('stubble', stubs), 92, scale=(0.8, 1.2), tilt=0.1)
 
