@@ -506,7 +506,7 @@ def cirrus(height=8000.0, reach=250000.0):
     # The fibres run a little askew to the view, blown out by the wind aloft.
     along = g.add(g.mul(x, 0.94), g.mul(y, 0.34))
     across = g.sub(g.mul(y, 0.94), g.mul(x, 0.34))
-    fibres = g.noise(g.combine(g.mul(along, 1 / 5000.0), g.mul(across, 1 / 600.0), 0.0), 1.0, 6.0, 0.6,
+    fibres = g.noise(g.combine(g.mul(along, 1 / 5000.0), g.mul(across, 1 / 600.0), 0.0), 1.0, 4.0, 0.6,
                      distortion=1.5)
     wisps = g.noise(g.combine(g.mul(along, 1 / 20000.0), g.mul(across, 1 / 5000.0), 3.0), 1.0, 3.0, 0.5,
                     distortion=0.5)
