@@ -489,7 +489,7 @@ scatter.scatter(ground, scatter.variants('pebbles', pebbles), 200.0, 52, (0, 0),
 
 
 
-def cirrus(height=8000.0, reach=250000.0):
+def cirrus(height=8000.0, reach=120000.0):
     """Thin cirrus far up in fibres and wisps, in patches: so high that the
     sun below the horizon still lights them, gold low down towards the
     afterglow and pink overhead. A sheet seen by the camera and in the
@@ -512,6 +512,8 @@ def cirrus(height=8000.0, reach=250000.0):
                     distortion=0.5)
     patches = g.noise(g.combine(g.mul(x, 1 / 70000.0), g.mul(y, 1 / 50000.0), 7.0), 1.0, 2.0, 0.5)
     cover = g.mul(g.mul(g.remap(fibres, 0.45, 0.7), g.remap(wisps, 0.45, 0.62)), g.remap(patches, 0.44, 0.56))
+    # Far off, low over the horizon, the thin cloud is lost in the glowing haze.
+    cover = g.mul(cover, g.remap(y, 0.4 * reach, reach, 1.0, 0.0))
     up = g.math('ABSOLUTE', g.xyz(g.out('ShaderNodeNewGeometry', 'Incoming'))[2])
     lit = g.mix(g.remap(up, 0.02, 0.35), (1.0, 0.6, 0.35), (0.9, 0.45, 0.5))
     veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.5), (1, 1, 1), (0, 0, 0))})
