@@ -202,8 +202,8 @@ tuft_variants = scatter.variants('tufts', tufts)
 scatter.scatter(ground, tuft_variants, 14.0, 72, (0, 0), near=3.0, falloff=1.4, far=70.0,
                 mask='grass', scale=(0.6, 1.3), grow=0.2)
 # Tussocks and seeding grass in the sunlit meadow beyond the wood.
-scatter.scatter(ground, tuft_variants, 0.8, 79, (0, 0), near=45.0, falloff=1.0, far=110.0,
-                mask='meadow', scale=(1.2, 2.6), stretch=0.4, tilt=0.2)
+scatter.scatter(ground, tuft_variants, 3.0, 79, (0, 0), near=45.0, falloff=1.0, far=110.0,
+                mask='meadow', scale=(0.7, 1.5), stretch=0.4, tilt=0.2)
 # Leaf litter: last year's leaves in every shade of brown, cupped and curled,
 # lying on each other and on twigs; fewer where feet have cleared the path.
 litter = materials.foliage('litter', (0.2, 0.12, 0.05), 0.035, 0.2, dry=0.7, dry_color=(0.3, 0.2, 0.08))
