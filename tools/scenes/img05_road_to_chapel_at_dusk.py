@@ -190,7 +190,7 @@ def box(name, lo, hi, mat):
     return o
 
 
-def window_frame(x0, x1, a, b, z0, z1, mat, rim=0.05, bar=0.03):
+def window_frame(x0, x1, a, b, z0, z1, mat, rim=0.05, bar=0.045):
     """A plain wooden frame round a side window's glass, with a cross of
     glazing bars: the lit panes show hard edges and dark lines."""
     ym, zm = (a + b) / 2, z0 + (z1 - z0) * 0.6
@@ -385,7 +385,7 @@ for o in (globe, chain):
 # on the step and the ground before it (one-sided, unseen by the camera).
 spill = bpy.data.lights.new('doorway', 'AREA')
 spill.shape, spill.size, spill.size_y = 'RECTANGLE', 2 * DW, DH
-spill.energy = 40.0
+spill.energy = 180.0
 spill.color = (1.0, 0.6, 0.3)
 so = bpy.data.objects.new('doorway', spill)
 so.location = CHAPEL + turn @ Vector((0.0, -T - 0.06, DH / 2))
@@ -468,15 +468,75 @@ for height, slack in ((0.45, 0.05), (0.75, 0.07), (1.0, 0.12)):
 # stones and gravel on the road.
 dry = materials.foliage('grass', (0.12, 0.11, 0.05), 0.08, 0.3, dry=0.8, dry_color=(0.25, 0.2, 0.1))
 green = materials.foliage('green', (0.06, 0.09, 0.03), 0.08, 0.3)
+# Seed heads of bent and fescue on every other tuft, pale and thin: against
+# the lit sky on the crest they fringe the skyline.
+seed = materials.foliage('seed', (0.2, 0.16, 0.09), 0.1, 0.5, dry=0.6, dry_color=(0.3, 0.24, 0.13))
 tufts = [plants.grass_tuft(rng, dry if k % 3 else green, blades=rng.randint(40, 80), height=rng.uniform(0.2, 0.55),
-                           radius=0.12, lean=rng.uniform(0.2, 0.6)) for k in range(10)]
+                           radius=0.12, lean=rng.uniform(0.2, 0.6), heads=rng.randint(3, 7) * (k % 2), head_mat=seed)
+         for k in range(10)]
 scatter.scatter(ground, scatter.variants('tufts', tufts), 45.0, 51, (0, 0), near=2.5, falloff=1.5, far=120.0,
                 mask='verge', scale=(0.6, 1.3), grow=0.35)
+# Taller flowering stems on the crest, one here and there, where they stand against the sky.
+seeding = [plants.grass_tuft(rng, dry, blades=6, height=0.55, radius=0.06, lean=0.3, heads=rng.randint(5, 9),
+                             head_mat=seed) for _ in range(4)]
+scatter.scatter(ground, scatter.variants('seeding', seeding), 0.6, 53, (0, 0), near=25.0, falloff=0.0, far=60.0,
+                start=22.0, mask='verge', scale=(1.0, 1.6))
 gravel_mat = materials.stone('gravel')
 pebbles = [plants.pebble(rng, gravel_mat, size=rng.uniform(0.01, 0.06), flat=rng.uniform(0.4, 0.8))
            for _ in range(8)]
 scatter.scatter(ground, scatter.variants('pebbles', pebbles), 200.0, 52, (0, 0), near=2.5, falloff=1.8, far=40.0,
                 mask='road', scale=(0.5, 1.6), tilt=0.5, stretch=0.3)
 
-shot.develop(glow=1.0, glow_threshold=8.0, grain=0.05, mottle=0.18)
+
+
+def cirrus(height=8000.0, reach=120000.0):
+    """Thin cirrus far up in fibres and wisps, in patches: so high that the
+    sun below the horizon still lights them, gold low down towards the
+    afterglow and pink overhead. A sheet seen by the camera and in the
+    puddle alone."""
+    bpy.ops.mesh.primitive_plane_add(size=1.0, location=(0.0, reach / 2, height))
+    sheet = bpy.context.active_object
+    sheet.scale = (2 * reach, reach, 1.0)
+    for ray in ('visible_shadow', 'visible_diffuse', 'visible_transmission', 'visible_volume_scatter'):
+        setattr(sheet, ray, False)
+    mat = bpy.data.materials.new('cirrus')
+    mat.use_nodes = True
+    g = Graph(mat.node_tree)
+    x, y, _ = g.xyz(materials.world_pos(g))
+    # The fibres run a little askew to the view, blown out by the wind aloft.
+    along = g.add(g.mul(x, 0.94), g.mul(y, 0.34))
+    across = g.sub(g.mul(y, 0.94), g.mul(x, 0.34))
+    fibres = g.noise(g.combine(g.mul(along, 1 / 5000.0), g.mul(across, 1 / 600.0), 0.0), 1.0, 4.0, 0.6,
+                     distortion=1.5)
+    wisps = g.noise(g.combine(g.mul(along, 1 / 20000.0), g.mul(across, 1 / 5000.0), 3.0), 1.0, 3.0, 0.5,
+                    distortion=0.5)
+    patches = g.noise(g.combine(g.mul(x, 1 / 70000.0), g.mul(y, 1 / 50000.0), 7.0), 1.0, 2.0, 0.5)
+    cover = g.mul(g.mul(g.remap(fibres, 0.45, 0.7), g.remap(wisps, 0.45, 0.62)), g.remap(patches, 0.44, 0.56))
+    # Far off, low over the horizon, the thin cloud is lost in the glowing haze.
+    cover = g.mul(cover, g.remap(y, 0.4 * reach, reach, 1.0, 0.0))
+    up = g.math('ABSOLUTE', g.xyz(g.out('ShaderNodeNewGeometry', 'Incoming'))[2])
+    lit = g.mix(g.remap(up, 0.02, 0.35), (1.0, 0.6, 0.35), (0.9, 0.45, 0.5))
+    veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.5), (1, 1, 1), (0, 0, 0))})
+    glow = g.node('ShaderNodeEmission', {'Color': lit, 'Strength': g.mul(cover, g.remap(up, 0.02, 0.4, 1.4, 0.3))})
+    both = g.node('ShaderNodeAddShader', {0: veil.outputs[0], 1: glow.outputs[0]})
+    g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], both.outputs[0])
+    mat.cycles.sample_as_light = False
+    sheet.data.materials.append(mat)
+
+
+def evening_star(elevation=13.0, azimuth=10.0, far=20000.0):
+    """Venus low in the west: a point of light, a pixel across."""
+    e, a = math.radians(elevation), math.radians(azimuth)
+    at = Vector((-math.sin(a) * math.cos(e), math.cos(a) * math.cos(e), math.sin(e))) * far + cam.location
+    bpy.ops.mesh.primitive_uv_sphere_add(segments=8, ring_count=6, radius=far * 0.00025, location=at)
+    star = bpy.context.active_object
+    star.data.materials.append(materials.simple('venus', (1, 1, 1), emission=((1.0, 0.97, 0.9), 60.0)))
+    star.data.materials[0].cycles.sample_as_light = False
+    for ray in ('visible_shadow', 'visible_diffuse', 'visible_glossy', 'visible_transmission'):
+        setattr(star, ray, False)
+
+
+cirrus()
+evening_star()
+shot.develop(glow=1.0, glow_threshold=8.0, grain=0.07, mottle=0.18)
 shot.render()

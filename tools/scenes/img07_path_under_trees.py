@@ -126,24 +126,30 @@ ground.data.materials.append(hillside)
 for poly in ground.data.polygons:
     if poly.center.y > 42.0:
         poly.material_index = 1
-materials.air((0.55, 0.66, 0.85), 0.0, 25000.0)
 
 # A mixed wood: oaks with furrowed bark, grey beeches, birches, aspens; each
 # species its own bark, small leaves cut to shape, each leaf its own shade.
+# In the air like everything else, so that the copses far off pale with it.
 oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=1.2, moss=0.5, kind='ridged', lichen=0.12)
 beech = materials.bark('beech', (0.3, 0.3, 0.27), scale=1.0, moss=0.35, kind='smooth', lichen=0.5)
 birch = materials.bark('birch', (0.6, 0.58, 0.53), scale=0.8, moss=0.2, kind='birch', lichen=0.2)
 aspen = materials.bark('aspen', (0.3, 0.31, 0.26), scale=0.8, moss=0.3, kind='smooth')
 leaf = materials.foliage('leaf', (0.06, 0.13, 0.025), 0.1, 0.45, alpha_shape=True, per_leaf=True)
-# Trees grown in a wood: tall, their lower branches long shed.
-kinds = [('small_maple', oak, dict(scale=16.0, ratio=0.022, leaves=120, leafScale=0.16, baseSize=0.45), 0.8),
-         ('small_maple', beech, dict(scale=18.0, ratio=0.018, leaves=120, leafScale=0.15, baseSize=0.5,
-                                     branches=(0, 80, 20, 10)), 0.5),
+for hazed in (oak, beech, birch, aspen, leaf):
+    hazed.cycles.sample_as_light = False
+materials.air(HAZE[0], 0.0, HAZE[2])
+# Trees grown in a wood: tall, their lower branches long shed; boughs reach
+# up and out and their twigs are short, so that the leaves gather in masses
+# at the boughs' ends with sky between the masses.
+MASSES = dict(attractUp=(0.0, -0.15, 0.05, 0.0), curveBack=(0.0, 0.0, 0.0, 0.0), downAngle=(90.0, 62.0, 45.0, 45.0),
+              length=(1.0, 0.55, 0.24, 0.45), lengthV=(0.0, 0.15, 0.3, 0.0), branches=(0, 70, 22, 10), leaves=75,
+              leafScale=0.22, leafScaleV=0.4)
+kinds = [('small_maple', oak, dict(MASSES, scale=16.0, ratio=0.022, baseSize=0.45), 0.8),
+         ('small_maple', beech, dict(MASSES, scale=18.0, ratio=0.018, baseSize=0.5, branches=(0, 60, 24, 10)), 0.5),
          ('white_birch', birch, dict(leaves=100, leafScale=0.13, baseSize=0.45), 0.3),
-         ('small_maple', aspen, dict(scale=12.0, ratio=0.016, leaves=120, leafScale=0.13, baseSize=0.5), 0.3),
-         ('small_maple', oak, dict(scale=14.0, ratio=0.026, leaves=110, leafScale=0.16, baseSize=0.4,
-                                   branches=(0, 90, 18, 10)), 1.0),
-         ('small_maple', beech, dict(scale=17.0, ratio=0.016, leaves=110, leafScale=0.14, baseSize=0.5), 0.4)]
+         ('small_maple', aspen, dict(MASSES, scale=12.0, ratio=0.016, baseSize=0.5, leafScale=0.2), 0.3),
+         ('small_maple', oak, dict(MASSES, scale=14.0, ratio=0.026, baseSize=0.4, branches=(0, 80, 20, 10)), 1.0),
+         ('small_maple', beech, dict(MASSES, scale=17.0, ratio=0.016, baseSize=0.5, leafScale=0.21), 0.4)]
 trees = [plants.tree_mesh(preset, 70 + k, mat, leaf, flare=flare, **extra)
          for k, (preset, mat, extra, flare) in enumerate(kinds)]
 wood = scatter.variants('trees', trees)
@@ -161,10 +167,16 @@ materials.air(*HAZE)
 hedge_leaf = materials.foliage('hedge_leaf', (0.05, 0.09, 0.022), 0.18, 0.3, patches=(6.0, 0.6))
 hedge_leaf.cycles.sample_as_light = False
 materials.air(HAZE[0], 0.0, HAZE[2])
-# Hawthorn, hazel and blackthorn: loose, of uneven height, sky between their twigs.
-shrubs = [plants.tree_mesh('small_maple', 90 + k, oak, hedge_leaf, scale=size, ratio=0.025, baseSize=0.08,
-                           leaves=leaves, leafScale=0.26)
-          for k, (size, leaves) in enumerate([(1.8, 55), (2.5, 65), (1.3, 45), (3.0, 70)])]
+# Hawthorn, hazel and blackthorn: several stems from the foot, a few
+# crooked boughs of uneven length with their sprigs in clumps, a ragged
+# outline with sky between the twigs.
+SHRUB = dict(ratio=0.03, baseSize=0.05, baseSplits=3, splitAngle=(28.0, 20.0, 18.0, 0.0),
+             branches=(0, 16, 12, 10), length=(1.0, 0.6, 0.3, 0.45), lengthV=(0.0, 0.5, 0.4, 0.0),
+             attractUp=(0.0, 0.3, 0.1, 0.0), curveBack=(0.0, 0.0, 0.0, 0.0), downAngleV=(0.0, 40.0, 30.0, 10.0),
+             curveV=(30.0, 60.0, 40.0, 0.0), leafScale=0.22, leafScaleV=0.4)
+shrubs = [plants.tree_mesh('small_maple', 90 + k, oak, hedge_leaf, scale=size, scaleV=0.3 * size, leaves=leaves,
+                           **SHRUB)
+          for k, (size, leaves) in enumerate([(1.8, 32), (2.5, 36), (1.3, 28), (3.0, 40)])]
 
 
 def in_hedge(width, gaps):
@@ -190,8 +202,8 @@ tuft_variants = scatter.variants('tufts', tufts)
 scatter.scatter(ground, tuft_variants, 14.0, 72, (0, 0), near=3.0, falloff=1.4, far=70.0,
                 mask='grass', scale=(0.6, 1.3), grow=0.2)
 # Tussocks and seeding grass in the sunlit meadow beyond the wood.
-scatter.scatter(ground, tuft_variants, 0.8, 79, (0, 0), near=45.0, falloff=1.0, far=110.0,
-                mask='meadow', scale=(1.2, 2.6), stretch=0.4, tilt=0.2)
+scatter.scatter(ground, tuft_variants, 3.0, 79, (0, 0), near=45.0, falloff=1.0, far=110.0,
+                mask='meadow', scale=(0.7, 1.5), stretch=0.4, tilt=0.2)
 # Leaf litter: last year's leaves in every shade of brown, cupped and curled,
 # lying on each other and on twigs; fewer where feet have cleared the path.
 litter = materials.foliage('litter', (0.2, 0.12, 0.05), 0.035, 0.2, dry=0.7, dry_color=(0.3, 0.2, 0.08))
