@@ -4,10 +4,49 @@ import os
 import random
 import sys
 
+import bpy
 from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, sky  # noqa: E402
+from scenekit.nodes import Graph  # noqa: E402
+
+
+def cirrus(height=9000.0, reach=90000.0):
+    """Thin cirrus far above the heaps: fibres drawn out by the wind aloft,
+    in a few patches and mares' tails, lit through from above by the sun.
+    A sheet seen by the camera alone, so that it shades nothing."""
+    bpy.ops.mesh.primitive_plane_add(size=1.0, location=(0.0, reach / 2, height))
+    sheet = bpy.context.active_object
+    sheet.scale = (2 * reach, reach, 1.0)
+    for ray in ('visible_shadow', 'visible_diffuse', 'visible_glossy', 'visible_transmission',
+                'visible_volume_scatter'):
+        setattr(sheet, ray, False)
+    mat = bpy.data.materials.new('cirrus')
+    mat.use_nodes = True
+    g = Graph(mat.node_tree)
+    x, y, _ = g.xyz(materials.world_pos(g))
+    along = g.add(g.mul(x, 0.87), g.mul(y, 0.5))
+    across = g.sub(g.mul(y, 0.87), g.mul(x, 0.5))
+    # Hooked fibres: the across coordinate bends with a slow wave along them.
+    bend = g.mul(g.sub(g.noise(g.combine(g.mul(along, 1 / 9000.0), g.mul(across, 1 / 9000.0), 1.0), 1.0, 1.0), 0.5),
+                 2500.0)
+    across = g.add(across, bend)
+    fibres = g.noise(g.combine(g.mul(along, 1 / 6000.0), g.mul(across, 1 / 450.0), 0.0), 1.0, 5.0, 0.6,
+                     distortion=1.6)
+    wisps = g.noise(g.combine(g.mul(along, 1 / 16000.0), g.mul(across, 1 / 3500.0), 3.0), 1.0, 3.0, 0.5,
+                    distortion=0.4)
+    patches = g.noise(g.combine(g.mul(x, 1 / 40000.0), g.mul(y, 1 / 30000.0), 7.0), 1.0, 2.0, 0.5)
+    cover = g.mul(g.mul(g.remap(fibres, 0.42, 0.72), g.remap(wisps, 0.42, 0.62)), g.remap(patches, 0.5, 0.62))
+    # Far off, low over the heaps, the thin cloud is lost in the haze.
+    cover = g.mul(cover, g.remap(y, 0.2 * reach, 0.5 * reach, 1.0, 0.0))
+    veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.35), (1, 1, 1), (0, 0, 0))})
+    lit = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(g.mul(cover, 0.45), (0, 0, 0), (1, 1, 1))})
+    both = g.node('ShaderNodeAddShader', {0: veil.outputs[0], 1: lit.outputs[0]})
+    g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], both.outputs[0])
+    mat.cycles.sample_as_light = False
+    sheet.data.materials.append(mat)
+
 
 shot = render.Shot(1200, 877, exposure=-3.4, samples=40, threshold=0.02)
 shot.camera((0.0, 0.0, 300.0), yaw=0.0, pitch=17.0, equiv_mm=50.0, shift_y=0.0)
@@ -36,5 +75,6 @@ for place in places:
 
 sky.clouds((-30000, 1500, 1500), (30000, 40000, 3600), seed=35.0, cell=4000.0, coverage=0.3, density=0.07,
            billow=260.0, multiple=0.5, tops=1.6, steps=48)
+cirrus()
 shot.develop(grain=0.025, mottle=0.12)
 shot.render()
