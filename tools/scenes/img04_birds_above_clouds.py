@@ -32,14 +32,14 @@ def cirrus(height=9000.0, reach=90000.0):
     bend = g.mul(g.sub(g.noise(g.combine(g.mul(along, 1 / 9000.0), g.mul(across, 1 / 9000.0), 1.0), 1.0, 1.0), 0.5),
                  2500.0)
     across = g.add(across, bend)
-    fibres = g.noise(g.combine(g.mul(along, 1 / 6000.0), g.mul(across, 1 / 450.0), 0.0), 1.0, 5.0, 0.6,
-                     distortion=1.6)
-    wisps = g.noise(g.combine(g.mul(along, 1 / 16000.0), g.mul(across, 1 / 3500.0), 3.0), 1.0, 3.0, 0.5,
-                    distortion=0.4)
+    fibres = g.noise(g.combine(g.mul(along, 1 / 2500.0), g.mul(across, 1 / 500.0), 0.0), 1.0, 6.0, 0.65,
+                     distortion=2.5)
+    wisps = g.noise(g.combine(g.mul(along, 1 / 16000.0), g.mul(across, 1 / 3000.0), 3.0), 1.0, 4.0, 0.6,
+                    distortion=1.0)
     patches = g.noise(g.combine(g.mul(x, 1 / 40000.0), g.mul(y, 1 / 30000.0), 7.0), 1.0, 2.0, 0.5)
-    cover = g.mul(g.mul(g.remap(fibres, 0.42, 0.72), g.remap(wisps, 0.42, 0.62)), g.remap(patches, 0.5, 0.62))
+    cover = g.mul(g.mul(g.remap(fibres, 0.42, 0.72), g.remap(wisps, 0.45, 0.65)), g.remap(patches, 0.47, 0.6))
     # Far off, low over the heaps, the thin cloud is lost in the haze.
-    cover = g.mul(cover, g.remap(y, 0.2 * reach, 0.5 * reach, 1.0, 0.0))
+    cover = g.mul(cover, g.remap(y, 0.18 * reach, 0.42 * reach, 1.0, 0.0))
     veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.35), (1, 1, 1), (0, 0, 0))})
     lit = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(g.mul(cover, 0.45), (0, 0, 0), (1, 1, 1))})
     both = g.node('ShaderNodeAddShader', {0: veil.outputs[0], 1: lit.outputs[0]})
@@ -74,7 +74,7 @@ for place in places:
     b.rotation_euler = (rng.uniform(-0.25, 0.15), rng.uniform(-0.3, 0.3), heading + rng.uniform(-0.2, 0.2))
 
 sky.clouds((-30000, 1500, 1500), (30000, 40000, 3600), seed=35.0, cell=4000.0, coverage=0.3, density=0.07,
-           billow=260.0, multiple=0.5, tops=1.6, steps=48)
+           billow=260.0, multiple=0.5, tops=1.6, steps=48, underlight=0.4, relief=0.85, overhead=1.0)
 cirrus()
 shot.develop(grain=0.025, mottle=0.12)
 shot.render()

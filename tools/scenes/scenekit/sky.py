@@ -112,7 +112,7 @@ def _body(g, w, tall, long, tower, rnd):
     return g.math('MAXIMUM', dome, g.math('MINIMUM', spire, g.sub(g.mul(tower, 10.0), 2.0))), hz, rim
 
 
-def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, underlight, relief):
+def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, underlight, relief, overhead):
     """One heap per box, in the box's own coordinates (a unit is the heap's
     radius, z = 0 its base): a half ellipsoid of height `tall` and length
     `long` with a narrower tower of height `tower` rising from it, warped,
@@ -122,7 +122,8 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     radius), `haze` (aerial perspective at its distance) and `sun_x/y/z`.
     Scattering beyond the path tracer's bounces is stood in for by emission
     that grows with height and towards the sun, weaker on the turrets' lee
-    sides and in clefts, and a little under the base, lit from below; haze
+    sides and in clefts, lighter on the billows' tops by `overhead`, and a
+    little under the base, lit from below; haze
     is emission of the sky's own colour behind the heap."""
     mat = bpy.data.materials.new('cumulus')
     mat.use_nodes = True
@@ -180,6 +181,11 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     lee = g.sub(0.5, g.mul(g.vec('DOT_PRODUCT', outward, sun), 0.5))
     shade = g.mul(g.math('MAXIMUM', lee, g.remap(turrets, 0.2, -0.1, 0.0, 1.0)), rooted)
     glow = g.mul(glow, g.sub(1.0, g.mul(shade, relief)))
+    if overhead:
+        # Skylight comes in from above: even in a heap's shadow a billow's
+        # top is lighter than its underside.
+        up = g.xyz(outward)[2]
+        glow = g.mul(glow, g.math('MAXIMUM', g.add(1.0, g.mul(g.mul(up, rooted), overhead)), 0.0))
     under = g.mul(g.remap(hz, 0.0, 0.2, 1.0, 0.0), g.remap(rim, 0.0, 1.0, 0.3 * underlight, underlight))
     clear = g.sub(1.0, haze)
     ms = g.scale(ms_tint, g.mul(g.mul(g.add(glow, under), clear), multiple * 3.0))
@@ -282,7 +288,7 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch):
 def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=0.045, billow=220.0,
            multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=32, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
-           bounces=4, underlight=0.25, relief=1.0):
+           bounces=4, underlight=0.25, relief=1.0, overhead=0.0):
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
@@ -290,7 +296,8 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     ray-march steps across a heap (three quarters as many across a sheet's depth),
     `bounces` of light scattered inside, `underlight` the glow under a base's
     rim from light coming up from below, `relief` how much greyer the
-    turrets' lee sides and the clefts between them are. Distant heaps fade
+    turrets' lee sides and the clefts between them are, `overhead` how much
+    lighter the billows' tops are than their undersides. Distant heaps fade
     into the sky behind them over `visibility`. With `layer`, a broken sheet of cloudlets
     (stratocumulus, altocumulus) in the whole box instead."""
     if layer:
@@ -303,7 +310,8 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     scene.cycles.volume_bounces = bounces
     scene.cycles.max_bounces = max(scene.cycles.max_bounces, bounces + 2)
     eye = scene.camera.location if scene.camera else Vector((0.0, 0.0, 0.0))
-    mat = _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, underlight, relief)
+    mat = _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, underlight, relief,
+                            overhead)
     sun = _sun()
     rng = random.Random(int(seed * 1000) + 17)
     objs = []
