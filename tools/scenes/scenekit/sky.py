@@ -112,7 +112,8 @@ def _body(g, w, tall, long, tower, rnd):
     return g.math('MAXIMUM', dome, g.math('MINIMUM', spire, g.sub(g.mul(tower, 10.0), 2.0))), hz, rim
 
 
-def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, underlight, relief, overhead):
+def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, underlight, relief, overhead,
+                      low_turrets):
     """One heap per box, in the box's own coordinates (a unit is the heap's
     radius, z = 0 its base): a half ellipsoid of height `tall` and length
     `long` with a narrower tower of height `tower` rising from it, warped,
@@ -150,7 +151,7 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     fine = g.add(g.mul(_lumps(g, w, g.mul(lump, 2.2), off)[0], 0.4),
                  g.mul(_lumps(g, w, g.mul(lump, 4.8), off)[0], 0.1))
     uneven = g.remap(g.noise(g.vec('ADD', g.vec('SCALE', w, scale=0.7), off), 1.0, 1.0, 0.5), 0.3, 0.7, 0.5, 1.4)
-    heaping = g.mul(uneven, g.math('MINIMUM', g.add(0.6, g.mul(hz, 1.0)), 1.2))
+    heaping = g.mul(uneven, g.math('MINIMUM', g.add(low_turrets, g.mul(hz, 1.0)), 1.2))
     coarse = g.add(body, g.mul(g.mul(turrets, 1.1), heaping))
     # The finer billows only grow where the turrets' surface is near, so
     # that none floats loose above a heap.
@@ -288,7 +289,7 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch):
 def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=0.045, billow=220.0,
            multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=32, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
-           bounces=4, underlight=0.25, relief=1.0, overhead=0.0):
+           bounces=4, underlight=0.25, relief=1.0, overhead=0.0, low_turrets=0.6):
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
@@ -297,7 +298,8 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     `bounces` of light scattered inside, `underlight` the glow under a base's
     rim from light coming up from below, `relief` how much greyer the
     turrets' lee sides and the clefts between them are, `overhead` how much
-    lighter the billows' tops are than their undersides. Distant heaps fade
+    lighter the billows' tops are than their undersides, `low_turrets` how
+    strongly the turrets bulge low down on a heap (1.2 as at its top). Distant heaps fade
     into the sky behind them over `visibility`. With `layer`, a broken sheet of cloudlets
     (stratocumulus, altocumulus) in the whole box instead."""
     if layer:
@@ -311,7 +313,7 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     scene.cycles.max_bounces = max(scene.cycles.max_bounces, bounces + 2)
     eye = scene.camera.location if scene.camera else Vector((0.0, 0.0, 0.0))
     mat = _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, underlight, relief,
-                            overhead)
+                            overhead, low_turrets)
     sun = _sun()
     rng = random.Random(int(seed * 1000) + 17)
     objs = []
