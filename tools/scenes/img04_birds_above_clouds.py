@@ -37,7 +37,7 @@ def cirrus(height=9000.0, reach=90000.0):
     wisps = g.noise(g.combine(g.mul(along, 1 / 16000.0), g.mul(across, 1 / 3000.0), 3.0), 1.0, 4.0, 0.6,
                     distortion=1.0)
     patches = g.noise(g.combine(g.mul(x, 1 / 40000.0), g.mul(y, 1 / 30000.0), 7.0), 1.0, 2.0, 0.5)
-    cover = g.mul(g.mul(g.remap(fibres, 0.42, 0.72), g.remap(wisps, 0.45, 0.65)), g.remap(patches, 0.47, 0.6))
+    cover = g.mul(g.mul(g.remap(fibres, 0.42, 0.72), g.remap(wisps, 0.45, 0.65)), g.remap(patches, 0.44, 0.58))
     # Far off, low over the heaps, the thin cloud is lost in the haze.
     cover = g.mul(cover, g.remap(y, 0.18 * reach, 0.42 * reach, 1.0, 0.0))
     veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.35), (1, 1, 1), (0, 0, 0))})
