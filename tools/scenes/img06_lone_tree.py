@@ -43,7 +43,8 @@ def from_uv(u, v):
 
 
 ground = terrain.fan('meadow', (0, 0), shot.yaw, shot.half_fov + 25, 0.4, 9000.0, 260, 320, height)
-ground.data.materials.append(materials.meadow(dryness=0.25, flowers=(0.55, 0.5, 0.2)))
+ground.data.materials.append(materials.meadow(lush=(0.075, 0.14, 0.035), dryness=0.25, flowers=(0.55, 0.5, 0.2),
+                                                streaks=(0.0, 0.0)))
 
 
 def fields():
@@ -110,11 +111,12 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
 # round their limbs at uneven turns and angles, wandering, the twigs
 # rising a little and the leaves tilted at random, so that the foliage
 # gathers in rounded clumps at different depths rather than flat tiers.
+# (A negative downAngleV is Sapling's random spread; positive, a gradient along the limb.)
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged')
-leaf = materials.foliage('oak_leaf', (0.07, 0.15, 0.03), 0.06, 0.4, per_leaf=True, spray=6)
-oak = plants.oak(17, bark, leaf, flare=0.9, leaves=300, leafScale=0.5, branches=(0, 40, 22, 22), baseSize=0.42,
+leaf = materials.foliage('oak_leaf', (0.08, 0.165, 0.035), 0.06, 0.45, per_leaf=True, spray=6)
+oak = plants.oak(17, bark, leaf, flare=0.9, leaves=300, leafScale=0.5, branches=(0, 44, 24, 22), baseSize=0.42,
                  curveV=(10.0, 35.0, 50.0, 45.0), rotateV=(15.0, 30.0, 45.0, 45.0),
-                 downAngleV=(0.0, 20.0, 30.0, 25.0), attractUp=(0.0, 0.05, 0.15, 0.2),
+                 downAngleV=(0.0, 20.0, -30.0, -35.0), attractUp=(0.0, 0.05, 0.15, 0.2),
                  attractOut=(0.0, 0.4, 0.25, 0.0), leafDownAngleV=-40.0,
                  prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45, prunePowerHigh=0.35,
                  prunePowerLow=0.01, scale=16.0, leafScaleX=1.0, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
