@@ -78,7 +78,7 @@ def fields():
     col = g.mix(g.mul(g.remap(tussock, 0.5, 0.72, smooth=True), 0.75), col, g.hsv(col, 0.53, 0.85, 0.5))
     col = g.mix(g.remap(drift, 0.35, 0.68, smooth=True), g.hsv(col, 0.5, 0.8, 0.72), g.hsv(col, 0.49, 0.95, 1.05))
     # Blades and stalks too fine to see one by one still grain the far fields.
-    col = g.mix(materials.blade_streaks(g, p, (0.0, 0.0), patch), g.scale(col, 0.72), g.scale(col, 1.15))
+    col = g.mix(materials.blade_streaks(g, p, (0.0, 0.0), patch), g.scale(col, 0.55), g.scale(col, 1.25))
     shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.92, 'Specular': 0.2})
     g.put(shader.inputs['Normal'], g.bump(g.add(g.add(patch, fine), tussock), 0.4, 0.5))
     g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], materials.aerial(g, shader.outputs[0]))
