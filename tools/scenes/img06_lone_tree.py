@@ -43,7 +43,8 @@ def from_uv(u, v):
 
 
 ground = terrain.fan('meadow', (0, 0), shot.yaw, shot.half_fov + 25, 0.4, 9000.0, 260, 320, height)
-ground.data.materials.append(materials.meadow(dryness=0.25, flowers=(0.55, 0.5, 0.2)))
+ground.data.materials.append(materials.meadow(lush=(0.075, 0.14, 0.035), dryness=0.25, flowers=(0.55, 0.5, 0.2),
+                                                streaks=(0.0, 0.0)))
 
 
 def fields():
@@ -61,8 +62,8 @@ def fields():
     vw = g.add(v, g.mul(g.math('SINE', g.mul(u, 1.0 / WAVE[1])), WAVE[0]))
     cell = g.combine(g.math('FLOOR', g.mul(uw, 1.0 / FIELD)), g.math('FLOOR', g.mul(vw, 1.0 / FIELD)), 0.0)
     pick = g.node('ShaderNodeTexWhiteNoise', {'Vector': cell}, noise_dimensions='3D').outputs['Value']
-    crop = g.ramp(pick, [(0.0, (0.08, 0.15, 0.035)), (0.35, (0.11, 0.17, 0.04)), (0.55, (0.2, 0.2, 0.08)),
-                         (0.75, (0.26, 0.23, 0.12)), (1.0, (0.1, 0.14, 0.04))])
+    crop = g.ramp(pick, [(0.0, (0.07, 0.125, 0.04)), (0.35, (0.11, 0.17, 0.04)), (0.55, (0.2, 0.2, 0.08)),
+                         (0.75, (0.26, 0.23, 0.12)), (1.0, (0.09, 0.125, 0.045))])
     # Mown or drilled rows run along each field.
     rows = g.math('SINE', g.mul(g.add(uw, g.mul(pick, 50.0)), 0.8))
     crop = g.mix(g.mul(g.remap(rows, -1.0, 1.0), 0.25), crop, g.scale(crop, 0.75))
@@ -70,8 +71,16 @@ def fields():
     fine = g.noise(p, 1.0 / 2.0, 4.0, 0.6)
     col = g.mix(g.remap(patch, 0.3, 0.75), g.scale(crop, 0.8), g.scale(crop, 1.2))
     col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.9), g.scale(col, 1.08))
+    # The sward is never even: dark blue-green tussocks and docks, and
+    # broad drifts of richer and thinner growth.
+    tussock = g.noise(p, 1.0 / 0.8, 4.0, 0.7)
+    drift = g.noise(g.vec('ADD', p, (37.0, 11.0, 0.0)), 1.0 / 7.0, 4.0, 0.6, distortion=0.6)
+    col = g.mix(g.mul(g.remap(tussock, 0.5, 0.72, smooth=True), 0.75), col, g.hsv(col, 0.53, 0.85, 0.5))
+    col = g.mix(g.remap(drift, 0.35, 0.68, smooth=True), g.hsv(col, 0.5, 0.8, 0.72), g.hsv(col, 0.49, 0.95, 1.05))
+    # Blades and stalks too fine to see one by one still grain the far fields.
+    col = g.mix(materials.blade_streaks(g, p, (0.0, 0.0), patch), g.scale(col, 0.55), g.scale(col, 1.25))
     shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.92, 'Specular': 0.2})
-    g.put(shader.inputs['Normal'], g.bump(g.add(patch, fine), 0.3, 0.5))
+    g.put(shader.inputs['Normal'], g.bump(g.add(g.add(patch, fine), tussock), 0.4, 0.5))
     g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], materials.aerial(g, shader.outputs[0]))
     return mat
 
@@ -100,12 +109,19 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
 
 # The oak: old ridged bark, roots spreading at its foot, a clear bole and a
 # broad crown pruned to a dome, its leaf cards sprays of small leaves so
-# that it reads as a fine texture with sky through its gaps.
+# that it reads as a fine texture with sky through its gaps. Boughs set
+# round their limbs at uneven turns and angles, wandering, the twigs
+# rising a little and the leaves tilted at random, so that the foliage
+# gathers in rounded clumps at different depths rather than flat tiers.
+# (A negative downAngleV is Sapling's random spread; positive, a gradient along the limb.)
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged')
-leaf = materials.foliage('oak_leaf', (0.07, 0.15, 0.03), 0.06, 0.4, per_leaf=True, spray=6)
-oak = plants.oak(17, bark, leaf, flare=0.9, leaves=300, leafScale=0.5, branches=(0, 46, 28, 18), baseSize=0.42,
-                 curveV=(10.0, 25.0, 30.0, 30.0), prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45,
-                 prunePowerHigh=0.35, prunePowerLow=0.01, scale=16.0, leafScaleX=1.0, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
+leaf = materials.foliage('oak_leaf', (0.08, 0.165, 0.035), 0.06, 0.45, per_leaf=True, spray=6)
+oak = plants.oak(17, bark, leaf, flare=0.9, leaves=300, leafScale=0.5, branches=(0, 44, 24, 22), baseSize=0.42,
+                 curveV=(10.0, 35.0, 50.0, 45.0), rotateV=(15.0, 30.0, 45.0, 45.0),
+                 downAngleV=(0.0, 20.0, -30.0, -35.0), attractUp=(0.0, 0.05, 0.05, 0.12),
+                 attractOut=(0.0, 0.4, 0.25, 0.0), leafDownAngleV=-40.0,
+                 prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45, prunePowerHigh=0.35,
+                 prunePowerLow=0.01, scale=16.0, leafScaleX=1.0, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
 # Hedgerows on the field borders, with gaps, and a tree standing in them

@@ -90,14 +90,7 @@ def meadow(name='meadow', lush=(0.09, 0.16, 0.035), dry=(0.2, 0.19, 0.07), soil=
         col = g.mix(fl, col, flowers)
     h = g.add(g.mul(g.noise(p, 14.0, 4.0, 0.6), 0.6), g.mul(n3, 0.4))
     if streaks is not None:
-        # Upright in the picture are lines through the camera's foot: angle
-        # round it across, log distance along, for a fixed size on screen.
-        px, py, _ = g.xyz(g.vec('SUBTRACT', p, (streaks[0], streaks[1], 0.0)))
-        angle = g.math('ARCTAN2', px, py)
-        dist = g.math('LOGARITHM', g.math('MAXIMUM', g.math('SQRT', g.add(g.mul(px, px), g.mul(py, py))), 0.5),
-                      2.718)
-        blades = g.noise(g.combine(g.mul(angle, 450.0), g.mul(dist, 45.0), g.mul(n1, 3.0)), 1.0, 2.0, 0.6)
-        tone = g.remap(blades, 0.3, 0.7)
+        tone = blade_streaks(g, p, streaks, n1)
         col = g.mix(tone, g.scale(col, 0.6), g.mix(0.25, g.scale(col, 1.25), (0.32, 0.3, 0.12)))
         h = g.add(g.mul(h, 0.5), g.mul(tone, 0.5))
     if bare is not None:
@@ -110,6 +103,19 @@ def meadow(name='meadow', lush=(0.09, 0.16, 0.035), dry=(0.2, 0.19, 0.07), soil=
         h = g.mix(worn, h, g.add(g.mul(grit, 0.5), g.mul(clods, 0.8)))
     _finish(g, _principled(g, col, 0.92, g.bump(h, 0.35, 0.05), spec=0.2))
     return mat
+
+
+def blade_streaks(g, p, camera, wobble):
+    """Grass blades too fine for the mesh, seen from `camera` (x, y): short
+    upright streaks a few pixels wide at any distance, as a tone 0..1;
+    `wobble` (0..1) shifts them from place to place."""
+    # Upright in the picture are lines through the camera's foot: angle
+    # round it across, log distance along, for a fixed size on screen.
+    px, py, _ = g.xyz(g.vec('SUBTRACT', p, (camera[0], camera[1], 0.0)))
+    angle = g.math('ARCTAN2', px, py)
+    dist = g.math('LOGARITHM', g.math('MAXIMUM', g.math('SQRT', g.add(g.mul(px, px), g.mul(py, py))), 0.5), 2.718)
+    blades = g.noise(g.combine(g.mul(angle, 450.0), g.mul(dist, 45.0), g.mul(wobble, 3.0)), 1.0, 2.0, 0.6)
+    return g.remap(blades, 0.3, 0.7)
 
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
