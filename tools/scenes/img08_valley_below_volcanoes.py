@@ -60,10 +60,53 @@ def land(x, y):
     return relief.blended(x, y, base, (16500.0, 15200.0), (43000.0, 44800.0), (19500.0, 21800.0), 1000.0)
 
 
+def farmsteads(rng, n):
+    """Where `n` farmsteads stand: by the lane and out among the fields,
+    on the valley floor, a village of them gathered by the lane; none close
+    below the camera, where a model this simple would show as one."""
+    half = math.radians(shot.half_fov)
+    spots = []
+    while len(spots) < n:
+        y = 2000.0 + 7000.0 * rng.random() ** 1.5
+        x = (400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0) + rng.choice((-1, 1)) * rng.uniform(15, 40)
+             if rng.random() < 0.4 else rng.uniform(-1.0, 1.0) * y * math.tan(half))
+        if abs(math.atan2(x, y)) < half and base(x, y) < 600.0:
+            spots.append((x, y))
+    y = 4300.0
+    lane = 400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0)
+    spots += [(lane + rng.uniform(-120, 120), y + rng.uniform(-200, 200)) for _ in range(12)]
+    return spots
+
+
+YARD = 45.0  # metres round a farmstead's centre of yard, garden and orchard
+
+
+def yards_near(spots):
+    """fn(x, y, z): 1 in a farmstead's yard, fading to 0 at YARD metres out."""
+    cells = {}
+    for x, y in spots:
+        cells.setdefault((int(x // YARD), int(y // YARD)), []).append((x, y))
+
+    def yard(x, y, z):
+        i, j = int(x // YARD), int(y // YARD)
+        near = min((math.hypot(x - sx, y - sy) for di in (-1, 0, 1) for dj in (-1, 0, 1)
+                    for sx, sy in cells.get((i + di, j + dj), ())), default=YARD)
+        return terrain.smoothstep(YARD, YARD * 0.4, near)
+    return yard
+
+
+def fold(x, y, z):
+    """The gentle swells under the fields (0 in a hollow, 1 on a crest), for their colour."""
+    return 0.5 + terrain.fbm(x, y, 320.0, 4, 11.0)
+
+
+steads = farmsteads(random.Random(83), 40)
+
+
 # The valley floor near the camera; the volcanoes on a fan of their own,
 # fine enough for their ravines, a little lower where the two overlap.
 ground = terrain.fan('valley', (0, 0), 0.0, shot.half_fov + 12, 500.0, 14200.0, 520, 620, base,
-                     attributes=[('forest', forest)])
+                     attributes=[('forest', forest), ('yard', yards_near(steads)), ('fold', fold)])
 cones = terrain.fan('volcanoes', (0, 0), 0.0, shot.half_fov + 4, 14000.0, 80000.0, 900, 700,
                     lambda x, y: land(x, y) - 1.0,
                     attributes=[('gully', lambda x, y, z: relief.gully(x, y)), ('forest', forest)],
@@ -170,6 +213,27 @@ def crop_texture(g, pos, col, row, along, edge, work_soil, dist):
     return g.mix(bare, col, (0.1, 0.075, 0.05))
 
 
+def lie_of_the_land(g, pos, col, field):
+    """Each field worked and grown unevenly on its own: a broad tone drifting
+    across it, independent of its neighbours'. And the land's folds show
+    through: lusher and darker in the hollows, paler and drier on the crests."""
+    drift = g.noise(pos, 1 / 160.0, 2.0, 0.5, w=g.mul(field, 8000.0))
+    col = g.mix(g.remap(drift, 0.35, 0.65), g.scale(col, 0.86), g.scale(col, 1.12))
+    fold = g.node('ShaderNodeAttribute', attribute_name='fold').outputs['Fac']
+    return g.mix(g.remap(fold, 0.25, 0.75), g.hsv(g.scale(col, 0.84), 0.5, 1.12), g.hsv(g.scale(col, 1.12), 0.5, 0.88))
+
+
+def farmyards(g, col, fine, patchy):
+    """Round each farmstead (the ground's 'yard' attribute): trodden yard and
+    track, gardens and orchard grass in patches."""
+    yard = g.node('ShaderNodeAttribute', attribute_name='yard').outputs['Fac']
+    frayed = g.remap(g.add(yard, g.mul(g.sub(patchy, 0.5), 0.8)), 0.3, 0.5)
+    trodden = g.mix(g.remap(fine, 0.3, 0.7), (0.1, 0.09, 0.075), (0.14, 0.125, 0.1))
+    gardens = g.mix(g.remap(fine, 0.3, 0.7), (0.04, 0.07, 0.025), (0.08, 0.09, 0.04))
+    ground = g.mix(g.math('GREATER_THAN', g.mul(patchy, yard), 0.45), gardens, trodden)
+    return g.mix(frayed, col, ground)
+
+
 def hill_forest(g, pos, forest):
     """Where forest covers the hills: the ground's 'forest' attribute,
     frayed into clearings and tongues by noise."""
@@ -208,6 +272,7 @@ def fields_material():
     col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.88), g.scale(col, 1.12))
     col = g.mix(g.remap(patchy, 0.3, 0.7), g.scale(col, 0.82), g.scale(col, 1.15))
     col = crop_texture(g, pos, col, row, along, farm_at['edge'], g.math('MAXIMUM', work_g, work_b), dist)
+    col = lie_of_the_land(g, pos, col, field)
     # Wet hollows and bare patches inside fields.
     col = g.mix(g.mul(g.remap(patchy, 0.62, 0.72), 0.5), col, (0.1, 0.075, 0.05))
     # Far off the fields merge: each crop's colour gives way to the tone of
@@ -225,11 +290,12 @@ def fields_material():
     col = g.mix(g.remap(road, 3.0, 2.2), col, g.mix(g.remap(fine, 0.3, 0.7), (0.13, 0.12, 0.11), (0.2, 0.18, 0.16)))
     # Woodland floor and, far off, canopy: dark, in crowns and their shade.
     crowns = g.voronoi(pos, 1 / 7.0)
-    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.04, 0.065, 0.022), (0.012, 0.02, 0.008))
+    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.05, 0.08, 0.028), (0.018, 0.03, 0.012))
     col = g.mix(farm_at['wood'], col, canopy)
     # Beyond the scattered trees the brooks' trees go on as dark lines.
     far_lines = g.mul(g.math('LESS_THAN', farm_at['brook'], g.mul(dist, 0.0025)), g.remap(dist, 8000.0, 9000.0))
     col = g.mix(g.mul(far_lines, g.math('GREATER_THAN', g.noise(pos, 1 / 160.0, 2.0, 0.5), 0.42)), col, canopy)
+    col = farmyards(g, col, fine, patchy)
     farm = g.remap(g.add(pz, g.mul(g.sub(patchy, 0.5), 300.0)), 600.0, 800.0, 1.0, 0.0)
     wild = g.mix(g.remap(patchy, 0.3, 0.7), (0.09, 0.11, 0.045), (0.17, 0.16, 0.085))
     col = g.mix(farm, wild, col)
@@ -375,23 +441,6 @@ def on_ground(points, rng, count, spread):
     return out
 
 
-def farmsteads(rng, n):
-    """Where `n` farmsteads stand: by the lane and out among the fields,
-    on the valley floor, a village of them gathered by the lane."""
-    half = math.radians(shot.half_fov)
-    spots = []
-    while len(spots) < n:
-        y = 900.0 + 8000.0 * rng.random() ** 1.5
-        x = (400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0) + rng.choice((-1, 1)) * rng.uniform(15, 40)
-             if rng.random() < 0.4 else rng.uniform(-1.0, 1.0) * y * math.tan(half))
-        if abs(math.atan2(x, y)) < half and base(x, y) < 600.0:
-            spots.append((x, y))
-    y = 4300.0
-    lane = 400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0)
-    spots += [(lane + rng.uniform(-120, 120), y + rng.uniform(-200, 200)) for _ in range(12)]
-    return spots
-
-
 def point_cloud(name, spots):
     mesh = bpy.data.meshes.new(name)
     mesh.from_pydata(spots, [], [])
@@ -400,19 +449,20 @@ def point_cloud(name, spots):
     return obj
 
 
-# Farmsteads of a few buildings each among their own trees.
-wall = materials.simple('wall', (0.25, 0.23, 0.2), 0.8, spread=0.15)
-roof = materials.simple('roof', (0.12, 0.07, 0.05), 0.6, spread=0.2)
-houses = [house(rng, wall, roof) for _ in range(8)]
-steads = farmsteads(rng, 50)
-farms = point_cloud('farms', on_ground(steads, rng, lambda r: r.randint(1, 4), 30.0))
+# Farmsteads: a house and outbuildings round a yard among their own trees,
+# walls weathered, roofs of slate or old tile.
+wall = materials.simple('wall', (0.16, 0.15, 0.13), 0.85, spread=0.12)
+roofs = [materials.simple('slate', (0.065, 0.07, 0.075), 0.6, spread=0.15),
+         materials.simple('tile', (0.1, 0.07, 0.055), 0.7, spread=0.2)]
+houses = [house(rng, wall, roofs[k % 2]) for k in range(8)]
+farms = point_cloud('farms', on_ground(steads, rng, lambda r: r.randint(2, 5), 22.0))
 scatter.instance_points(farms, scatter.variants('houses', houses), 83, scale=(0.8, 1.2), stretch=0.1, tilt=0.0)
-yards = point_cloud('yards', on_ground(steads, rng, lambda r: r.randint(3, 7), 55.0))
+yards = point_cloud('yards', on_ground(steads, rng, lambda r: r.randint(4, 9), 50.0))
 scatter.instance_points(yards, tree_kinds, 85, scale=(0.8, 1.3), stretch=0.2, tilt=0.05)
 materials.air((0.58, 0.68, 0.88), 0.0, 60000.0)
 # The haze's glow on the instanced plants and houses must not make them
 # lights: millions of emitting triangles would swamp the light sampling.
-for m in (leaf, leaf_light, bark, wall, roof):
+for m in (leaf, leaf_light, bark, wall, *roofs):
     m.cycles.sample_as_light = False
 
 sky.clouds((-40000, 6000, 4200), (40000, 50000, 6200), seed=8.0, cell=8000.0, coverage=0.3, density=0.05,
