@@ -203,7 +203,7 @@ def crop_texture(g, pos, col, row, along, edge, work_soil, dist):
     along the drill rows and in patches, a headland round the field where
     the tractor turned, and soil showing through where the crop is thin."""
     streak = g.noise(g.combine(g.mul(row, 1 / 3.0), g.mul(along, 1 / 40.0), 0.0), 1.0, 3.0, 0.6)
-    col = g.mix(g.remap(streak, 0.35, 0.65), g.scale(col, 0.85), g.scale(col, 1.1))
+    col = g.mix(g.remap(streak, 0.35, 0.65), g.scale(col, 0.78), g.scale(col, 1.16))
     growth = g.noise(pos, 1 / 25.0, 3.0, 0.6)
     col = g.mix(g.remap(growth, 0.3, 0.7), g.hsv(g.scale(col, 0.8), 0.5, 1.15), g.hsv(g.scale(col, 1.12), 0.5, 0.85))
     headland = g.mul(g.remap(edge, 9.0, 12.0, 1.0, 0.0), g.remap(dist, 1500.0, 3500.0, 0.8, 0.0))
@@ -217,10 +217,10 @@ def lie_of_the_land(g, pos, col, field):
     """Each field worked and grown unevenly on its own: a broad tone drifting
     across it, independent of its neighbours'. And the land's folds show
     through: lusher and darker in the hollows, paler and drier on the crests."""
-    drift = g.noise(pos, 1 / 160.0, 2.0, 0.5, w=g.mul(field, 8000.0))
-    col = g.mix(g.remap(drift, 0.35, 0.65), g.scale(col, 0.86), g.scale(col, 1.12))
+    drift = g.noise(pos, 1 / 220.0, 2.0, 0.5, w=g.mul(field, 11000.0))
+    col = g.mix(g.remap(drift, 0.35, 0.65), g.scale(col, 0.8), g.scale(col, 1.18))
     fold = g.node('ShaderNodeAttribute', attribute_name='fold').outputs['Fac']
-    return g.mix(g.remap(fold, 0.25, 0.75), g.hsv(g.scale(col, 0.84), 0.5, 1.12), g.hsv(g.scale(col, 1.12), 0.5, 0.88))
+    return g.mix(g.remap(fold, 0.25, 0.75), g.hsv(g.scale(col, 0.78), 0.5, 1.15), g.hsv(g.scale(col, 1.15), 0.5, 0.85))
 
 
 def farmyards(g, col, fine, patchy):
@@ -258,7 +258,9 @@ def fields_material():
     row = g.add(v, g.mul(g.sub(u, v), across_strips))
     along = g.add(u, g.mul(g.sub(v, u), across_strips))
     swath = g.mul(g.add(g.math('SINE', g.math('DIVIDE', row, g.add(0.7, g.mul(f3, 1.6)))), 1.0), 0.5)
-    tram = g.remap(g.math('ABSOLUTE', g.sub(g.math('FRACT', g.math('DIVIDE', row, 20.0)), 0.5)), 0.465, 0.5)
+    # Tramlines every 20 m: a pair of wheel tracks 1.8 m apart.
+    off_line = g.mul(g.math('ABSOLUTE', g.sub(g.math('FRACT', g.math('DIVIDE', row, 20.0)), 0.5)), 20.0)
+    tram = g.remap(g.math('ABSOLUTE', g.sub(off_line, 0.9)), 0.45, 0.2)
     furrow = g.mul(g.add(g.math('SINE', g.mul(row, 8.0)), 1.0), 0.5)
     work_r, work_g, work_b = g.xyz(constant_ramp(g, field, WORK))
     crop = constant_ramp(g, field, CROPS)
@@ -282,8 +284,15 @@ def fields_material():
     col = g.mix(g.remap(dist, 1500.0, 9000.0, 0.0, 0.6), col, g.mix(0.5, col, tone))
     col = g.mix(g.remap(dist, 4000.0, 12000.0, 0.0, 0.5), col, tone)
     # Rough grass margins along every border, lusher along the brooks.
-    margin = g.remap(g.add(farm_at['edge'], g.mul(g.sub(fine, 0.5), 3.0)), 1.5, 3.5, 1.0, 0.0)
-    col = g.mix(margin, col, g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.03), (0.11, 0.12, 0.05)))
+    # Some edges are grass tracks, pale and rutted, the rest tussocky margins
+    # with a ditch's shade along the middle.
+    margin = g.remap(g.add(farm_at['edge'], g.mul(g.sub(fine, 0.5), 3.0)), 2.0, 4.0, 1.0, 0.0)
+    track = g.math('LESS_THAN', g.math('FRACT', g.mul(farm_at['field'], 5.7)), 0.3)
+    grass = g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.03), (0.11, 0.12, 0.05))
+    grass = g.mix(track, grass, g.mix(g.remap(fine, 0.3, 0.7), (0.12, 0.12, 0.07), (0.17, 0.16, 0.1)))
+    col = g.mix(margin, col, grass)
+    ditch = g.mul(g.remap(farm_at['edge'], 0.4, 0.9, 1.0, 0.0), g.sub(1.0, track))
+    col = g.mix(ditch, col, g.scale(col, 0.6))
     banks = g.remap(g.add(farm_at['brook'], g.mul(g.sub(patchy, 0.5), 30.0)), 6.0, 20.0, 1.0, 0.0)
     col = g.mix(banks, col, g.mix(g.remap(fine, 0.3, 0.7), (0.035, 0.06, 0.02), (0.07, 0.09, 0.03)))
     road = farm_at['road']
