@@ -169,12 +169,13 @@ def layout(g, pos):
     f0 = g.add(g.add(g.mul(k, 0.618034), g.mul(j, 0.381966)), g.add(g.mul(cr, 17.31), g.mul(cg, 3.7)))
     field = g.math('FRACT', g.add(g.mul(g.math('FRACT', f0), 9.73), 0.11))
     # Woods: a few copses and spinneys smaller than a parcel, their edges
-    # frayed so that none shows a Voronoi cell's straight sides.
+    # frayed so that none shows a Voronoi cell's straight sides, and broken
+    # into clumps and glades so that none reads as one long strip far off.
     copse = g.voronoi(p, 1 / COPSE, output='Color')
     wooded = g.math('LESS_THAN', g.math('FRACT', g.mul(g.xyz(copse)[0], 7.7)), 0.1)
     inside = g.mul(g.voronoi(p, 1 / COPSE, feature='DISTANCE_TO_EDGE'), COPSE)
-    ragged = g.mul(g.sub(g.noise(pos, 1 / 70.0, 3.0, 0.6), 0.5), 160.0)
-    wood = g.mul(wooded, g.math('GREATER_THAN', g.add(inside, ragged), 60.0))
+    ragged = g.mul(g.sub(g.noise(pos, 1 / 110.0, 3.0, 0.6), 0.5), 300.0)
+    wood = g.mul(wooded, g.math('GREATER_THAN', g.add(inside, ragged), 70.0))
     return dict(edge=edge, border=border, field=field, parcel=cr, u=u, v=v, road=road, brook=brook, wood=wood)
 
 
@@ -228,7 +229,7 @@ def farmyards(g, col, fine, patchy):
     track, gardens and orchard grass in patches."""
     yard = g.node('ShaderNodeAttribute', attribute_name='yard').outputs['Fac']
     frayed = g.remap(g.add(yard, g.mul(g.sub(patchy, 0.5), 0.8)), 0.3, 0.5)
-    trodden = g.mix(g.remap(fine, 0.3, 0.7), (0.1, 0.09, 0.075), (0.14, 0.125, 0.1))
+    trodden = g.mix(g.remap(fine, 0.3, 0.7), (0.075, 0.075, 0.055), (0.11, 0.105, 0.08))
     gardens = g.mix(g.remap(fine, 0.3, 0.7), (0.04, 0.07, 0.025), (0.08, 0.09, 0.04))
     ground = g.mix(g.math('GREATER_THAN', g.mul(patchy, yard), 0.45), gardens, trodden)
     return g.mix(frayed, col, ground)
@@ -413,7 +414,7 @@ scatter.scatter(ground, tree_kinds, 0.08, 82, (0, 0), near=1200.0, falloff=1.6,
                 far=9000.0, scale=(0.7, 1.3), stretch=0.2, tilt=0.05, grow=0.4, keep=tree_lines(2.0))
 # Woods keep a closed canopy far off: thinning slower, the trees growing to fill in.
 scatter.scatter(ground, tree_kinds, 0.012, 84, (0, 0), near=1200.0, falloff=0.8,
-                far=9000.0, scale=(0.8, 1.3), stretch=0.25, tilt=0.05, grow=0.4, keep=woodland)
+                far=9000.0, scale=(0.6, 1.5), stretch=0.25, tilt=0.05, grow=0.4, keep=woodland)
 
 
 
@@ -464,9 +465,9 @@ wall = materials.simple('wall', (0.16, 0.15, 0.13), 0.85, spread=0.12)
 roofs = [materials.simple('slate', (0.065, 0.07, 0.075), 0.6, spread=0.15),
          materials.simple('tile', (0.1, 0.07, 0.055), 0.7, spread=0.2)]
 houses = [house(rng, wall, roofs[k % 2]) for k in range(8)]
-farms = point_cloud('farms', on_ground(steads, rng, lambda r: r.randint(2, 5), 22.0))
+farms = point_cloud('farms', on_ground(steads, rng, lambda r: r.randint(2, 5), 16.0))
 scatter.instance_points(farms, scatter.variants('houses', houses), 83, scale=(0.8, 1.2), stretch=0.1, tilt=0.0)
-yards = point_cloud('yards', on_ground(steads, rng, lambda r: r.randint(4, 9), 50.0))
+yards = point_cloud('yards', on_ground(steads, rng, lambda r: r.randint(6, 11), 45.0))
 scatter.instance_points(yards, tree_kinds, 85, scale=(0.8, 1.3), stretch=0.2, tilt=0.05)
 materials.air((0.58, 0.68, 0.88), 0.0, 60000.0)
 # The haze's glow on the instanced plants and houses must not make them
