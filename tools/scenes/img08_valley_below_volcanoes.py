@@ -12,6 +12,9 @@ from scenekit.nodes import Graph  # noqa: E402
 
 shot = render.Shot(1200, 710, exposure=-3.6, samples=40)
 shot.camera((0.0, 0.0, 260.0), yaw=0.0, pitch=-2.5, equiv_mm=42.0, shift_y=0.05)
+# A rare sample of sunlight glancing off a leaf or a bumped field would
+# show as a lone white pixel: clamp direct light well above sunlit snow's.
+shot.scene.cycles.sample_clamp_direct = 50.0
 sky.sky(shot.scene, 30.0, -120.0, air=1.0, dust=2.0, ozone=1.0, altitude=300.0)
 rng = random.Random(8)
 materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
