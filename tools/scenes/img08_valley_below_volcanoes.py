@@ -420,7 +420,6 @@ scatter.scatter(ground, tree_kinds, 0.012, 84, (0, 0), near=1200.0, falloff=0.8,
                 far=9000.0, scale=(0.6, 1.5), stretch=0.25, tilt=0.05, grow=0.4, keep=woodland)
 
 
-
 def house(rng, wall, roof):
     """A farmhouse or barn: walls of its own size under a gable roof."""
     w, d, h = rng.uniform(6.0, 16.0), rng.uniform(5.0, 9.0), rng.uniform(3.0, 6.5)
