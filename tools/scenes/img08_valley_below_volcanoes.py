@@ -12,6 +12,9 @@ from scenekit.nodes import Graph  # noqa: E402
 
 shot = render.Shot(1200, 710, exposure=-3.6, samples=40)
 shot.camera((0.0, 0.0, 260.0), yaw=0.0, pitch=-2.5, equiv_mm=42.0, shift_y=0.05)
+# A rare sample of sunlight glancing off a leaf or a bumped field would
+# show as a lone white pixel: clamp direct light well above sunlit snow's.
+shot.scene.cycles.sample_clamp_direct = 50.0
 sky.sky(shot.scene, 30.0, -120.0, air=1.0, dust=2.0, ozone=1.0, altitude=300.0)
 rng = random.Random(8)
 materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
@@ -60,10 +63,53 @@ def land(x, y):
     return relief.blended(x, y, base, (16500.0, 15200.0), (43000.0, 44800.0), (19500.0, 21800.0), 1000.0)
 
 
+def farmsteads(rng, n):
+    """Where `n` farmsteads stand: by the lane and out among the fields,
+    on the valley floor, a village of them gathered by the lane; none close
+    below the camera, where a model this simple would show as one."""
+    half = math.radians(shot.half_fov)
+    spots = []
+    while len(spots) < n:
+        y = 2000.0 + 7000.0 * rng.random() ** 1.5
+        x = (400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0) + rng.choice((-1, 1)) * rng.uniform(15, 40)
+             if rng.random() < 0.4 else rng.uniform(-1.0, 1.0) * y * math.tan(half))
+        if abs(math.atan2(x, y)) < half and base(x, y) < 600.0:
+            spots.append((x, y))
+    y = 4300.0
+    lane = 400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0)
+    spots += [(lane + rng.uniform(-120, 120), y + rng.uniform(-200, 200)) for _ in range(12)]
+    return spots
+
+
+YARD = 45.0  # metres round a farmstead's centre of yard, garden and orchard
+
+
+def yards_near(spots):
+    """fn(x, y, z): 1 in a farmstead's yard, fading to 0 at YARD metres out."""
+    cells = {}
+    for x, y in spots:
+        cells.setdefault((int(x // YARD), int(y // YARD)), []).append((x, y))
+
+    def yard(x, y, z):
+        i, j = int(x // YARD), int(y // YARD)
+        near = min((math.hypot(x - sx, y - sy) for di in (-1, 0, 1) for dj in (-1, 0, 1)
+                    for sx, sy in cells.get((i + di, j + dj), ())), default=YARD)
+        return terrain.smoothstep(YARD, YARD * 0.4, near)
+    return yard
+
+
+def fold(x, y, z):
+    """The gentle swells under the fields (0 in a hollow, 1 on a crest), for their colour."""
+    return 0.5 + terrain.fbm(x, y, 320.0, 4, 11.0)
+
+
+steads = farmsteads(random.Random(83), 40)
+
+
 # The valley floor near the camera; the volcanoes on a fan of their own,
 # fine enough for their ravines, a little lower where the two overlap.
 ground = terrain.fan('valley', (0, 0), 0.0, shot.half_fov + 12, 500.0, 14200.0, 520, 620, base,
-                     attributes=[('forest', forest)])
+                     attributes=[('forest', forest), ('yard', yards_near(steads)), ('fold', fold)])
 cones = terrain.fan('volcanoes', (0, 0), 0.0, shot.half_fov + 4, 14000.0, 80000.0, 900, 700,
                     lambda x, y: land(x, y) - 1.0,
                     attributes=[('gully', lambda x, y, z: relief.gully(x, y)), ('forest', forest)],
@@ -126,12 +172,13 @@ def layout(g, pos):
     f0 = g.add(g.add(g.mul(k, 0.618034), g.mul(j, 0.381966)), g.add(g.mul(cr, 17.31), g.mul(cg, 3.7)))
     field = g.math('FRACT', g.add(g.mul(g.math('FRACT', f0), 9.73), 0.11))
     # Woods: a few copses and spinneys smaller than a parcel, their edges
-    # frayed so that none shows a Voronoi cell's straight sides.
+    # frayed so that none shows a Voronoi cell's straight sides, and broken
+    # into clumps and glades so that none reads as one long strip far off.
     copse = g.voronoi(p, 1 / COPSE, output='Color')
     wooded = g.math('LESS_THAN', g.math('FRACT', g.mul(g.xyz(copse)[0], 7.7)), 0.1)
     inside = g.mul(g.voronoi(p, 1 / COPSE, feature='DISTANCE_TO_EDGE'), COPSE)
-    ragged = g.mul(g.sub(g.noise(pos, 1 / 70.0, 3.0, 0.6), 0.5), 160.0)
-    wood = g.mul(wooded, g.math('GREATER_THAN', g.add(inside, ragged), 60.0))
+    ragged = g.mul(g.sub(g.noise(pos, 1 / 110.0, 3.0, 0.6), 0.5), 300.0)
+    wood = g.mul(wooded, g.math('GREATER_THAN', g.add(inside, ragged), 70.0))
     return dict(edge=edge, border=border, field=field, parcel=cr, u=u, v=v, road=road, brook=brook, wood=wood)
 
 
@@ -160,7 +207,7 @@ def crop_texture(g, pos, col, row, along, edge, work_soil, dist):
     along the drill rows and in patches, a headland round the field where
     the tractor turned, and soil showing through where the crop is thin."""
     streak = g.noise(g.combine(g.mul(row, 1 / 3.0), g.mul(along, 1 / 40.0), 0.0), 1.0, 3.0, 0.6)
-    col = g.mix(g.remap(streak, 0.35, 0.65), g.scale(col, 0.85), g.scale(col, 1.1))
+    col = g.mix(g.remap(streak, 0.35, 0.65), g.scale(col, 0.78), g.scale(col, 1.16))
     growth = g.noise(pos, 1 / 25.0, 3.0, 0.6)
     col = g.mix(g.remap(growth, 0.3, 0.7), g.hsv(g.scale(col, 0.8), 0.5, 1.15), g.hsv(g.scale(col, 1.12), 0.5, 0.85))
     headland = g.mul(g.remap(edge, 9.0, 12.0, 1.0, 0.0), g.remap(dist, 1500.0, 3500.0, 0.8, 0.0))
@@ -168,6 +215,27 @@ def crop_texture(g, pos, col, row, along, edge, work_soil, dist):
     thin = g.noise(pos, 1 / 18.0, 4.0, 0.65)
     bare = g.mul(g.remap(thin, 0.52, 0.66), g.mul(work_soil, g.remap(dist, 900.0, 2500.0, 1.0, 0.0)))
     return g.mix(bare, col, (0.1, 0.075, 0.05))
+
+
+def lie_of_the_land(g, pos, col, field):
+    """Each field worked and grown unevenly on its own: a broad tone drifting
+    across it, independent of its neighbours'. And the land's folds show
+    through: lusher and darker in the hollows, paler and drier on the crests."""
+    drift = g.noise(pos, 1 / 220.0, 2.0, 0.5, w=g.mul(field, 11000.0))
+    col = g.mix(g.remap(drift, 0.35, 0.65), g.scale(col, 0.8), g.scale(col, 1.18))
+    fold = g.node('ShaderNodeAttribute', attribute_name='fold').outputs['Fac']
+    return g.mix(g.remap(fold, 0.25, 0.75), g.hsv(g.scale(col, 0.78), 0.5, 1.15), g.hsv(g.scale(col, 1.15), 0.5, 0.85))
+
+
+def farmyards(g, col, fine, patchy):
+    """Round each farmstead (the ground's 'yard' attribute): trodden yard and
+    track, gardens and orchard grass in patches."""
+    yard = g.node('ShaderNodeAttribute', attribute_name='yard').outputs['Fac']
+    frayed = g.remap(g.add(yard, g.mul(g.sub(patchy, 0.5), 0.8)), 0.3, 0.5)
+    trodden = g.mix(g.remap(fine, 0.3, 0.7), (0.075, 0.075, 0.055), (0.11, 0.105, 0.08))
+    gardens = g.mix(g.remap(fine, 0.3, 0.7), (0.04, 0.07, 0.025), (0.08, 0.09, 0.04))
+    ground = g.mix(g.math('GREATER_THAN', g.mul(patchy, yard), 0.45), gardens, trodden)
+    return g.mix(frayed, col, ground)
 
 
 def hill_forest(g, pos, forest):
@@ -194,7 +262,9 @@ def fields_material():
     row = g.add(v, g.mul(g.sub(u, v), across_strips))
     along = g.add(u, g.mul(g.sub(v, u), across_strips))
     swath = g.mul(g.add(g.math('SINE', g.math('DIVIDE', row, g.add(0.7, g.mul(f3, 1.6)))), 1.0), 0.5)
-    tram = g.remap(g.math('ABSOLUTE', g.sub(g.math('FRACT', g.math('DIVIDE', row, 20.0)), 0.5)), 0.465, 0.5)
+    # Tramlines every 20 m: a pair of wheel tracks 1.8 m apart.
+    off_line = g.mul(g.math('ABSOLUTE', g.sub(g.math('FRACT', g.math('DIVIDE', row, 20.0)), 0.5)), 20.0)
+    tram = g.remap(g.math('ABSOLUTE', g.sub(off_line, 0.9)), 0.45, 0.2)
     furrow = g.mul(g.add(g.math('SINE', g.mul(row, 8.0)), 1.0), 0.5)
     work_r, work_g, work_b = g.xyz(constant_ramp(g, field, WORK))
     crop = constant_ramp(g, field, CROPS)
@@ -208,6 +278,7 @@ def fields_material():
     col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.88), g.scale(col, 1.12))
     col = g.mix(g.remap(patchy, 0.3, 0.7), g.scale(col, 0.82), g.scale(col, 1.15))
     col = crop_texture(g, pos, col, row, along, farm_at['edge'], g.math('MAXIMUM', work_g, work_b), dist)
+    col = lie_of_the_land(g, pos, col, field)
     # Wet hollows and bare patches inside fields.
     col = g.mix(g.mul(g.remap(patchy, 0.62, 0.72), 0.5), col, (0.1, 0.075, 0.05))
     # Far off the fields merge: each crop's colour gives way to the tone of
@@ -217,19 +288,27 @@ def fields_material():
     col = g.mix(g.remap(dist, 1500.0, 9000.0, 0.0, 0.6), col, g.mix(0.5, col, tone))
     col = g.mix(g.remap(dist, 4000.0, 12000.0, 0.0, 0.5), col, tone)
     # Rough grass margins along every border, lusher along the brooks.
-    margin = g.remap(g.add(farm_at['edge'], g.mul(g.sub(fine, 0.5), 3.0)), 1.5, 3.5, 1.0, 0.0)
-    col = g.mix(margin, col, g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.03), (0.11, 0.12, 0.05)))
+    # Some edges are grass tracks, pale and rutted, the rest tussocky margins
+    # with a ditch's shade along the middle.
+    margin = g.remap(g.add(farm_at['edge'], g.mul(g.sub(fine, 0.5), 3.0)), 2.0, 4.0, 1.0, 0.0)
+    track = g.math('LESS_THAN', g.math('FRACT', g.mul(farm_at['field'], 5.7)), 0.3)
+    grass = g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.03), (0.11, 0.12, 0.05))
+    grass = g.mix(track, grass, g.mix(g.remap(fine, 0.3, 0.7), (0.12, 0.12, 0.07), (0.17, 0.16, 0.1)))
+    col = g.mix(margin, col, grass)
+    ditch = g.mul(g.remap(farm_at['edge'], 0.4, 0.9, 1.0, 0.0), g.sub(1.0, track))
+    col = g.mix(ditch, col, g.scale(col, 0.6))
     banks = g.remap(g.add(farm_at['brook'], g.mul(g.sub(patchy, 0.5), 30.0)), 6.0, 20.0, 1.0, 0.0)
     col = g.mix(banks, col, g.mix(g.remap(fine, 0.3, 0.7), (0.035, 0.06, 0.02), (0.07, 0.09, 0.03)))
     road = farm_at['road']
     col = g.mix(g.remap(road, 3.0, 2.2), col, g.mix(g.remap(fine, 0.3, 0.7), (0.13, 0.12, 0.11), (0.2, 0.18, 0.16)))
     # Woodland floor and, far off, canopy: dark, in crowns and their shade.
     crowns = g.voronoi(pos, 1 / 7.0)
-    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.04, 0.065, 0.022), (0.012, 0.02, 0.008))
+    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.05, 0.08, 0.028), (0.018, 0.03, 0.012))
     col = g.mix(farm_at['wood'], col, canopy)
     # Beyond the scattered trees the brooks' trees go on as dark lines.
     far_lines = g.mul(g.math('LESS_THAN', farm_at['brook'], g.mul(dist, 0.0025)), g.remap(dist, 8000.0, 9000.0))
     col = g.mix(g.mul(far_lines, g.math('GREATER_THAN', g.noise(pos, 1 / 160.0, 2.0, 0.5), 0.42)), col, canopy)
+    col = farmyards(g, col, fine, patchy)
     farm = g.remap(g.add(pz, g.mul(g.sub(patchy, 0.5), 300.0)), 600.0, 800.0, 1.0, 0.0)
     wild = g.mix(g.remap(patchy, 0.3, 0.7), (0.09, 0.11, 0.045), (0.17, 0.16, 0.085))
     col = g.mix(farm, wild, col)
@@ -338,8 +417,7 @@ scatter.scatter(ground, tree_kinds, 0.08, 82, (0, 0), near=1200.0, falloff=1.6,
                 far=9000.0, scale=(0.7, 1.3), stretch=0.2, tilt=0.05, grow=0.4, keep=tree_lines(2.0))
 # Woods keep a closed canopy far off: thinning slower, the trees growing to fill in.
 scatter.scatter(ground, tree_kinds, 0.012, 84, (0, 0), near=1200.0, falloff=0.8,
-                far=9000.0, scale=(0.8, 1.3), stretch=0.25, tilt=0.05, grow=0.4, keep=woodland)
-
+                far=9000.0, scale=(0.6, 1.5), stretch=0.25, tilt=0.05, grow=0.4, keep=woodland)
 
 
 def house(rng, wall, roof):
@@ -375,23 +453,6 @@ def on_ground(points, rng, count, spread):
     return out
 
 
-def farmsteads(rng, n):
-    """Where `n` farmsteads stand: by the lane and out among the fields,
-    on the valley floor, a village of them gathered by the lane."""
-    half = math.radians(shot.half_fov)
-    spots = []
-    while len(spots) < n:
-        y = 900.0 + 8000.0 * rng.random() ** 1.5
-        x = (400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0) + rng.choice((-1, 1)) * rng.uniform(15, 40)
-             if rng.random() < 0.4 else rng.uniform(-1.0, 1.0) * y * math.tan(half))
-        if abs(math.atan2(x, y)) < half and base(x, y) < 600.0:
-            spots.append((x, y))
-    y = 4300.0
-    lane = 400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0)
-    spots += [(lane + rng.uniform(-120, 120), y + rng.uniform(-200, 200)) for _ in range(12)]
-    return spots
-
-
 def point_cloud(name, spots):
     mesh = bpy.data.meshes.new(name)
     mesh.from_pydata(spots, [], [])
@@ -400,19 +461,20 @@ def point_cloud(name, spots):
     return obj
 
 
-# Farmsteads of a few buildings each among their own trees.
-wall = materials.simple('wall', (0.25, 0.23, 0.2), 0.8, spread=0.15)
-roof = materials.simple('roof', (0.12, 0.07, 0.05), 0.6, spread=0.2)
-houses = [house(rng, wall, roof) for _ in range(8)]
-steads = farmsteads(rng, 50)
-farms = point_cloud('farms', on_ground(steads, rng, lambda r: r.randint(1, 4), 30.0))
+# Farmsteads: a house and outbuildings round a yard among their own trees,
+# walls weathered, roofs of slate or old tile.
+wall = materials.simple('wall', (0.16, 0.15, 0.13), 0.85, spread=0.12)
+roofs = [materials.simple('slate', (0.065, 0.07, 0.075), 0.6, spread=0.15),
+         materials.simple('tile', (0.1, 0.07, 0.055), 0.7, spread=0.2)]
+houses = [house(rng, wall, roofs[k % 2]) for k in range(8)]
+farms = point_cloud('farms', on_ground(steads, rng, lambda r: r.randint(2, 5), 16.0))
 scatter.instance_points(farms, scatter.variants('houses', houses), 83, scale=(0.8, 1.2), stretch=0.1, tilt=0.0)
-yards = point_cloud('yards', on_ground(steads, rng, lambda r: r.randint(3, 7), 55.0))
+yards = point_cloud('yards', on_ground(steads, rng, lambda r: r.randint(6, 11), 45.0))
 scatter.instance_points(yards, tree_kinds, 85, scale=(0.8, 1.3), stretch=0.2, tilt=0.05)
 materials.air((0.58, 0.68, 0.88), 0.0, 60000.0)
 # The haze's glow on the instanced plants and houses must not make them
 # lights: millions of emitting triangles would swamp the light sampling.
-for m in (leaf, leaf_light, bark, wall, roof):
+for m in (leaf, leaf_light, bark, wall, *roofs):
     m.cycles.sample_as_light = False
 
 sky.clouds((-40000, 6000, 4200), (40000, 50000, 6200), seed=8.0, cell=8000.0, coverage=0.3, density=0.05,
