@@ -27,13 +27,13 @@ ocean.random_seed = 5
 ocean.spectrum = 'PHILLIPS'
 ocean.damping = 0.3
 terrain.fade_displacement(sea, (0, 0), 120.0, 320.0)
-sea.data.materials.append(materials.water('sea', rough=0.15, ripple=1.2, ripple_scale=2.5, wavelets=0.6))
+sea.data.materials.append(materials.water('sea', rough=0.02, ripple=0.6, ripple_scale=2.5, wavelets=0.4))
 
 # Heaps drawn out by the wind, backlit: dark bodies, silver and orange
 # where the sun shines through their thinner edges, orange under their rims
 # where the low sun lights them from below.
 sky.clouds((-30000, 3000, 1200), (30000, 40000, 4000), seed=4.0, cell=3500.0, coverage=0.6, density=0.03,
            billow=500.0, multiple=0.45, tint=(1.0, 0.8, 0.7), ms_tint=(1.0, 0.45, 0.25), stretch=(1.8, 1.0),
-           tops=0.6, anisotropy=0.75, bounces=2, underlight=3.0)
+           tops=0.6, anisotropy=0.75, bounces=2, underlight=1.2)
 shot.develop(flare=(40.0, [(0.004, 0.5), (0.015, 0.2), (0.05, 0.06), (0.15, 0.025), (0.4, 0.012)]))
 shot.render()

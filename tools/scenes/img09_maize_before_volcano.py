@@ -78,8 +78,7 @@ for i in range(-40, 41):
     y = 2.2 + rng.uniform(0, 0.5)
     while y < 160.0:
         x = x0 + rng.uniform(-0.08, 0.08) + 0.002 * y
-        gap = terrain.fbm(x, y, 4.0, 2, 33.0) > 0.28
-        if abs(i) < 19 and y < 45.0 and not gap and rng.random() > 0.12 + 0.85 * terrain.smoothstep(6.0, 18.0, y):
+        if abs(i) < 19 and y < 45.0 and rng.random() > 0.12 + 0.85 * terrain.smoothstep(6.0, 18.0, y):
             standing[stand(x, y), rng.random() < 0.15].append((x, y, land(x, y)))
         elif rng.random() < 0.85 and abs(x) < 0.55 * y + 3.0:
             cut.append((x, y, land(x, y)))
