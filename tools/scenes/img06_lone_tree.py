@@ -176,11 +176,7 @@ bush_coll = scatter.variants('bushes', bushes)
 groups = [('hedges%d' % k, pts, bush_coll, (1.0 * (1 + k), 2.1 * (1 + k))) for k, pts in enumerate(bush_pts)]
 groups.append(('hedge_trees', tree_pts, scatter.variants('hedge_trees', hedge_trees), (0.8, 1.3)))
 for k, (name, pts, coll, sc) in enumerate(groups):
-    mesh = bpy.data.meshes.new(name)
-    mesh.from_pydata(pts, [], [])
-    obj = bpy.data.objects.new(name, mesh)
-    bpy.context.scene.collection.objects.link(obj)
-    scatter.instance_points(obj, coll, 61 + k, scale=sc, stretch=0.3, tilt=0.05)
+    scatter.instance_points(scatter.points(name, pts), coll, 61 + k, scale=sc, stretch=0.3, tilt=0.05)
 
 sky.clouds((-30000, 3000, 1300), (30000, 30000, 2700), seed=9.0, cell=4500.0, coverage=0.45, density=0.06,
            billow=260.0, multiple=0.35)

@@ -453,23 +453,15 @@ def on_ground(points, rng, count, spread):
     return out
 
 
-def point_cloud(name, spots):
-    mesh = bpy.data.meshes.new(name)
-    mesh.from_pydata(spots, [], [])
-    obj = bpy.data.objects.new(name, mesh)
-    bpy.context.scene.collection.objects.link(obj)
-    return obj
-
-
 # Farmsteads: a house and outbuildings round a yard among their own trees,
 # walls weathered, roofs of slate or old tile.
 wall = materials.simple('wall', (0.16, 0.15, 0.13), 0.85, spread=0.12)
 roofs = [materials.simple('slate', (0.065, 0.07, 0.075), 0.6, spread=0.15),
          materials.simple('tile', (0.1, 0.07, 0.055), 0.7, spread=0.2)]
 houses = [house(rng, wall, roofs[k % 2]) for k in range(8)]
-farms = point_cloud('farms', on_ground(steads, rng, lambda r: r.randint(2, 5), 16.0))
+farms = scatter.points('farms', on_ground(steads, rng, lambda r: r.randint(2, 5), 16.0))
 scatter.instance_points(farms, scatter.variants('houses', houses), 83, scale=(0.8, 1.2), stretch=0.1, tilt=0.0)
-yards = point_cloud('yards', on_ground(steads, rng, lambda r: r.randint(6, 11), 45.0))
+yards = scatter.points('yards', on_ground(steads, rng, lambda r: r.randint(6, 11), 45.0))
 scatter.instance_points(yards, tree_kinds, 85, scale=(0.8, 1.3), stretch=0.2, tilt=0.05)
 materials.air((0.58, 0.68, 0.88), 0.0, 60000.0)
 # The haze's glow on the instanced plants and houses must not make them

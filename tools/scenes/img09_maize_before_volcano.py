@@ -3,8 +3,6 @@ import os
 import random
 import sys
 
-import bpy
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
 
@@ -85,20 +83,12 @@ for i in range(-40, 41):
         y += rng.uniform(0.22, 0.42)
 
 
-def points(name, verts):
-    mesh = bpy.data.meshes.new(name)
-    mesh.from_pydata(verts, [], [])
-    obj = bpy.data.objects.new(name, mesh)
-    bpy.context.scene.collection.objects.link(obj)
-    return obj
-
-
 maize = scatter.variants('maize', plants_)
 for k, ((kind, leaning), spots) in enumerate(standing.items()):
-    scatter.instance_points(points('maize_' + kind, spots), maize, 91 + 7 * k, scale=STANDS[kind],
+    scatter.instance_points(scatter.points('maize_' + kind, spots), maize, 91 + 7 * k, scale=STANDS[kind],
                             tilt=0.4 if leaning else 0.12)
 stubs = [plants.stubble(rng, stalk, leaf) for _ in range(16)]
-scatter.instance_points(points('stubble', cut), scatter.variants('stubble', stubs), 92, scale=(0.8, 1.2), tilt=0.1)
+scatter.instance_points(scatter.points('stubble', cut), scatter.variants('stubble', stubs), 92, scale=(0.8, 1.2), tilt=0.1)
 
 sky.clouds((-40000, 4000, 4000), (40000, 50000, 6500), seed=11.0, cell=5000.0, coverage=-0.1, density=0.05,
            billow=500.0, multiple=0.35)

@@ -127,6 +127,15 @@ def scatter(surface, coll, density, seed, camera_xy=None, near=3.0, falloff=1.4,
     return mod
 
 
+def points(name, verts):
+    """A mesh of bare vertices at `verts`, in the scene, to instance on."""
+    mesh = bpy.data.meshes.new(name)
+    mesh.from_pydata(verts, [], [])
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    return obj
+
+
 def instance_points(points_obj, coll, seed, scale=(0.8, 1.2), stretch=0.1, tilt=0.1):
     """Instances of `coll` on the vertices of a point mesh placed by hand."""
     ng, g, gin, gout = _tree('points_' + coll.name)
