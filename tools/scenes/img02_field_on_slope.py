@@ -4,11 +4,8 @@ import os
 import random
 import sys
 
-import bpy
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, scatter, sky, terrain  # noqa: E402
-from scenekit.nodes import Graph  # noqa: E402
 
 shot = render.Shot(1200, 900, exposure=-3.3, samples=48)
 cam = shot.camera((0.0, 0.0, 1.5), yaw=0.0, pitch=3.0, equiv_mm=36.0, shift_y=0.05, focus=30.0, fstop=2.8)
@@ -122,18 +119,11 @@ def cloud_shadows(height, size, cover, offset):
     """Shadows of clouds outside the picture: an unseen sheet `height` metres
     up towards the sun, opaque to shadow rays only, in patches `size` metres
     across over `cover` (0..1) of it; `offset` shifts the pattern."""
-    centre = sun * (height / sun.z)
-    mesh = bpy.data.meshes.new('cloud_shadows')
-    half = 3000.0
-    mesh.from_pydata([(centre.x + dx, centre.y + dy, height) for dx in (-half, half) for dy in (-half, half)], [],
-                     [(0, 1, 3, 2)])
-    sheet = bpy.data.objects.new('cloud_shadows', mesh)
-    bpy.context.scene.collection.objects.link(sheet)
-    for ray in ('camera', 'diffuse', 'glossy', 'transmission', 'volume_scatter'):
-        setattr(sheet, 'visible_' + ray, False)
-    mat = bpy.data.materials.new('cloud_shadows')
-    mat.use_nodes = True
-    g = Graph(mat.node_tree)
+    sky.sheet('cloud_shadows', sun * (height / sun.z), (6000.0, 6000.0), ('shadow',),
+              lambda g: _cloud_shade(g, size, cover, offset))
+
+
+def _cloud_shade(g, size, cover, offset):
     p = g.vec('ADD', materials.world_pos(g), offset)
     n = g.noise(p, 1.0 / size, 5.0, 0.55, distortion=0.3)
     # The noise's level where shade begins, lower for more cover; a fifth of
@@ -142,8 +132,7 @@ def cloud_shadows(height, size, cover, offset):
     dark = g.mul(g.remap(n, edge - 0.02, edge + 0.03, smooth=True), 0.8)
     shader = g.node('ShaderNodeMixShader', {'Fac': dark, 1: g.node('ShaderNodeBsdfTransparent').outputs[0],
                                             2: g.node('ShaderNodeBsdfDiffuse').outputs[0]})
-    g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], shader.outputs[0])
-    mesh.materials.append(mat)
+    return shader.outputs[0]
 
 
 # One passes over the foot of the slope and leaves the crest in sun.

@@ -4,27 +4,21 @@ import os
 import random
 import sys
 
-import bpy
 from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, sky  # noqa: E402
-from scenekit.nodes import Graph  # noqa: E402
 
 
 def cirrus(height=9000.0, reach=90000.0):
     """Thin cirrus far above the heaps: fibres drawn out by the wind aloft,
     in a few patches and mares' tails, lit through from above by the sun.
     A sheet seen by the camera alone, so that it shades nothing."""
-    bpy.ops.mesh.primitive_plane_add(size=1.0, location=(0.0, reach / 2, height))
-    sheet = bpy.context.active_object
-    sheet.scale = (2 * reach, reach, 1.0)
-    for ray in ('visible_shadow', 'visible_diffuse', 'visible_glossy', 'visible_transmission',
-                'visible_volume_scatter'):
-        setattr(sheet, ray, False)
-    mat = bpy.data.materials.new('cirrus')
-    mat.use_nodes = True
-    g = Graph(mat.node_tree)
+    sky.sheet('cirrus', (0.0, reach / 2, height), (2 * reach, reach), ('camera',),
+              lambda g: _cirrus_surface(g, reach))
+
+
+def _cirrus_surface(g, reach):
     x, y, _ = g.xyz(materials.world_pos(g))
     along = g.add(g.mul(x, 0.87), g.mul(y, 0.5))
     across = g.sub(g.mul(y, 0.87), g.mul(x, 0.5))
@@ -42,10 +36,7 @@ def cirrus(height=9000.0, reach=90000.0):
     cover = g.mul(cover, g.remap(y, 0.18 * reach, 0.42 * reach, 1.0, 0.0))
     veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.35), (1, 1, 1), (0, 0, 0))})
     lit = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(g.mul(cover, 0.45), (0, 0, 0), (1, 1, 1))})
-    both = g.node('ShaderNodeAddShader', {0: veil.outputs[0], 1: lit.outputs[0]})
-    g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], both.outputs[0])
-    mat.cycles.sample_as_light = False
-    sheet.data.materials.append(mat)
+    return g.node('ShaderNodeAddShader', {0: veil.outputs[0], 1: lit.outputs[0]}).outputs[0]
 
 
 shot = render.Shot(1200, 877, exposure=-3.4, samples=40, threshold=0.02)

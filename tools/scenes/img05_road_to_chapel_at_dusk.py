@@ -494,14 +494,11 @@ def cirrus(height=8000.0, reach=120000.0):
     sun below the horizon still lights them, gold low down towards the
     afterglow and pink overhead. A sheet seen by the camera and in the
     puddle alone."""
-    bpy.ops.mesh.primitive_plane_add(size=1.0, location=(0.0, reach / 2, height))
-    sheet = bpy.context.active_object
-    sheet.scale = (2 * reach, reach, 1.0)
-    for ray in ('visible_shadow', 'visible_diffuse', 'visible_transmission', 'visible_volume_scatter'):
-        setattr(sheet, ray, False)
-    mat = bpy.data.materials.new('cirrus')
-    mat.use_nodes = True
-    g = Graph(mat.node_tree)
+    sky.sheet('cirrus', (0.0, reach / 2, height), (2 * reach, reach), ('camera', 'glossy'),
+              lambda g: _cirrus_surface(g, reach))
+
+
+def _cirrus_surface(g, reach):
     x, y, _ = g.xyz(materials.world_pos(g))
     # The fibres run a little askew to the view, blown out by the wind aloft.
     along = g.add(g.mul(x, 0.94), g.mul(y, 0.34))
@@ -518,10 +515,7 @@ def cirrus(height=8000.0, reach=120000.0):
     lit = g.mix(g.remap(up, 0.02, 0.35), (1.0, 0.6, 0.35), (0.9, 0.45, 0.5))
     veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.5), (1, 1, 1), (0, 0, 0))})
     glow = g.node('ShaderNodeEmission', {'Color': lit, 'Strength': g.mul(cover, g.remap(up, 0.02, 0.4, 1.4, 0.3))})
-    both = g.node('ShaderNodeAddShader', {0: veil.outputs[0], 1: glow.outputs[0]})
-    g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], both.outputs[0])
-    mat.cycles.sample_as_light = False
-    sheet.data.materials.append(mat)
+    return g.node('ShaderNodeAddShader', {0: veil.outputs[0], 1: glow.outputs[0]}).outputs[0]
 
 
 def evening_star(elevation=13.0, azimuth=10.0, far=20000.0):

@@ -37,6 +37,26 @@ def sky(scene, elevation, azimuth, air=1.0, dust=1.0, ozone=1.0, strength=1.0, a
     return sun_direction(elevation, azimuth)
 
 
+def sheet(name, centre, size, seen_by, surface):
+    """A flat sheet at `centre`, `size` (x, y) metres across, that only the
+    rays named in `seen_by` ('camera', 'shadow', 'glossy', ...) see: cloud
+    far up, drawn as a surface, or the shade of clouds outside the picture.
+    `surface(g)` builds its shader in the Graph `g` and gives its output."""
+    bpy.ops.mesh.primitive_plane_add(size=1.0, location=centre)
+    obj = bpy.context.active_object
+    obj.name = name
+    obj.scale = (size[0], size[1], 1.0)
+    for ray in ('camera', 'shadow', 'diffuse', 'glossy', 'transmission', 'volume_scatter'):
+        setattr(obj, 'visible_' + ray, ray in seen_by)
+    mat = bpy.data.materials.new(name)
+    mat.use_nodes = True
+    g = Graph(mat.node_tree)
+    g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], surface(g))
+    mat.cycles.sample_as_light = False
+    obj.data.materials.append(mat)
+    return obj
+
+
 def _box(name, lo, hi):
     mesh = bpy.data.meshes.new(name)
     (x0, y0, z0), (x1, y1, z1) = lo, hi
