@@ -543,6 +543,17 @@ def shore(name='shore', sand=(0.36, 0.31, 0.24), wet=(0.14, 0.12, 0.09), water_z
     return mat
 
 
+def _vein(g, p):
+    """A quartz vein or two across a pebble: a winding line where a slow
+    noise crosses its middle, thicker and thinner along its way, broken off
+    here and there (1 on the vein)."""
+    wander = g.math('ABSOLUTE', g.sub(g.noise(p, 1.2, 2.0, 0.5), 0.5))
+    width = g.add(0.002, g.mul(g.noise(p, 2.5, 2.0, 0.5), 0.012))
+    line = g.sub(1.0, g.math('DIVIDE', wander, width))
+    broken = g.remap(g.noise(g.vec('ADD', p, (7.0, 3.0, 5.0)), 2.0, 2.0, 0.5), 0.38, 0.5)
+    return g.mul(g.math('MAXIMUM', line, 0.0), broken)
+
+
 def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 0.23, 0.19), (0.17, 0.14, 0.12)),
           water_z=None, wet_band=0.1):
     """Pebbles of several rock kinds (a colour each in `palette`): speckled,
@@ -555,9 +566,8 @@ def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 
     base.node.color_ramp.interpolation = 'CONSTANT'
     base = varied(g, base, 0.03, 0.2, 0.2)
     speck = g.noise(p, 60.0, 2.0, 0.6)
-    vein = g.node('ShaderNodeTexWave', {'Vector': p, 'Scale': 3.0, 'Distortion': 8.0, 'Detail': 3.0}).outputs['Fac']
     col = g.mix(g.remap(speck, 0.55, 0.7), base, g.scale(base, 1.5))
-    col = g.mix(g.mul(g.remap(vein, 0.9, 1.0), g.math('GREATER_THAN', g.math('FRACT', g.mul(rnd, 5.0)), 0.7)), col,
+    col = g.mix(g.mul(_vein(g, p), g.math('GREATER_THAN', g.math('FRACT', g.mul(rnd, 5.0)), 0.7)), col,
                 (0.55, 0.53, 0.5))
     rough = 0.6
     if water_z is not None:
