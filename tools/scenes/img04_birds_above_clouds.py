@@ -20,20 +20,10 @@ def cirrus(height=9000.0, reach=90000.0):
 
 def _cirrus_surface(g, reach):
     x, y, _ = g.xyz(materials.world_pos(g))
-    along = g.add(g.mul(x, 0.87), g.mul(y, 0.5))
-    across = g.sub(g.mul(y, 0.87), g.mul(x, 0.5))
-    # Hooked fibres: the across coordinate bends with a slow wave along them.
-    bend = g.mul(g.sub(g.noise(g.combine(g.mul(along, 1 / 9000.0), g.mul(across, 1 / 9000.0), 1.0), 1.0, 1.0), 0.5),
-                 2500.0)
-    across = g.add(across, bend)
-    fibres = g.noise(g.combine(g.mul(along, 1 / 2500.0), g.mul(across, 1 / 500.0), 0.0), 1.0, 6.0, 0.65,
-                     distortion=2.5)
-    wisps = g.noise(g.combine(g.mul(along, 1 / 16000.0), g.mul(across, 1 / 3000.0), 3.0), 1.0, 4.0, 0.6,
-                    distortion=1.0)
-    patches = g.noise(g.combine(g.mul(x, 1 / 40000.0), g.mul(y, 1 / 30000.0), 7.0), 1.0, 2.0, 0.5)
-    cover = g.mul(g.mul(g.remap(fibres, 0.42, 0.72), g.remap(wisps, 0.45, 0.65)), g.remap(patches, 0.44, 0.58))
-    # Far off, low over the heaps, the thin cloud is lost in the haze.
-    cover = g.mul(cover, g.remap(y, 0.18 * reach, 0.42 * reach, 1.0, 0.0))
+    # Hooked fibres, tangled and short; far off, low over the heaps, lost in the haze.
+    cover = sky.cirrus_cover(g, x, y, (0.87, 0.5), (2500.0, 500.0, 6.0, 0.65, 2.5, 0.42, 0.72),
+                             (16000.0, 3000.0, 4.0, 0.6, 1.0, 0.45, 0.65), (40000.0, 30000.0, 0.44, 0.58),
+                             (0.18 * reach, 0.42 * reach), hooks=(9000.0, 2500.0))
     veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.35), (1, 1, 1), (0, 0, 0))})
     lit = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(g.mul(cover, 0.45), (0, 0, 0), (1, 1, 1))})
     return g.node('ShaderNodeAddShader', {0: veil.outputs[0], 1: lit.outputs[0]}).outputs[0]

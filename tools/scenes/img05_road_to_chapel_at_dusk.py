@@ -500,17 +500,11 @@ def cirrus(height=8000.0, reach=120000.0):
 
 def _cirrus_surface(g, reach):
     x, y, _ = g.xyz(materials.world_pos(g))
-    # The fibres run a little askew to the view, blown out by the wind aloft.
-    along = g.add(g.mul(x, 0.94), g.mul(y, 0.34))
-    across = g.sub(g.mul(y, 0.94), g.mul(x, 0.34))
-    fibres = g.noise(g.combine(g.mul(along, 1 / 5000.0), g.mul(across, 1 / 600.0), 0.0), 1.0, 4.0, 0.6,
-                     distortion=1.5)
-    wisps = g.noise(g.combine(g.mul(along, 1 / 20000.0), g.mul(across, 1 / 5000.0), 3.0), 1.0, 3.0, 0.5,
-                    distortion=0.5)
-    patches = g.noise(g.combine(g.mul(x, 1 / 70000.0), g.mul(y, 1 / 50000.0), 7.0), 1.0, 2.0, 0.5)
-    cover = g.mul(g.mul(g.remap(fibres, 0.45, 0.7), g.remap(wisps, 0.45, 0.62)), g.remap(patches, 0.44, 0.56))
-    # Far off, low over the horizon, the thin cloud is lost in the glowing haze.
-    cover = g.mul(cover, g.remap(y, 0.4 * reach, reach, 1.0, 0.0))
+    # The fibres run a little askew to the view; far off, low over the
+    # horizon, the thin cloud is lost in the glowing haze.
+    cover = sky.cirrus_cover(g, x, y, (0.94, 0.34), (5000.0, 600.0, 4.0, 0.6, 1.5, 0.45, 0.7),
+                             (20000.0, 5000.0, 3.0, 0.5, 0.5, 0.45, 0.62), (70000.0, 50000.0, 0.44, 0.56),
+                             (0.4 * reach, reach))
     up = g.math('ABSOLUTE', g.xyz(g.out('ShaderNodeNewGeometry', 'Incoming'))[2])
     lit = g.mix(g.remap(up, 0.02, 0.35), (1.0, 0.6, 0.35), (0.9, 0.45, 0.5))
     veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.5), (1, 1, 1), (0, 0, 0))})

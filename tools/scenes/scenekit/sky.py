@@ -57,6 +57,34 @@ def sheet(name, centre, size, seen_by, surface):
     return obj
 
 
+def cirrus_cover(g, x, y, turn, fibres, wisps, patches, fade, hooks=None):
+    """How much thin cirrus covers the sheet at (x, y), 0..1: fibres drawn
+    out along the direction `turn` (cos, sin) by the wind aloft, gathered in
+    wisps, the wisps in patches, fading out between y = fade[0] and fade[1]
+    (far off, lost in the haze). `fibres` and `wisps` are (metres along,
+    metres across, detail, roughness, distortion, low, high): a noise
+    stretched that way and the band of it that shows; `patches` is (metres
+    across x, across y, low, high). With `hooks` = (metres, amount) the
+    fibres bend with a slow wave along them."""
+    c, s = turn
+    along = g.add(g.mul(x, c), g.mul(y, s))
+    across = g.sub(g.mul(y, c), g.mul(x, s))
+    if hooks is not None:
+        wave = g.noise(g.combine(g.mul(along, 1 / hooks[0]), g.mul(across, 1 / hooks[0]), 1.0), 1.0, 1.0)
+        across = g.add(across, g.mul(g.sub(wave, 0.5), hooks[1]))
+
+    def streaks(shape, w):
+        long, wide, detail, rough, distortion, lo, hi = shape
+        n = g.noise(g.combine(g.mul(along, 1 / long), g.mul(across, 1 / wide), w), 1.0, detail, rough,
+                    distortion=distortion)
+        return g.remap(n, lo, hi)
+
+    cover = g.mul(streaks(fibres, 0.0), streaks(wisps, 3.0))
+    px, py, lo, hi = patches
+    cover = g.mul(cover, g.remap(g.noise(g.combine(g.mul(x, 1 / px), g.mul(y, 1 / py), 7.0), 1.0, 2.0, 0.5), lo, hi))
+    return g.mul(cover, g.remap(y, fade[0], fade[1], 1.0, 0.0))
+
+
 def _box(name, lo, hi):
     mesh = bpy.data.meshes.new(name)
     (x0, y0, z0), (x1, y1, z1) = lo, hi
