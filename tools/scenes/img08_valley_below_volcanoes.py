@@ -63,6 +63,11 @@ def land(x, y):
     return relief.blended(x, y, base, (16500.0, 15200.0), (43000.0, 44800.0), (19500.0, 21800.0), 1000.0)
 
 
+def lane_x(y):
+    """Where the lane runs at `y` (as the fields' layout lays it)."""
+    return 400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0)
+
+
 def farmsteads(rng, n):
     """Where `n` farmsteads stand: by the lane and out among the fields,
     on the valley floor, a village of them gathered by the lane; none close
@@ -71,13 +76,12 @@ def farmsteads(rng, n):
     spots = []
     while len(spots) < n:
         y = 2000.0 + 7000.0 * rng.random() ** 1.5
-        x = (400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0) + rng.choice((-1, 1)) * rng.uniform(15, 40)
+        x = (lane_x(y) + rng.choice((-1, 1)) * rng.uniform(15, 40)
              if rng.random() < 0.4 else rng.uniform(-1.0, 1.0) * y * math.tan(half))
         if abs(math.atan2(x, y)) < half and base(x, y) < 600.0:
             spots.append((x, y))
     y = 4300.0
-    lane = 400.0 + 0.12 * y + 350.0 * math.sin(y / 900.0)
-    spots += [(lane + rng.uniform(-120, 120), y + rng.uniform(-200, 200)) for _ in range(12)]
+    spots += [(lane_x(y) + rng.uniform(-120, 120), y + rng.uniform(-200, 200)) for _ in range(12)]
     return spots
 
 
@@ -143,6 +147,9 @@ def layout(g, pos):
     waver = g.vec('SUBTRACT', g.noise(pos, 1 / 90.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
     p = g.vec('ADD', g.vec('MULTIPLY', pos, (1, 1, 0)), g.vec('MULTIPLY', bend, (90.0, 90.0, 0.0)))
     p = g.vec('ADD', p, g.vec('MULTIPLY', waver, (12.0, 12.0, 0.0)))
+    # And curve with the lie of the land, not ruled straight.
+    curve = g.vec('SUBTRACT', g.noise(pos, 1 / 650.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
+    p = g.vec('ADD', p, g.vec('MULTIPLY', curve, (80.0, 80.0, 0.0)))
     cr, cg, cb = g.xyz(g.voronoi(p, 1 / PARCEL, output='Color'))
     border = g.mul(g.voronoi(p, 1 / PARCEL, feature='DISTANCE_TO_EDGE'), PARCEL)
     x, y, _ = g.xyz(p)
@@ -164,8 +171,10 @@ def layout(g, pos):
     fs = g.sub(s, j)
     ev = g.mul(g.math('MINIMUM', fs, g.sub(1.0, fs)), length)
     # A lane winds up the valley; fields and hedges keep clear of it.
-    lane = g.add(g.add(400.0, g.mul(y, 0.12)), g.mul(g.math('SINE', g.mul(y, 1 / 900.0)), 350.0))
-    road = g.math('ABSOLUTE', g.sub(x, lane))
+    # It runs where lane_x says, for the farm tracks to meet it.
+    wx, wy, _ = g.xyz(pos)
+    lane = g.add(g.add(400.0, g.mul(wy, 0.12)), g.mul(g.math('SINE', g.mul(wy, 1 / 900.0)), 350.0))
+    road = g.math('ABSOLUTE', g.sub(wx, lane))
     brook = brooks(g, x, y)
     edge = g.math('MINIMUM', g.math('MINIMUM', border, g.math('MINIMUM', eu, ev)),
                   g.math('MINIMUM', g.sub(road, 4.0), g.sub(brook, 6.0)))
@@ -210,6 +219,10 @@ def crop_texture(g, pos, col, row, along, edge, work_soil, dist):
     col = g.mix(g.remap(streak, 0.35, 0.65), g.scale(col, 0.78), g.scale(col, 1.16))
     growth = g.noise(pos, 1 / 25.0, 3.0, 0.6)
     col = g.mix(g.remap(growth, 0.3, 0.7), g.hsv(g.scale(col, 0.8), 0.5, 1.15), g.hsv(g.scale(col, 1.12), 0.5, 0.85))
+    # Close by, the crop or sward grows in clumps and lies flattened in places.
+    near = g.remap(dist, 1800.0, 3500.0, 1.0, 0.0)
+    clumps = g.remap(g.noise(pos, 1 / 7.0, 3.0, 0.7, distortion=0.5), 0.3, 0.7)
+    col = g.mix(near, col, g.mix(clumps, g.hsv(g.scale(col, 0.74), 0.5, 1.1), g.hsv(g.scale(col, 1.2), 0.5, 0.9)))
     headland = g.mul(g.remap(edge, 9.0, 12.0, 1.0, 0.0), g.remap(dist, 1500.0, 3500.0, 0.8, 0.0))
     col = g.mix(headland, col, g.scale(col, 0.86))
     thin = g.noise(pos, 1 / 18.0, 4.0, 0.65)
@@ -223,6 +236,9 @@ def lie_of_the_land(g, pos, col, field):
     through: lusher and darker in the hollows, paler and drier on the crests."""
     drift = g.noise(pos, 1 / 220.0, 2.0, 0.5, w=g.mul(field, 11000.0))
     col = g.mix(g.remap(drift, 0.35, 0.65), g.scale(col, 0.8), g.scale(col, 1.18))
+    # Blotches where the soil is wetter or poorer, a field's own.
+    blotch = g.noise(pos, 1 / 90.0, 3.0, 0.6, w=g.mul(field, 7000.0))
+    col = g.mix(g.remap(blotch, 0.4, 0.7), g.hsv(g.scale(col, 1.12), 0.5, 0.8), g.hsv(g.scale(col, 0.78), 0.5, 1.2))
     fold = g.node('ShaderNodeAttribute', attribute_name='fold').outputs['Fac']
     return g.mix(g.remap(fold, 0.25, 0.75), g.hsv(g.scale(col, 0.78), 0.5, 1.15), g.hsv(g.scale(col, 1.15), 0.5, 0.85))
 
@@ -290,7 +306,10 @@ def fields_material():
     # Rough grass margins along every border, lusher along the brooks.
     # Some edges are grass tracks, pale and rutted, the rest tussocky margins
     # with a ditch's shade along the middle.
-    margin = g.remap(g.add(farm_at['edge'], g.mul(g.sub(fine, 0.5), 3.0)), 2.0, 4.0, 1.0, 0.0)
+    # Far off, where a margin is narrower than a pixel, it still softens
+    # the meeting of two fields: the margin's blend widens with distance.
+    margin = g.remap(g.add(farm_at['edge'], g.mul(g.sub(fine, 0.5), 3.0)), 2.0, g.add(4.0, g.mul(dist, 0.002)),
+                     1.0, 0.0)
     track = g.math('LESS_THAN', g.math('FRACT', g.mul(farm_at['field'], 5.7)), 0.3)
     grass = g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.03), (0.11, 0.12, 0.05))
     grass = g.mix(track, grass, g.mix(g.remap(fine, 0.3, 0.7), (0.12, 0.12, 0.07), (0.17, 0.16, 0.1)))
@@ -463,10 +482,63 @@ farms = scatter.points('farms', on_ground(steads, rng, lambda r: r.randint(2, 5)
 scatter.instance_points(farms, scatter.variants('houses', houses), 83, scale=(0.8, 1.2), stretch=0.1, tilt=0.0)
 yards = scatter.points('yards', on_ground(steads, rng, lambda r: r.randint(6, 11), 45.0))
 scatter.instance_points(yards, tree_kinds, 85, scale=(0.8, 1.3), stretch=0.2, tilt=0.05)
+
+
+def track_course(rng, x, y):
+    """The (x, y) points every few metres of a track from a farmstead to the
+    lane: a first leg along the fields, then across to the lane, its bends
+    rounded and wandering a little."""
+    y1 = y + rng.uniform(-250.0, 250.0)
+    corner = (x + rng.uniform(-0.3, 0.3) * (lane_x(y1) - x), y1)
+    legs = [(x, y), corner, (lane_x(corner[1]), corner[1])]
+    out = []
+    for (ax, ay), (bx, by) in zip(legs, legs[1:]):
+        n = max(int(math.hypot(bx - ax, by - ay) / 6.0), 1)
+        phase = rng.uniform(0, 6.3)
+        for i in range(n):
+            t = i / n
+            wander = 6.0 * math.sin(t * 5.0 + phase)
+            nx, ny = -(by - ay), bx - ax
+            length = math.hypot(nx, ny) or 1.0
+            out.append((ax + (bx - ax) * t + wander * nx / length, ay + (by - ay) * t + wander * ny / length))
+    out.append(legs[-1])
+    return out
+
+
+def tracks(ground, spots, rng, material, width=4.0):
+    """Tracks from the farmsteads out among the fields to the lane: strips
+    draped on the ground mesh a hand's breadth above it."""
+    verts, faces = [], []
+    for x, y in spots:
+        if abs(x - lane_x(y)) < 60.0:
+            continue
+        course = track_course(rng, x, y)
+        for k, (px, py) in enumerate(course):
+            qx, qy = course[min(k + 1, len(course) - 1)]
+            rx, ry = course[max(k - 1, 0)]
+            dx, dy = qx - rx, qy - ry
+            length = math.hypot(dx, dy) or 1.0
+            ox, oy = -dy / length * width / 2, dx / length * width / 2
+            for ex, ey in ((px + ox, py + oy), (px - ox, py - oy)):
+                hit, at, _, _ = ground.ray_cast((ex, ey, 6000.0), (0.0, 0.0, -1.0))
+                verts.append((ex, ey, (at.z if hit else base(ex, ey)) + 0.15))
+            if k:
+                i = len(verts) - 4
+                faces.append((i, i + 1, i + 3, i + 2))
+    mesh = bpy.data.meshes.new('tracks')
+    mesh.from_pydata(verts, [], faces)
+    mesh.materials.append(material)
+    obj = bpy.data.objects.new('tracks', mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    return obj
+
+
+track = materials.simple('track', (0.2, 0.18, 0.14), 0.9, bump=0.3, bump_scale=0.5)
+tracks(ground, steads[:40], random.Random(86), track)
 materials.air((0.58, 0.68, 0.88), 0.0, 60000.0)
 # The haze's glow on the instanced plants and houses must not make them
 # lights: millions of emitting triangles would swamp the light sampling.
-for m in (leaf, leaf_light, bark, wall, *roofs):
+for m in (leaf, leaf_light, bark, wall, *roofs, track):
     m.cycles.sample_as_light = False
 
 sky.clouds((-40000, 6000, 4200), (40000, 50000, 6200), seed=8.0, cell=8000.0, coverage=0.3, density=0.05,
