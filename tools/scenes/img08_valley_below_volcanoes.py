@@ -148,8 +148,8 @@ def layout(g, pos):
     p = g.vec('ADD', g.vec('MULTIPLY', pos, (1, 1, 0)), g.vec('MULTIPLY', bend, (90.0, 90.0, 0.0)))
     p = g.vec('ADD', p, g.vec('MULTIPLY', waver, (12.0, 12.0, 0.0)))
     # And curve with the lie of the land, not ruled straight.
-    curve = g.vec('SUBTRACT', g.noise(pos, 1 / 650.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
-    p = g.vec('ADD', p, g.vec('MULTIPLY', curve, (80.0, 80.0, 0.0)))
+    curve = g.vec('SUBTRACT', g.noise(pos, 1 / 800.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
+    p = g.vec('ADD', p, g.vec('MULTIPLY', curve, (320.0, 320.0, 0.0)))
     cr, cg, cb = g.xyz(g.voronoi(p, 1 / PARCEL, output='Color'))
     border = g.mul(g.voronoi(p, 1 / PARCEL, feature='DISTANCE_TO_EDGE'), PARCEL)
     x, y, _ = g.xyz(p)
@@ -179,7 +179,12 @@ def layout(g, pos):
     edge = g.math('MINIMUM', g.math('MINIMUM', border, g.math('MINIMUM', eu, ev)),
                   g.math('MINIMUM', g.sub(road, 4.0), g.sub(brook, 6.0)))
     f0 = g.add(g.add(g.mul(k, 0.618034), g.mul(j, 0.381966)), g.add(g.mul(cr, 17.31), g.mul(cg, 3.7)))
-    field = g.math('FRACT', g.add(g.mul(g.math('FRACT', f0), 9.73), 0.11))
+    own = g.math('FRACT', g.add(g.mul(g.math('FRACT', f0), 9.73), 0.11))
+    # Half the fields grow their parcel's crop, one farmer's, their tones
+    # only a little apart: neighbours alike, not a quilt of colours.
+    shared = g.math('FRACT', g.add(g.add(g.mul(cr, 7.31), g.mul(cg, 2.9)), g.mul(g.sub(own, 0.5), 0.05)))
+    apart = g.math('GREATER_THAN', g.math('FRACT', g.mul(f0, 3.7)), 0.5)
+    field = g.add(shared, g.mul(g.sub(own, shared), apart))
     # Woods: a few copses and spinneys smaller than a parcel, their edges
     # frayed so that none shows a Voronoi cell's straight sides, and broken
     # into clumps and glades so that none reads as one long strip far off.
@@ -187,7 +192,8 @@ def layout(g, pos):
     wooded = g.math('LESS_THAN', g.math('FRACT', g.mul(g.xyz(copse)[0], 7.7)), 0.1)
     inside = g.mul(g.voronoi(p, 1 / COPSE, feature='DISTANCE_TO_EDGE'), COPSE)
     ragged = g.mul(g.sub(g.noise(pos, 1 / 110.0, 3.0, 0.6), 0.5), 300.0)
-    wood = g.mul(wooded, g.math('GREATER_THAN', g.add(inside, ragged), 70.0))
+    glades = g.mul(g.sub(g.noise(pos, 1 / 45.0, 2.0, 0.5), 0.5), 200.0)
+    wood = g.mul(wooded, g.math('GREATER_THAN', g.add(g.add(inside, ragged), glades), 70.0))
     return dict(edge=edge, border=border, field=field, parcel=cr, u=u, v=v, road=road, brook=brook, wood=wood)
 
 
@@ -323,6 +329,9 @@ def fields_material():
     # Woodland floor and, far off, canopy: dark, in crowns and their shade.
     crowns = g.voronoi(pos, 1 / 7.0)
     canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.05, 0.08, 0.028), (0.018, 0.03, 0.012))
+    # Stands of darker and of paler, yellower trees.
+    stands = g.remap(g.noise(pos, 1 / 60.0, 3.0, 0.6), 0.35, 0.65)
+    canopy = g.mix(stands, g.hsv(canopy, 0.52, 1.0, 0.75), g.hsv(canopy, 0.47, 1.1, 1.4))
     col = g.mix(farm_at['wood'], col, canopy)
     # Beyond the scattered trees the brooks' trees go on as dark lines.
     far_lines = g.mul(g.math('LESS_THAN', farm_at['brook'], g.mul(dist, 0.0025)), g.remap(dist, 8000.0, 9000.0))
@@ -420,7 +429,8 @@ def woodland(g, pos, r):
 
 
 leaf = materials.foliage('hedge_leaf', (0.05, 0.1, 0.025), 0.12, 0.3)
-leaf_light = materials.foliage('tree_leaf', (0.07, 0.12, 0.03), 0.1, 0.35)
+# Trees of a wood differ in stands, darker and paler, the same on every tree there.
+leaf_light = materials.foliage('tree_leaf', (0.07, 0.12, 0.03), 0.1, 0.35, patches=(70.0, 0.5))
 bark = materials.bark('bark', (0.14, 0.12, 0.1))
 bushes = [sized(plants.tree_mesh(preset, 80 + k, bark, leaf, leaves=12), rng.uniform(2.5, 4.5))
           for k, preset in enumerate(['small_maple', 'callistemon', 'small_pine', 'callistemon', 'small_maple'] * 2)]
