@@ -1,4 +1,5 @@
 """IMG09: dry maize stalks after the harvest before a snow-capped volcano."""
+import math
 import os
 import random
 import sys
@@ -13,9 +14,12 @@ rng = random.Random(9)
 materials.air((0.55, 0.66, 0.88), 1.4, 60000.0)
 
 
+VENT = (1500.0, 19000.0, 8500.0)  # the volcano's centre and radius, metres
+
+
 def base(x, y):
     plain = terrain.fbm(x, y, 800.0, 4, 1.0) * 25.0 * terrain.smoothstep(100.0, 2000.0, y)
-    v = terrain.volcano(x, y, 1500.0, 19000.0, 4300.0, 8500.0, 4.0)
+    v = terrain.volcano(x, y, VENT[0], VENT[1], 4300.0, VENT[2], 4.0)
     return plain + v + terrain.fbm(x, y, 3.0, 3, 2.0) * 0.06
 
 
@@ -24,9 +28,30 @@ relief = terrain.Relief(-9000.0, 9000.0, 12000.0, 21000.0, 100.0, base)
 relief.erode(10000, seed=9, steps=80, capacity=2.0, deposition=0.05, inertia=0.1)
 
 
+def flows(x, y):
+    """Relief too fine for the eroded grid on the volcano's lower flanks:
+    tongues of old lava running down the slope, each raised on its own
+    steep-sided bed and ending in a lobe of its own, and rough hummocky
+    ground between them."""
+    wx, wy = terrain.warp(x, y, 1500.0, 250.0, 31.0)
+    dx, dy = wx - VENT[0], wy - VENT[1]
+    r = math.hypot(dx, dy) / VENT[2]
+    if r < 0.1 or r > 1.6:
+        return 0.0
+    ang = math.atan2(dy, dx)
+    across = ang * VENT[2] * 0.5
+    bed = terrain.fbm(across, r * VENT[2] * 0.08, 260.0, 3, 41.0)
+    reach = 0.6 + 0.9 * (terrain.fbm(across, 0.0, 500.0, 2, 47.0) + 0.5)
+    tongue = terrain.smoothstep(0.06, 0.22, bed) * terrain.smoothstep(reach, reach - 0.12, r)
+    hummocks = terrain.fbm(x, y, 180.0, 4, 43.0)
+    return terrain.smoothstep(0.1, 0.3, r) * terrain.smoothstep(1.6, 1.0, r) * (tongue * 30.0 + hummocks * 16.0)
+
+
 def land(x, y):
-    """The eroded relief where it was computed, blending into the raw one."""
-    return relief.blended(x, y, base, (10500.0, 9300.0), (19500.0, 20700.0), (9000.0, 10300.0), 1500.0)
+    """The eroded relief where it was computed, blending into the raw one,
+    with the lava flows on top."""
+    worn = relief.blended(x, y, base, (10500.0, 9300.0), (19500.0, 20700.0), (9000.0, 10300.0), 1500.0)
+    return worn + flows(x, y)
 
 
 cam.location.z = land(0.0, 0.0) + 1.7
@@ -41,7 +66,7 @@ soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15),
 materials.air((0.55, 0.66, 0.88), 1.4, 110000.0)
 rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=110.0, scale=60.0,
                       veg=(0.05, 0.07, 0.03), veg_line=2300.0, gully='gully', scree=(0.3, 0.28, 0.26),
-                      relief=10.0)
+                      relief=10.0, stands=(700.0, 0.8))
 ground.data.materials.append(soil)
 far.data.materials.append(soil)
 far.data.materials.append(rock)

@@ -119,7 +119,8 @@ def blade_streaks(g, p, camera, wobble):
 
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
-         veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0, canopy=0.0):
+         veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0, canopy=0.0,
+         stands=None):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
     broken up by drifts rather than stripes; with veg below veg_line, scrub.
     `gully` names a point attribute (0 on ridges, 1 where water runs, as
@@ -129,7 +130,10 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     seen from kilometres away, where finer relief would not show.
     `couloirs` (0..1) cuts steep faces with chutes running down them, too
     fine for the mesh, dark rock or, high up, lines of snow. `canopy` (0..1)
-    breaks the scrub into crowns and clearings of some metres."""
+    breaks the scrub into crowns and clearings of some metres. stands =
+    (size in metres, amount 0..1) varies the scrub over the mountain's
+    flanks: dark woods in patches of that size, pale dry grass and ash in
+    smaller ones."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -173,6 +177,12 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
             crowns = g.noise(p, 1.0 / (scale * 0.2), 3.0, 0.7)
             green = g.scale(green, g.add(1.0, g.mul(g.sub(g.remap(crowns, 0.3, 0.7), 0.5), canopy * 1.2)))
             h = g.add(h, g.mul(g.mul(crowns, v), canopy))
+        if stands is not None:
+            size, amount = stands
+            wood = g.remap(g.noise(p, 1.0 / size, 4.0, 0.6, distortion=0.6), 0.45, 0.6, smooth=True)
+            green = g.mix(g.mul(wood, amount), green, g.hsv(g.scale(green, 0.55), 0.52, 1.1))
+            dry = g.remap(g.noise(g.vec('ADD', p, (311.0, 97.0, 0.0)), 2.5 / size, 4.0, 0.6), 0.55, 0.7, smooth=True)
+            green = g.mix(g.mul(dry, amount), green, g.mix(0.5, green, scree))
         col = g.mix(g.mul(v, g.remap(fine, 0.3, 0.5)), col, green)
     rough = 0.85
     if snow_line is not None:
