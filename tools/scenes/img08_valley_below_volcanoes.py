@@ -496,10 +496,10 @@ scatter.instance_points(yards, tree_kinds, 85, scale=(0.8, 1.3), stretch=0.2, ti
 
 def track_course(rng, x, y):
     """The (x, y) points every few metres of a track from a farmstead to the
-    lane: a first leg along the fields, then across to the lane, its bends
-    rounded and wandering a little."""
-    y1 = y + rng.uniform(-250.0, 250.0)
-    corner = (x + rng.uniform(-0.3, 0.3) * (lane_x(y1) - x), y1)
+    lane: a first leg up or down the valley along the fields, then across
+    to the lane, wandering a little."""
+    y1 = y + rng.choice((-1, 1)) * rng.uniform(150.0, 400.0)
+    corner = (x + rng.uniform(-30.0, 30.0), y1)
     legs = [(x, y), corner, (lane_x(corner[1]), corner[1])]
     out = []
     for (ax, ay), (bx, by) in zip(legs, legs[1:]):
@@ -543,7 +543,7 @@ def tracks(ground, spots, rng, material, width=4.0):
     return obj
 
 
-track = materials.simple('track', (0.2, 0.18, 0.14), 0.9, bump=0.3, bump_scale=0.5)
+track = materials.simple('track', (0.22, 0.2, 0.16), 0.9, bump=0.3, bump_scale=0.5)
 tracks(ground, steads[:40], random.Random(86), track)
 materials.air((0.58, 0.68, 0.88), 0.0, 60000.0)
 # The haze's glow on the instanced plants and houses must not make them
