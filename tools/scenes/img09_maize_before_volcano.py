@@ -80,7 +80,7 @@ leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), translucency=0.2, sp
                             weathered_hue=0.52)
 husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
-plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6, 2.6)) for _ in range(24)]
+plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6, 2.6), ruffle=0.25) for _ in range(24)]
 
 # Rows 0.8 m apart running away from the camera, plants every 0.3 m with
 # gaps; the stand thins out, and most of the field beyond is already cut

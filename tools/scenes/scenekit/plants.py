@@ -388,10 +388,12 @@ def water_lily(rng, petal_mat, centre_mat, size=0.06):
     return join([petals, heart])
 
 
-def _strip(verts, faces, uvs, pts, sides, widths, curls, across=5):
+def _strip(verts, faces, uvs, pts, sides, widths, curls, across=5, margins=None):
     """A leaf along the points `pts`: `sides` point across it, `widths` are
     (left, right) half widths and `curls` roll the cross-section into an arc
-    (radians from midrib to edge), so that dry leaves curl up at the edges."""
+    (radians from midrib to edge), so that dry leaves curl up at the edges.
+    `margins` (left, right) lift the edges off the blade's face, most at the
+    very edge, for margins that wave."""
     first = len(verts)
     n = len(pts)
     for i in range(n):
@@ -406,6 +408,8 @@ def _strip(verts, faces, uvs, pts, sides, widths, curls, across=5):
                 off = s * (u * w)
             else:
                 off = s * (math.sin(c * u) / c * w) + up * ((1 - math.cos(c * u)) / c * w)
+            if margins is not None:
+                off = off + up * (margins[i][0 if u < 0 else 1] * u * u)
             verts.append(tuple(pts[i] + off))
             uvs.append((k / (across - 1), i / (n - 1)))
     for i in range(n - 1):
@@ -414,10 +418,36 @@ def _strip(verts, faces, uvs, pts, sides, widths, curls, across=5):
             faces.append((a + k, a + k + 1, b + k + 1, b + k))
 
 
-def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=16):
+def _ruffled(pts, sides, widths, curls, length, ruffle, spin, curl, spacing=0.008):
+    """A leaf's points, sides, widths and curls resampled every `spacing`
+    metres, and the margins' lift there: each margin waves up and down by
+    up to `ruffle` times the half width, unevenly, more in some stretches
+    than others, its wavelength and phase following from the leaf's spin
+    and curl (so that no random draws are added)."""
+    sub = max(1, int(length / (len(pts) - 1) / spacing))
+    waves = [(0.05 + 0.06 * ((spin * k) % 1.0), curl * 37.0 * k) for k in (13.7, 7.3)]
+    out = [], [], [], [], []
+    n = (len(pts) - 1) * sub
+    for i in range(n + 1):
+        a = min(i // sub, len(pts) - 2)
+        f = i / sub - a
+        w = tuple(widths[a][k] * (1 - f) + widths[a + 1][k] * f for k in range(2))
+        out[0].append(pts[a].lerp(pts[a + 1], f))
+        out[1].append(sides[a].lerp(sides[a + 1], f).normalized())
+        out[2].append(w)
+        out[3].append(curls[a] * (1 - f) + curls[a + 1] * f)
+        t = i / n
+        out[4].append(tuple(ruffle * w[k] * math.sin(6.2832 * t * length / wave + phase)
+                            * max(0.0, math.sin(6.2832 * t * length / (wave * 4.3) + phase * 1.7))
+                            for k, (wave, phase) in enumerate(waves)))
+    return out
+
+
+def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=16, ruffle=0.0):
     """A withered maize leaf: out and up from its node, arching over and
     drooping, often broken part way so that the rest hangs; twisted, curled,
-    with bites torn out of its edges and a ragged tip."""
+    with bites torn out of its edges and a ragged tip; with `ruffle`, its
+    margins waving (see _ruffled)."""
     rise = rng.uniform(0.15, 0.9)
     d = Vector((math.cos(azimuth) * math.cos(rise), math.sin(azimuth) * math.cos(rise), math.sin(rise)))
     droop = rng.uniform(1.8, 3.4)
@@ -453,7 +483,11 @@ def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=1
             # A leaf that reaches the ground lies along it.
             d = Vector((d.x, d.y, max(d.z, 0.0))).normalized() if d.xy.length > 1e-3 else Vector((1, 0, 0))
             p.z = 0.02
-    _strip(verts, faces, uvs, pts, sides, widths, curls)
+    if ruffle:
+        pts, sides, widths, curls, margins = _ruffled(pts, sides, widths, curls, length, ruffle, spin, curl)
+        _strip(verts, faces, uvs, pts, sides, widths, curls, margins=margins)
+    else:
+        _strip(verts, faces, uvs, pts, sides, widths, curls)
 
 
 def _tube(verts, faces, centres, radii, sides=8, uvs=None):
@@ -522,12 +556,13 @@ def _ear(rng, base, direction, kernel_mat, husk_mat):
     return parts
 
 
-def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2):
+def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2, ruffle=0.0):
     """A dry maize plant after the harvest: a leaning, bending stalk with its
     nodes, sometimes snapped so that its top hangs; withered leaves arching,
     broken, curled and torn; a dry tassel or its stump; on some plants one or
     two ears left on their shanks. Each leaf gets its own random number in
-    the point attribute 'seed' for its material."""
+    the point attribute 'seed' for its material. `ruffle` waves the leaves'
+    margins (see _ruffled)."""
     husk_mat = husk_mat or leaf_mat
     lean = Vector((rng.gauss(0, 0.07), rng.gauss(0, 0.07), 1.0)).normalized()
     curve_axis = Vector((math.cos(rng.uniform(0, 6.28)), math.sin(rng.uniform(0, 6.28)), 0.0)).normalized()
@@ -568,7 +603,8 @@ def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2):
         if rng.random() < 0.12:
             length *= rng.uniform(0.25, 0.5)  # torn off short
         before = len(lv)
-        _maize_leaf(rng, lv, lf, lu, pts[k] + Vector((0, 0, 0.02)), a, length, rng.uniform(0.035, 0.048))
+        _maize_leaf(rng, lv, lf, lu, pts[k] + Vector((0, 0, 0.02)), a, length, rng.uniform(0.035, 0.048),
+                    ruffle=ruffle)
         seeds += [rng.random()] * (len(lv) - before)
     if snapped is None:
         top = pts[-1]
