@@ -113,14 +113,16 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
 # round their limbs at uneven turns and angles, wandering, the twigs
 # rising a little and the leaves tilted at random, so that the foliage
 # gathers in rounded clumps at different depths rather than flat tiers.
+# Leaves spread along the twigs and turned every way, not tufted at their
+# tips; holes taken out of the foliage open bays with sky and limbs in them.
 # (A negative downAngleV is Sapling's random spread; positive, a gradient along the limb.)
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged')
 leaf = materials.foliage('oak_leaf', (0.08, 0.165, 0.035), 0.06, 0.45, per_leaf=True, spray=6)
 oak = plants.oak(17, bark, leaf, flare=0.9, leaves=300, leafScale=0.5, branches=(0, 44, 24, 22), baseSize=0.42,
                  curveV=(10.0, 35.0, 50.0, 45.0), rotateV=(15.0, 30.0, 45.0, 45.0),
                  downAngleV=(0.0, 20.0, -30.0, -35.0), attractUp=(0.0, 0.05, 0.05, 0.12),
-                 attractOut=(0.0, 0.4, 0.25, 0.0), leafDownAngleV=-40.0,
-                 prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45, prunePowerHigh=0.35,
+                 attractOut=(0.0, 0.4, 0.25, 0.0), leafDownAngleV=-70.0, leafRotateV=180.0, leafDist="4",
+                 gaps=(3.5, 0.35), prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45, prunePowerHigh=0.35,
                  prunePowerLow=0.01, scale=16.0, leafScaleX=1.0, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
