@@ -126,7 +126,7 @@ oak = plants.oak(17, bark, leaf, flare=0.9, leaves=220, leafScale=0.5, branches=
                  curveV=(10.0, 35.0, 50.0, 45.0), rotateV=(15.0, 30.0, 45.0, 45.0),
                  downAngleV=(0.0, 20.0, -30.0, -35.0), attractUp=(0.0, 0.05, 0.05, 0.12),
                  attractOut=(0.0, 0.4, 0.25, 0.0), leafDownAngleV=-70.0, leafRotateV=180.0, leafDist="4",
-                 gaps=(3.5, 0.35), prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45, prunePowerHigh=0.35,
+                 gaps=(4.5, 0.25), prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45, prunePowerHigh=0.35,
                  prunePowerLow=0.01, scale=16.0, leafScaleX=1.0, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
