@@ -141,10 +141,11 @@ for hazed in (oak, beech, birch, aspen, leaf):
 materials.air(HAZE[0], 0.0, HAZE[2])
 # Trees grown in a wood: tall, their lower branches long shed; boughs reach
 # up and out and their twigs are short, so that the leaves gather in masses
-# at the boughs' ends with sky between the masses.
+# at the boughs' ends with sky between the masses; holes in the foliage let
+# sky and sun flecks through the canopy overhead.
 MASSES = dict(attractUp=(0.0, -0.15, 0.05, 0.0), curveBack=(0.0, 0.0, 0.0, 0.0), downAngle=(90.0, 62.0, 45.0, 45.0),
               length=(1.0, 0.55, 0.24, 0.45), lengthV=(0.0, 0.15, 0.3, 0.0), branches=(0, 70, 22, 10), leaves=75,
-              leafScale=0.22, leafScaleV=0.4)
+              leafScale=0.22, leafScaleV=0.4, gaps=(2.5, 0.3))
 kinds = [('small_maple', oak, dict(MASSES, scale=16.0, ratio=0.022, baseSize=0.45), 0.8),
          ('small_maple', beech, dict(MASSES, scale=18.0, ratio=0.018, baseSize=0.5, branches=(0, 60, 24, 10)), 0.5),
          ('white_birch', birch, dict(leaves=100, leafScale=0.13, baseSize=0.45), 0.3),
