@@ -171,11 +171,11 @@ hedge_leaf.cycles.sample_as_light = False
 materials.air(HAZE[0], 0.0, HAZE[2])
 # Hawthorn, hazel and blackthorn: several stems from the foot, a few
 # crooked boughs of uneven length with their sprigs in clumps, a ragged
-# outline with sky between the twigs.
+# outline with sky between the twigs and holes in the leafage.
 SHRUB = dict(ratio=0.03, baseSize=0.05, baseSplits=3, splitAngle=(28.0, 20.0, 18.0, 0.0),
-             branches=(0, 16, 12, 10), length=(1.0, 0.6, 0.3, 0.45), lengthV=(0.0, 0.5, 0.4, 0.0),
+             branches=(0, 16, 12, 10), length=(1.0, 0.6, 0.3, 0.45), lengthV=(0.0, 0.8, 0.5, 0.0),
              attractUp=(0.0, 0.3, 0.1, 0.0), curveBack=(0.0, 0.0, 0.0, 0.0), downAngleV=(0.0, 40.0, 30.0, 10.0),
-             curveV=(30.0, 60.0, 40.0, 0.0), leafScale=0.22, leafScaleV=0.4)
+             curveV=(30.0, 60.0, 40.0, 0.0), leafScale=0.22, leafScaleV=0.4, gaps=(0.9, 0.3))
 shrubs = [plants.tree_mesh('small_maple', 90 + k, oak, hedge_leaf, scale=size, scaleV=0.3 * size, leaves=leaves,
                            **SHRUB)
           for k, (size, leaves) in enumerate([(1.8, 32), (2.5, 36), (1.3, 28), (3.0, 40)])]
