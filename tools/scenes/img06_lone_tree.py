@@ -13,7 +13,7 @@ from scenekit.nodes import Graph  # noqa: E402
 
 shot = render.Shot(1200, 754, exposure=-3.45, samples=40)
 shot.camera((0.0, 0.0, 1.55), yaw=8.0, pitch=1.0, equiv_mm=40.0, shift_y=0.12, focus=40.0, fstop=2.8)
-sky.sky(shot.scene, 48.0, 150.0, air=1.0, dust=1.6, ozone=1.0)
+sun = sky.sky(shot.scene, 48.0, 150.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(6)
 materials.air((0.55, 0.66, 0.85), 2.0, 30000.0)
 
@@ -121,7 +121,8 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
 # Fewer, longer boughs with more and longer twigs, for coarser masses.
 # (A negative downAngleV is Sapling's random spread; positive, a gradient along the limb.)
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged')
-leaf = materials.foliage('oak_leaf', (0.095, 0.17, 0.04), 0.06, 0.5, per_leaf=True, spray=6)
+leaf = materials.foliage('oak_leaf', (0.095, 0.17, 0.04), 0.06, 0.5, per_leaf=True, spray=6,
+                            sun=(sun, 0.8))
 oak = plants.oak(17, bark, leaf, flare=0.9, leaves=220, leafScale=0.5, branches=(0, 44, 14, 30), length=(1.0, 0.7, 0.55, 0.4), baseSize=0.42,
                  curveV=(10.0, 35.0, 50.0, 45.0), rotateV=(15.0, 30.0, 45.0, 45.0),
                  downAngleV=(0.0, 20.0, -30.0, -35.0), attractUp=(0.0, 0.05, 0.05, 0.12),
