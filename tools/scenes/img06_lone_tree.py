@@ -118,12 +118,13 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
 # gathers in rounded clumps at different depths rather than flat tiers.
 # Leaves spread along the twigs and turned every way, not tufted at their
 # tips; holes taken out of the foliage open bays with sky and limbs in them.
-# Fewer, longer boughs with more and longer twigs, for coarser masses.
+# Fewer, longer boughs with more and longer twigs, for coarser masses,
+# the boughs of very uneven length so that the outline is lobed.
 # (A negative downAngleV is Sapling's random spread; positive, a gradient along the limb.)
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged')
 leaf = materials.foliage('oak_leaf', (0.095, 0.17, 0.04), 0.06, 0.5, per_leaf=True, spray=6,
                             sun=(sun, 0.8))
-oak = plants.oak(17, bark, leaf, flare=0.9, leaves=220, leafScale=0.5, branches=(0, 44, 14, 30), length=(1.0, 0.7, 0.55, 0.4), baseSize=0.42,
+oak = plants.oak(17, bark, leaf, flare=0.9, leaves=220, leafScale=0.5, branches=(0, 44, 14, 30), length=(1.0, 0.7, 0.55, 0.4), lengthV=(0.0, 0.15, 0.45, 0.2), baseSize=0.42,
                  curveV=(10.0, 35.0, 50.0, 45.0), rotateV=(15.0, 30.0, 45.0, 45.0),
                  downAngleV=(0.0, 20.0, -30.0, -35.0), attractUp=(0.0, 0.05, 0.05, 0.12),
                  attractOut=(0.0, 0.4, 0.25, 0.0), leafDownAngleV=-70.0, leafRotateV=180.0, leafDist="4",
