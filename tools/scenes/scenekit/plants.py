@@ -716,7 +716,8 @@ def _open_gaps(mesh, per_leaf, size, share):
     bm = bmesh.new()
     bm.from_mesh(mesh)
     bm.faces.ensure_lookup_table()
-    doomed = [bm.faces[i] for k, v in enumerate(values) if v < cut for i in range(per_leaf * k, per_leaf * k + per_leaf)]
+    doomed = [bm.faces[i] for k, v in enumerate(values) if v < cut
+              for i in range(per_leaf * k, per_leaf * (k + 1))]
     bmesh.ops.delete(bm, geom=doomed, context='FACES')
     bm.to_mesh(mesh)
     bm.free()
