@@ -13,7 +13,7 @@ from scenekit.nodes import Graph  # noqa: E402
 
 shot = render.Shot(1200, 754, exposure=-3.45, samples=40)
 shot.camera((0.0, 0.0, 1.55), yaw=8.0, pitch=1.0, equiv_mm=40.0, shift_y=0.12, focus=40.0, fstop=2.8)
-sky.sky(shot.scene, 48.0, 150.0, air=1.0, dust=1.6, ozone=1.0)
+sun = sky.sky(shot.scene, 48.0, 150.0, air=1.0, dust=1.6, ozone=1.0)
 rng = random.Random(6)
 materials.air((0.55, 0.66, 0.85), 2.0, 30000.0)
 
@@ -62,12 +62,15 @@ def fields():
     vw = g.add(v, g.mul(g.math('SINE', g.mul(u, 1.0 / WAVE[1])), WAVE[0]))
     cell = g.combine(g.math('FLOOR', g.mul(uw, 1.0 / FIELD)), g.math('FLOOR', g.mul(vw, 1.0 / FIELD)), 0.0)
     pick = g.node('ShaderNodeTexWhiteNoise', {'Vector': cell}, noise_dimensions='3D').outputs['Value']
-    crop = g.ramp(pick, [(0.0, (0.07, 0.125, 0.04)), (0.35, (0.11, 0.17, 0.04)), (0.55, (0.2, 0.2, 0.08)),
-                         (0.75, (0.26, 0.23, 0.12)), (1.0, (0.09, 0.125, 0.045))])
+    crop = g.ramp(pick, [(0.0, (0.07, 0.125, 0.04)), (0.35, (0.11, 0.17, 0.04)), (0.55, (0.15, 0.155, 0.055)),
+                         (0.75, (0.2, 0.165, 0.07)), (1.0, (0.09, 0.125, 0.045))])
     # Mown or drilled rows run along each field.
     rows = g.math('SINE', g.mul(g.add(uw, g.mul(pick, 50.0)), 0.8))
     crop = g.mix(g.mul(g.remap(rows, -1.0, 1.0), 0.25), crop, g.scale(crop, 0.75))
     patch = g.noise(p, 1.0 / 25.0, 5.0, 0.6)
+    # Stubble and aftermath grow green again in patches.
+    regrowth = g.remap(g.noise(g.vec('ADD', p, (3.0, 91.0, 0.0)), 1.0 / 6.0, 4.0, 0.65), 0.4, 0.65)
+    crop = g.mix(g.mul(regrowth, 0.45), crop, (0.08, 0.12, 0.035))
     fine = g.noise(p, 1.0 / 2.0, 4.0, 0.6)
     col = g.mix(g.remap(patch, 0.3, 0.75), g.scale(crop, 0.8), g.scale(crop, 1.2))
     col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.9), g.scale(col, 1.08))
@@ -113,15 +116,22 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
 # round their limbs at uneven turns and angles, wandering, the twigs
 # rising a little and the leaves tilted at random, so that the foliage
 # gathers in rounded clumps at different depths rather than flat tiers.
+# Leaves spread along the twigs and turned every way, not tufted at their
+# tips; holes taken out of the foliage open bays with sky and limbs in them.
+# Fewer, longer boughs with more and longer twigs, for coarser masses,
+# the boughs of very uneven length so that the outline is lobed.
 # (A negative downAngleV is Sapling's random spread; positive, a gradient along the limb.)
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged')
-leaf = materials.foliage('oak_leaf', (0.08, 0.165, 0.035), 0.06, 0.45, per_leaf=True, spray=6)
-oak = plants.oak(17, bark, leaf, flare=0.9, leaves=300, leafScale=0.5, branches=(0, 44, 24, 22), baseSize=0.42,
+leaf = materials.foliage('oak_leaf', (0.095, 0.17, 0.04), 0.06, 0.5, per_leaf=True, spray=6,
+                         sun=(sun, 0.8))
+oak = plants.oak(17, bark, leaf, flare=0.9, leaves=220, leafScale=0.5, branches=(0, 44, 14, 30),
+                 length=(1.0, 0.7, 0.55, 0.4), lengthV=(0.0, 0.15, 0.45, 0.2), baseSize=0.42,
                  curveV=(10.0, 35.0, 50.0, 45.0), rotateV=(15.0, 30.0, 45.0, 45.0),
                  downAngleV=(0.0, 20.0, -30.0, -35.0), attractUp=(0.0, 0.05, 0.05, 0.12),
-                 attractOut=(0.0, 0.4, 0.25, 0.0), leafDownAngleV=-40.0,
-                 prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45, prunePowerHigh=0.35,
-                 prunePowerLow=0.01, scale=16.0, leafScaleX=1.0, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
+                 attractOut=(0.0, 0.4, 0.25, 0.0), leafDownAngleV=-70.0, leafRotateV=180.0, leafDist='4',
+                 gaps=(4.5, 0.25), prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45,
+                 prunePowerHigh=0.35, prunePowerLow=0.01, scale=16.0, leafScaleX=1.0, bevelRes=4, resU=4,
+                 curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
 # Hedgerows on the field borders, with gaps, and a tree standing in them

@@ -129,21 +129,23 @@ for poly in ground.data.polygons:
 
 # A mixed wood: oaks with furrowed bark, grey beeches, birches, aspens; each
 # species its own bark, small leaves cut to shape, each leaf its own shade.
+# Beech, birch and aspen bark is marked: dark lenticels, scars, dark feet.
 # In the air like everything else, so that the copses far off pale with it.
 oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=1.2, moss=0.5, kind='ridged', lichen=0.12)
-beech = materials.bark('beech', (0.3, 0.3, 0.27), scale=1.0, moss=0.35, kind='smooth', lichen=0.5)
-birch = materials.bark('birch', (0.6, 0.58, 0.53), scale=0.8, moss=0.2, kind='birch', lichen=0.2)
-aspen = materials.bark('aspen', (0.3, 0.31, 0.26), scale=0.8, moss=0.3, kind='smooth')
+beech = materials.bark('beech', (0.22, 0.22, 0.2), scale=1.0, moss=0.45, kind='smooth', lichen=0.25, marks=0.7)
+birch = materials.bark('birch', (0.6, 0.58, 0.53), scale=0.8, moss=0.2, kind='birch', lichen=0.2, marks=0.8)
+aspen = materials.bark('aspen', (0.3, 0.31, 0.26), scale=0.8, moss=0.3, kind='smooth', marks=1.0)
 leaf = materials.foliage('leaf', (0.06, 0.13, 0.025), 0.1, 0.45, alpha_shape=True, per_leaf=True)
 for hazed in (oak, beech, birch, aspen, leaf):
     hazed.cycles.sample_as_light = False
 materials.air(HAZE[0], 0.0, HAZE[2])
 # Trees grown in a wood: tall, their lower branches long shed; boughs reach
 # up and out and their twigs are short, so that the leaves gather in masses
-# at the boughs' ends with sky between the masses.
+# at the boughs' ends with sky between the masses; holes in the foliage let
+# sky and sun flecks through the canopy overhead.
 MASSES = dict(attractUp=(0.0, -0.15, 0.05, 0.0), curveBack=(0.0, 0.0, 0.0, 0.0), downAngle=(90.0, 62.0, 45.0, 45.0),
               length=(1.0, 0.55, 0.24, 0.45), lengthV=(0.0, 0.15, 0.3, 0.0), branches=(0, 70, 22, 10), leaves=75,
-              leafScale=0.22, leafScaleV=0.4)
+              leafScale=0.22, leafScaleV=0.4, gaps=(2.5, 0.3))
 kinds = [('small_maple', oak, dict(MASSES, scale=16.0, ratio=0.022, baseSize=0.45), 0.8),
          ('small_maple', beech, dict(MASSES, scale=18.0, ratio=0.018, baseSize=0.5, branches=(0, 60, 24, 10)), 0.5),
          ('white_birch', birch, dict(leaves=100, leafScale=0.13, baseSize=0.45), 0.3),
@@ -169,11 +171,11 @@ hedge_leaf.cycles.sample_as_light = False
 materials.air(HAZE[0], 0.0, HAZE[2])
 # Hawthorn, hazel and blackthorn: several stems from the foot, a few
 # crooked boughs of uneven length with their sprigs in clumps, a ragged
-# outline with sky between the twigs.
+# outline with sky between the twigs and holes in the leafage.
 SHRUB = dict(ratio=0.03, baseSize=0.05, baseSplits=3, splitAngle=(28.0, 20.0, 18.0, 0.0),
-             branches=(0, 16, 12, 10), length=(1.0, 0.6, 0.3, 0.45), lengthV=(0.0, 0.5, 0.4, 0.0),
+             branches=(0, 16, 12, 10), length=(1.0, 0.6, 0.3, 0.45), lengthV=(0.0, 0.8, 0.5, 0.0),
              attractUp=(0.0, 0.3, 0.1, 0.0), curveBack=(0.0, 0.0, 0.0, 0.0), downAngleV=(0.0, 40.0, 30.0, 10.0),
-             curveV=(30.0, 60.0, 40.0, 0.0), leafScale=0.22, leafScaleV=0.4)
+             curveV=(30.0, 60.0, 40.0, 0.0), leafScale=0.22, leafScaleV=0.4, gaps=(0.9, 0.3))
 shrubs = [plants.tree_mesh('small_maple', 90 + k, oak, hedge_leaf, scale=size, scaleV=0.3 * size, leaves=leaves,
                            **SHRUB)
           for k, (size, leaves) in enumerate([(1.8, 32), (2.5, 36), (1.3, 28), (3.0, 40)])]

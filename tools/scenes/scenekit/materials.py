@@ -290,13 +290,16 @@ def lily_leaf(name='lily'):
     return mat
 
 
-def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furrowed', lichen=0.3):
+def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furrowed', lichen=0.3, marks=0.0):
     """Bark of one of four kinds: 'furrowed' (oak, ash: vertical plates of
     uneven width split by cracks), 'smooth' (beech: grey, mottled, faint
     rings), 'birch' (white with dark bands of lenticels, black fissures
     low down) or 'ridged' (old oak: deep wavering furrows that fork and
     join). Moss on one side and at the foot, lichen in patches; object space
-    (origin at the foot) with a per-tree offset, so no two trunks match."""
+    (origin at the foot) with a per-tree offset, so no two trunks match.
+    marks (0..1): the dark marks of pale bark (birch, aspen) that much:
+    lenticels in short horizontal dashes, black diamond scars, and a dark
+    fissured foot."""
     mat, g = _new(name)
     p = object_pos(g)
     _, _, z = g.xyz(g.out('ShaderNodeTexCoord', 'Object'))
@@ -350,6 +353,8 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
         col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.7), g.scale(col, 1.3))
         h = g.add(g.remap(deep, 0.0, 0.2, 0.0, 1.0, smooth=True), g.mul(fine, 0.25))
         bump = 1.6
+    if marks > 0:
+        col, h = _pale_marks(g, p, z, col, h, wobble, blotch, scale, marks)
     if lichen > 0:
         spots = g.remap(g.add(g.noise(p, 5.0 / scale, 4.0, 0.6), g.mul(g.sub(fine, 0.5), 0.3)), 0.62, 0.68)
         col = g.mix(g.mul(spots, lichen), col, (0.34, 0.36, 0.3))
@@ -363,8 +368,30 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
     return mat
 
 
+def _pale_marks(g, p, z, col, h, wobble, blotch, scale, amount):
+    """Pale bark's dark marks on `col` and height `h`: lenticel dashes
+    (Voronoi cells squashed flat), diamond scars (Manhattan-metric cells, cut
+    through by the trunk's surface at different depths, so diamonds of every
+    size) and below a metre or two a dark foot split by vertical fissures."""
+    dashes = g.voronoi(g.vec('ADD', g.vec('MULTIPLY', p, (3.0 / scale, 3.0 / scale, 45.0 / scale)), wobble), 1.0)
+    where = g.remap(g.noise(p, 4.0 / scale, 2.0, 0.5), 0.4, 0.55)
+    col = g.mix(g.mul(g.mul(g.math('LESS_THAN', dashes, 0.32), where), amount), col, (0.06, 0.055, 0.05))
+    stretched = g.vec('MULTIPLY', p, (1.6 / scale, 1.6 / scale, 1.1 / scale))
+    scar = g.voronoi(stretched, 1.0, metric='MANHATTAN')
+    kept = g.math('LESS_THAN', g.xyz(g.voronoi(stretched, 1.0, metric='MANHATTAN', output='Color'))[0], 0.45)
+    diamond = g.mul(g.math('LESS_THAN', scar, 0.2), kept)
+    col = g.mix(g.mul(diamond, amount), col, (0.02, 0.018, 0.016))
+    foot = g.remap(g.add(z, g.mul(g.sub(blotch, 0.5), 1.2)), 1.6, 0.3, smooth=True)
+    cracks = g.voronoi(g.vec('ADD', g.vec('MULTIPLY', p, (7.0 / scale, 7.0 / scale, 1.4 / scale)), wobble), 1.0,
+                       feature='DISTANCE_TO_EDGE')
+    rough = g.mix(g.remap(cracks, 0.0, 0.12), (0.015, 0.013, 0.012), g.scale(col, 0.3))
+    col = g.mix(g.mul(foot, amount), col, rough)
+    h = g.add(h, g.mul(g.add(g.mul(g.remap(cracks, 0.0, 0.12), foot), g.mul(diamond, -0.5)), amount))
+    return col, h
+
+
 def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.35, dry=0.0, dry_color=(0.35, 0.25, 0.08),
-            alpha_shape=False, glow=(0.25, 0.35, 0.0), per_leaf=False, patches=None, spray=None):
+            alpha_shape=False, glow=(0.25, 0.35, 0.0), per_leaf=False, patches=None, spray=None, sun=None):
     """Leaves: waxy, lit through from behind in the colour `glow` leans to,
     each leaf a little different; with per_leaf, by the face attribute
     'leaf' (a random number per leaf) as well, some yellowing. patches =
@@ -373,7 +400,9 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
     and drier, the same on every plant standing there. spray = small leaves
     across a leaf card: the card's UV square carries a spray of that many by
     that many small leaves instead of one leaf, each turned its own way, lit
-    and tinted a little differently, some missing."""
+    and tinted a little differently, some missing. sun = (unit vector towards
+    the sun, amount 0..1): leaves turned to the sun paler and yellower, as
+    the thick sun leaves of a crown's outside are."""
     mat, g = _new(name)
     p = g.out('ShaderNodeNewGeometry', 'Position')
     per = g.noise(p, 3.0, 2.0, 0.5)  # varies leaf to leaf within one tree
@@ -391,6 +420,9 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
     if spray is not None:
         inside, each_small, normal = _spray(g, spray)
         col = g.hsv(col, g.add(0.47, g.mul(each_small, 0.06)), 1.0, g.add(0.6, g.mul(each_small, 0.8)))
+    if sun is not None:
+        facing = g.math('ABSOLUTE', g.vec('DOT_PRODUCT', g.out('ShaderNodeNewGeometry', 'Normal'), tuple(sun[0])))
+        col = g.mix(g.mul(g.remap(facing, 0.3, 0.9), sun[1]), col, g.hsv(col, 0.46, 0.8, 1.35))
     surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.55, 'Specular': 0.35})
     trans = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(0.5, col, glow)})
     if normal is not None:

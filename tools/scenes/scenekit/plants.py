@@ -6,6 +6,7 @@ import math
 import random
 
 import addon_utils
+import bmesh
 import bpy
 from mathutils import Matrix, Vector, noise
 
@@ -694,10 +695,12 @@ def bird(rng, material, span=0.9):
 _PRESETS = '/usr/share/blender/scripts/addons/add_curve_sapling/presets/'
 
 
-def tree(preset, seed, bark_mat, leaf_mat, **overrides):
+def tree(preset, seed, bark_mat, leaf_mat, gaps=None, **overrides):
     """A Sapling tree from one of its presets, with our seed and overrides;
     returns the trunk (a curve with bevel) with its leaves parented to it,
-    both at the origin."""
+    both at the origin. gaps = (size in metres, share 0..1): that share of
+    the leaves taken out where a noise of that size is lowest, so that the
+    crown opens in holes and bays between irregular masses."""
     addon_utils.enable('add_curve_sapling', default_set=True)
     with open(_PRESETS + preset + '.py') as f:
         settings = ast.literal_eval(f.read().split('\n', 1)[1])
@@ -714,6 +717,9 @@ def tree(preset, seed, bark_mat, leaf_mat, **overrides):
     trunk.data.materials.append(bark_mat)
     leaves = [o for o in made if o.type == 'MESH']
     per_leaf = {'hex': 2}.get(settings.get('leafShape'), 1)
+    if gaps is not None:
+        for o in leaves:
+            _open_gaps(o.data, per_leaf, *gaps)
     rng = random.Random(seed)
     for o in leaves:
         o.data.materials.clear()
@@ -725,6 +731,32 @@ def tree(preset, seed, bark_mat, leaf_mat, **overrides):
         at = o.data.attributes.new('leaf', 'FLOAT', 'FACE')
         at.data.foreach_set('value', [each[i // per_leaf] for i in range(len(o.data.polygons))])
     return trunk, leaves
+
+
+def _open_gaps(mesh, per_leaf, size, share):
+    """Delete the `share` of leaves (runs of `per_leaf` faces) whose centre
+    lies lowest in a two-octave noise of feature size `size`."""
+    polys = mesh.polygons
+    leaves = len(polys) // per_leaf
+    if leaves == 0:
+        return
+    centres = [0.0] * (len(polys) * 3)
+    polys.foreach_get('center', centres)
+
+    def openness(k):
+        i = 3 * per_leaf * k
+        at = Vector(centres[i:i + 3]) / size
+        return noise.noise(at) + 0.5 * noise.noise(at * 2.1 + Vector((5.2, 1.3, 7.7)))
+    values = [openness(k) for k in range(leaves)]
+    cut = sorted(values)[int(share * (leaves - 1))]
+    bm = bmesh.new()
+    bm.from_mesh(mesh)
+    bm.faces.ensure_lookup_table()
+    doomed = [bm.faces[i] for k, v in enumerate(values) if v < cut
+              for i in range(per_leaf * k, per_leaf * (k + 1))]
+    bmesh.ops.delete(bm, geom=doomed, context='FACES')
+    bm.to_mesh(mesh)
+    bm.free()
 
 
 def tree_mesh(preset, seed, bark_mat, leaf_mat, flare=0.0, **overrides):
