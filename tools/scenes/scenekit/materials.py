@@ -354,7 +354,7 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
 
 
 def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.35, dry=0.0, dry_color=(0.35, 0.25, 0.08),
-            alpha_shape=False, glow=(0.25, 0.35, 0.0), per_leaf=False, patches=None, spray=None):
+            alpha_shape=False, glow=(0.25, 0.35, 0.0), per_leaf=False, patches=None, spray=None, rough=0.55):
     """Leaves: waxy, lit through from behind in the colour `glow` leans to,
     each leaf a little different; with per_leaf, by the face attribute
     'leaf' (a random number per leaf) as well, some yellowing. patches =
@@ -363,7 +363,8 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
     and drier, the same on every plant standing there. spray = small leaves
     across a leaf card: the card's UV square carries a spray of that many by
     that many small leaves instead of one leaf, each turned its own way, lit
-    and tinted a little differently, some missing."""
+    and tinted a little differently, some missing. A lower `rough` gives
+    glossier blades that catch a bright sky along their edges."""
     mat, g = _new(name)
     p = g.out('ShaderNodeNewGeometry', 'Position')
     per = g.noise(p, 3.0, 2.0, 0.5)  # varies leaf to leaf within one tree
@@ -381,7 +382,7 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
     if spray is not None:
         inside, each_small, normal = _spray(g, spray)
         col = g.hsv(col, g.add(0.47, g.mul(each_small, 0.06)), 1.0, g.add(0.6, g.mul(each_small, 0.8)))
-    surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.55, 'Specular': 0.35})
+    surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': rough, 'Specular': 0.35})
     trans = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(0.5, col, glow)})
     if normal is not None:
         g.put(surface.inputs['Normal'], normal)
