@@ -115,11 +115,12 @@ materials.air((0.16, 0.15, 0.2), 0.0, 12000.0)
 # A puddle in the left rut, where the road is still flat: it holds the sky.
 puddle_y = 10.2
 px = road_x(puddle_y) - 0.78
-pz = min(land(px, puddle_y + d) for d in (-0.6, -0.3, 0.0, 0.3, 0.6)) + 0.04
+pz = min(land(px, puddle_y + d) for d in (-0.6, -0.3, 0.0, 0.3, 0.6)) + 0.06
 bpy.ops.mesh.primitive_circle_add(vertices=24, radius=1.0, fill_type='NGON', location=(px, puddle_y, pz))
 puddle = bpy.context.active_object
-puddle.scale = (0.3, 1.1, 1.0)
-puddle.data.materials.append(materials.water('puddle', deep=(0.03, 0.025, 0.02), rough=0.02, ripple=0.02,
+# Brim-full along the rut: where the mud rises through it, its edge is ragged.
+puddle.scale = (0.36, 1.8, 1.0)
+puddle.data.materials.append(materials.water('puddle', deep=(0.03, 0.025, 0.02), rough=0.01, ripple=0.004,
                                              ripple_scale=6.0))
 
 
