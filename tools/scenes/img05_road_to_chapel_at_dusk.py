@@ -511,11 +511,15 @@ def cirrus(height=8000.0, reach=120000.0):
 
 def _cirrus_surface(g, reach):
     x, y, _ = g.xyz(materials.world_pos(g))
-    # The fibres run a little askew to the view; far off, low over the
-    # horizon, the thin cloud is lost in the glowing haze.
-    cover = sky.cirrus_cover(g, x, y, (0.94, 0.34), (5000.0, 600.0, 4.0, 0.6, 1.5, 0.45, 0.7),
-                             (20000.0, 5000.0, 3.0, 0.5, 0.5, 0.45, 0.62), (70000.0, 50000.0, 0.44, 0.56),
-                             (0.4 * reach, reach))
+    # The fibres run a little askew to the view, bending as they go, and in
+    # some patches another way across them; far off, low over the horizon,
+    # the thin cloud is lost in the glowing haze.
+    covers = [sky.cirrus_cover(g, x, y, turn, (5000.0, 600.0, 4.0, 0.6, 1.5, 0.45, 0.7),
+                               (20000.0, 5000.0, 3.0, 0.5, 0.5, 0.45, 0.62), (70000.0, 50000.0, 0.44, 0.56),
+                               (0.4 * reach, reach), hooks=(14000.0, 3500.0))
+              for turn in ((0.94, 0.34), (0.6, -0.8))]
+    crossing = g.remap(g.noise(g.combine(g.mul(x, 1 / 40000.0), g.mul(y, 1 / 30000.0), 11.0), 1.0, 2.0, 0.5), 0.5, 0.6)
+    cover = g.mix(crossing, *covers)
     up = g.math('ABSOLUTE', g.xyz(g.out('ShaderNodeNewGeometry', 'Incoming'))[2])
     lit = g.mix(g.remap(up, 0.02, 0.35), (1.0, 0.6, 0.35), (0.9, 0.45, 0.5))
     veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.5), (1, 1, 1), (0, 0, 0))})
