@@ -94,20 +94,23 @@ eye = materials.simple('eye', (0.7, 0.45, 0.02), 0.6, spread=0.05)
 clover = materials.simple('clover', (0.5, 0.16, 0.3), 0.6, spread=0.06, translucency=0.2)
 clover_leaf = materials.simple('clover_leaf', (0.06, 0.14, 0.03), 0.5, spread=0.06, translucency=0.2)
 yarrow = materials.simple('yarrow', (0.75, 0.73, 0.66), 0.6, spread=0.04, translucency=0.2)
+# Ox-eye daisies in drifts, tall and short, some sunk in the grass, some
+# with a side head or a bud, each head turned its own way.
 kinds = [
-    ('buttercups', 140.0, (9.0, 0.5), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.3, 0.7), 5,
-                                                       rng.uniform(0.016, 0.022), 0.8, rng.randint(2, 6), 0.5)
-                                        for _ in range(8)]),
-    ('daisies', 30.0, (3.5, 0.25), [plants.flower(rng, stem, daisy, eye, rng.uniform(0.25, 0.55), rng.randint(15, 22),
-                                                  rng.uniform(0.013, 0.022), 0.1, 1, 0.6) for _ in range(6)]),
-    ('clover', 40.0, (2.5, 0.3), [plants.clover(rng, clover_leaf, clover, rng.uniform(0.07, 0.18),
-                                                rng.uniform(0.009, 0.012)) for _ in range(6)]),
-    ('yarrow', 4.0, (7.0, 0.3), [plants.umbel(rng, stem, yarrow, rng.uniform(0.35, 0.6), rng.randint(30, 50),
-                                               rng.uniform(0.02, 0.035)) for _ in range(4)]),
+    ('buttercups', 110.0, (12.0, 0.65), 90.0,
+     [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.3, 0.7), 5, rng.uniform(0.016, 0.022), 0.8,
+                    rng.randint(2, 6), 0.5) for _ in range(8)]),
+    ('daisies', 35.0, (3.5, 0.25), 70.0,
+     [plants.flower(rng, stem, daisy, eye, rng.uniform(0.15, 0.6), rng.randint(13, 22), rng.uniform(0.009, 0.024),
+                    0.1, rng.choice((1, 1, 2, 3)), rng.uniform(0.2, 1.0)) for _ in range(10)]),
+    ('clover', 40.0, (2.5, 0.3), 70.0, [plants.clover(rng, clover_leaf, clover, rng.uniform(0.07, 0.18),
+                                                      rng.uniform(0.009, 0.012)) for _ in range(6)]),
+    ('yarrow', 4.0, (7.0, 0.3), 70.0, [plants.umbel(rng, stem, yarrow, rng.uniform(0.35, 0.6), rng.randint(30, 50),
+                                                     rng.uniform(0.02, 0.035)) for _ in range(4)]),
 ]
-for k, (name, density, clumps, variants) in enumerate(kinds):
+for k, (name, density, clumps, far, variants) in enumerate(kinds):
     scatter.scatter(ground, scatter.variants(name, variants), density, 25 + k, (0, 0), near=3.0, falloff=1.2,
-                    far=70.0, fade=0.4, clumps=clumps, scale=(0.7, 1.3), tilt=0.2, grow=0.25)
+                    far=far, fade=0.4, clumps=clumps, scale=(0.7, 1.3), tilt=0.2, grow=0.3)
 
 # On the crest, oaks of several sizes, a few birches and maples, and
 # shrubs crowding round their feet and in the gaps.
