@@ -470,8 +470,10 @@ for height, slack in ((0.45, 0.05), (0.75, 0.07), (1.0, 0.12)):
 
 # Grass: dry and green tufts on the verges and in the hump between the ruts;
 # stones and gravel on the road.
-# Waxy blades: against the bright west they shine along their edges.
-dry = materials.foliage('grass', (0.2, 0.17, 0.08), 0.08, 0.4, dry=0.8, dry_color=(0.34, 0.27, 0.14), rough=0.3)
+# Waxy blades: against the bright west they shine along their edges, and
+# the thin dry ones glow with it, lit through.
+dry = materials.foliage('grass', (0.2, 0.17, 0.08), 0.08, 0.55, dry=0.8, dry_color=(0.34, 0.27, 0.14), rough=0.3,
+                        glow=(0.45, 0.32, 0.1))
 green = materials.foliage('green', (0.09, 0.12, 0.045), 0.08, 0.4, rough=0.3)
 # Seed heads of bent and fescue on every other tuft, pale and thin: against
 # the lit sky on the crest they fringe the skyline.
