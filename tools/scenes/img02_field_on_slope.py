@@ -22,16 +22,33 @@ def slope(x, y):
     return rise + roll + beyond
 
 
+def _crest_line(y, x):
+    """How far (x, y) lies in front of the line the trees follow on the crest."""
+    return y - 128.0 - 15.0 * terrain.fbm(x, y, 60.0, 2, 7.0)
+
+
+def _copses(x, y):
+    return terrain.smoothstep(0.1, 0.3, terrain.fbm(x, y, 35.0, 3, 3.0) + 0.15)
+
+
 def treeline(x, y, z):
-    band = math.exp(-((y - 128.0 - 15.0 * terrain.fbm(x, y, 60.0, 2, 7.0)) / 9.0) ** 2)
-    copse = terrain.smoothstep(0.1, 0.3, terrain.fbm(x, y, 35.0, 3, 3.0) + 0.15)
+    band = math.exp(-(_crest_line(y, x) / 9.0) ** 2)
+    # Copses, and within them gaps where the sky shows between the trees.
+    copse = _copses(x, y) * terrain.smoothstep(-0.25, -0.1, terrain.fbm(x, y, 14.0, 2, 12.0))
     scattered = 0.04 * terrain.smoothstep(0.25, 0.4, terrain.fbm(x, y, 20.0, 2, 5.0))
     return min(1.0, band * copse + scattered * terrain.smoothstep(30.0, 60.0, y))
 
 
+def hedge(x, y, z):
+    """A hedge along the crest in front of the trees, linking the copses,
+    broken where a gate or a dead stretch has left a gap."""
+    line = math.exp(-((_crest_line(y, x) + 4.0) / 4.0) ** 2)
+    return line * terrain.smoothstep(-0.12, 0.0, terrain.fbm(x, y, 25.0, 2, 13.0))
+
+
 cam.location.z = slope(0.0, 0.0) + 1.5
 ground = terrain.fan('field', (0, 0), 0.0, shot.half_fov + 25, 0.4, 9000.0, 300, 360, slope,
-                     attributes=[('trees', treeline)])
+                     attributes=[('trees', treeline), ('hedge', hedge)])
 ground.data.materials.append(materials.meadow(lush=(0.06, 0.12, 0.03), dry=(0.14, 0.15, 0.05), dryness=0.3,
                                               streaks=(0.0, 0.0)))
 materials.air((0.55, 0.66, 0.85), 0.0, 30000.0)
@@ -77,20 +94,23 @@ eye = materials.simple('eye', (0.7, 0.45, 0.02), 0.6, spread=0.05)
 clover = materials.simple('clover', (0.5, 0.16, 0.3), 0.6, spread=0.06, translucency=0.2)
 clover_leaf = materials.simple('clover_leaf', (0.06, 0.14, 0.03), 0.5, spread=0.06, translucency=0.2)
 yarrow = materials.simple('yarrow', (0.75, 0.73, 0.66), 0.6, spread=0.04, translucency=0.2)
+# Ox-eye daisies in drifts, tall and short, some sunk in the grass, some
+# with a side head or a bud, each head turned its own way.
 kinds = [
-    ('buttercups', 140.0, (9.0, 0.5), [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.3, 0.7), 5,
-                                                       rng.uniform(0.016, 0.022), 0.8, rng.randint(2, 6), 0.5)
-                                        for _ in range(8)]),
-    ('daisies', 30.0, (3.5, 0.25), [plants.flower(rng, stem, daisy, eye, rng.uniform(0.25, 0.55), rng.randint(15, 22),
-                                                  rng.uniform(0.013, 0.022), 0.1, 1, 0.6) for _ in range(6)]),
-    ('clover', 40.0, (2.5, 0.3), [plants.clover(rng, clover_leaf, clover, rng.uniform(0.07, 0.18),
-                                                rng.uniform(0.009, 0.012)) for _ in range(6)]),
-    ('yarrow', 4.0, (7.0, 0.3), [plants.umbel(rng, stem, yarrow, rng.uniform(0.35, 0.6), rng.randint(30, 50),
-                                               rng.uniform(0.02, 0.035)) for _ in range(4)]),
+    ('buttercups', 110.0, (12.0, 0.65), 90.0,
+     [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.3, 0.7), 5, rng.uniform(0.016, 0.022), 0.8,
+                    rng.randint(2, 6), 0.5) for _ in range(8)]),
+    ('daisies', 35.0, (3.5, 0.25), 70.0,
+     [plants.flower(rng, stem, daisy, eye, rng.uniform(0.15, 0.6), rng.randint(13, 22), rng.uniform(0.009, 0.024),
+                    0.1, rng.choice((1, 1, 2, 3)), rng.uniform(0.2, 1.0)) for _ in range(10)]),
+    ('clover', 40.0, (2.5, 0.3), 70.0, [plants.clover(rng, clover_leaf, clover, rng.uniform(0.07, 0.18),
+                                                      rng.uniform(0.009, 0.012)) for _ in range(6)]),
+    ('yarrow', 4.0, (7.0, 0.3), 70.0, [plants.umbel(rng, stem, yarrow, rng.uniform(0.35, 0.6), rng.randint(30, 50),
+                                                     rng.uniform(0.02, 0.035)) for _ in range(4)]),
 ]
-for k, (name, density, clumps, variants) in enumerate(kinds):
+for k, (name, density, clumps, far, variants) in enumerate(kinds):
     scatter.scatter(ground, scatter.variants(name, variants), density, 25 + k, (0, 0), near=3.0, falloff=1.2,
-                    far=70.0, fade=0.4, clumps=clumps, scale=(0.7, 1.3), tilt=0.2, grow=0.25)
+                    far=far, fade=0.4, clumps=clumps, scale=(0.7, 1.3), tilt=0.2, grow=0.3)
 
 # On the crest, oaks of several sizes, a few birches and maples, and
 # shrubs crowding round their feet and in the gaps.
@@ -102,17 +122,24 @@ leaves = [materials.foliage('leaf', (0.075, 0.14, 0.035), 0.08, 0.35, per_leaf=T
           materials.foliage('leaf_light', (0.11, 0.17, 0.045), 0.08, 0.4, per_leaf=True, spray=4)]
 oaks = [plants.oak(40 + k, bark, leaves[k % 3], scale=scale, leaves=60, leafScale=0.6)
         for k, scale in enumerate((13.0, 10.0, 8.0, 15.0, 11.0, 6.5))]
+# Tall birches and a tall maple stand up out of the domes of the oaks.
 others = [plants.tree_mesh('white_birch', 50, bark, leaves[2], leaves=60, leafScale=0.3),
           plants.tree_mesh('white_birch', 51, bark, leaves[0], scale=12.0, leaves=50, leafScale=0.28),
           plants.tree_mesh('small_maple', 52, bark, leaves[1], scale=10.0, leaves=85, leafScale=0.3,
-                           branches=(0, 90, 20, 10))]
+                           branches=(0, 90, 20, 10)),
+          plants.tree_mesh('white_birch', 55, bark, leaves[2], scale=18.0, leaves=60, leafScale=0.3),
+          plants.tree_mesh('white_birch', 56, bark, leaves[0], scale=16.0, leaves=60, leafScale=0.3),
+          plants.tree_mesh('small_maple', 57, bark, leaves[1], scale=17.0, scaleV=2.0, leaves=70, leafScale=0.4)]
 shrubs = [plants.tree_mesh('small_maple', 60 + k, bark, leaves[k % 3], scale=rng.uniform(2.5, 4.5), scaleV=0.8,
                            baseSize=0.02, levels=2, leaves=70, leafScale=0.35, branches=(0, 40, 10, 10))
           for k in range(5)]
-scatter.scatter(ground, scatter.variants('trees', oaks + others), 0.01, 23, mask='trees', scale=(0.7, 1.3),
+scatter.scatter(ground, scatter.variants('trees', oaks + others), 0.013, 23, mask='trees', scale=(0.7, 1.3),
                 tilt=0.06, stretch=0.18)
 scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.03, 29, mask='trees', scale=(0.6, 1.4), tilt=0.1,
                 stretch=0.25)
+# The hedge: the same shrubs, kept lower, close together.
+scatter.scatter(ground, scatter.variants('hedge', [s.copy() for s in shrubs]), 0.4, 33, mask='hedge',
+                scale=(0.6, 1.0), tilt=0.12, stretch=0.3)
 
 
 def cloud_shadows(height, size, cover, offset):

@@ -95,8 +95,11 @@ earth = g.mix(g.remap(mottle, 0.3, 0.75), (0.09, 0.075, 0.06), (0.17, 0.145, 0.1
 gravel = g.mix(g.remap(stones, 0.12, 0.4), g.hsv(stone_col, 0.5, 0.12, 0.5), earth)
 gravel = g.mix(g.remap(grit, 0.3, 0.7), g.scale(gravel, 0.8), g.scale(gravel, 1.15))
 gravel = g.mix(g.mul(in_rut, g.remap(mottle, 0.2, 0.6)), gravel, g.scale(gravel, 0.45))
-grass = g.mix(g.remap(big, 0.3, 0.7), (0.05, 0.06, 0.025), (0.11, 0.1, 0.05))
-grass = g.mix(g.remap(g.noise(p, 3.0, 3.0, 0.6), 0.55, 0.7), grass, (0.13, 0.1, 0.07))
+grass = g.mix(g.remap(big, 0.3, 0.7), (0.08, 0.085, 0.04), (0.17, 0.15, 0.08))
+grass = g.mix(g.remap(g.noise(p, 3.0, 3.0, 0.6), 0.55, 0.7), grass, (0.18, 0.14, 0.09))
+# Blades too fine to model, down in the sward: streaks of lighter and darker.
+grass = g.mix(materials.blade_streaks(g, p, (0.0, 0.0), g.noise(p, 0.5, 2.0, 0.5)), g.scale(grass, 0.6),
+              g.scale(grass, 1.3))
 col = g.mix(on_road, grass, gravel)
 h = g.add(g.mul(g.remap(stones, 0.0, 0.35, 1.0, 0.0), on_road), g.mul(grit, 0.3))
 # The ruts hold the wet: dark, smooth mud in their bottoms, glinting with the sky.
@@ -112,11 +115,12 @@ materials.air((0.16, 0.15, 0.2), 0.0, 12000.0)
 # A puddle in the left rut, where the road is still flat: it holds the sky.
 puddle_y = 10.2
 px = road_x(puddle_y) - 0.78
-pz = min(land(px, puddle_y + d) for d in (-0.6, -0.3, 0.0, 0.3, 0.6)) + 0.04
+pz = min(land(px, puddle_y + d) for d in (-0.6, -0.3, 0.0, 0.3, 0.6)) + 0.06
 bpy.ops.mesh.primitive_circle_add(vertices=24, radius=1.0, fill_type='NGON', location=(px, puddle_y, pz))
 puddle = bpy.context.active_object
-puddle.scale = (0.3, 1.1, 1.0)
-puddle.data.materials.append(materials.water('puddle', deep=(0.03, 0.025, 0.02), rough=0.02, ripple=0.02,
+# Brim-full along the rut: where the mud rises through it, its edge is ragged.
+puddle.scale = (0.36, 1.8, 1.0)
+puddle.data.materials.append(materials.water('puddle', deep=(0.03, 0.025, 0.02), rough=0.01, ripple=0.004,
                                              ripple_scale=6.0))
 
 
@@ -466,8 +470,11 @@ for height, slack in ((0.45, 0.05), (0.75, 0.07), (1.0, 0.12)):
 
 # Grass: dry and green tufts on the verges and in the hump between the ruts;
 # stones and gravel on the road.
-dry = materials.foliage('grass', (0.12, 0.11, 0.05), 0.08, 0.3, dry=0.8, dry_color=(0.25, 0.2, 0.1))
-green = materials.foliage('green', (0.06, 0.09, 0.03), 0.08, 0.3)
+# Waxy blades: against the bright west they shine along their edges, and
+# the thin dry ones glow with it, lit through.
+dry = materials.foliage('grass', (0.2, 0.17, 0.08), 0.08, 0.55, dry=0.8, dry_color=(0.34, 0.27, 0.14), rough=0.3,
+                        glow=(0.45, 0.32, 0.1))
+green = materials.foliage('green', (0.09, 0.12, 0.045), 0.08, 0.4, rough=0.3)
 # Seed heads of bent and fescue on every other tuft, pale and thin: against
 # the lit sky on the crest they fringe the skyline.
 seed = materials.foliage('seed', (0.2, 0.16, 0.09), 0.1, 0.5, dry=0.6, dry_color=(0.3, 0.24, 0.13))
@@ -476,6 +483,12 @@ tufts = [plants.grass_tuft(rng, dry if k % 3 else green, blades=rng.randint(40, 
          for k in range(10)]
 scatter.scatter(ground, scatter.variants('tufts', tufts), 45.0, 51, (0, 0), near=2.5, falloff=1.5, far=120.0,
                 mask='verge', scale=(0.6, 1.3), grow=0.35)
+# Near the camera a low sward fills the ground between the tufts.
+swards = [plants.grass_tuft(rng, dry if k % 2 else green, blades=rng.randint(200, 300),
+                            height=rng.uniform(0.12, 0.25), radius=0.35, lean=rng.uniform(0.3, 0.6))
+          for k in range(6)]
+scatter.scatter(ground, scatter.variants('swards', swards), 4.0, 54, (0, 0), near=2.5, falloff=1.5, far=30.0,
+                fade=0.3, mask='verge', scale=(0.7, 1.3), grow=0.3)
 # Taller flowering stems on the crest, one here and there, where they stand against the sky.
 seeding = [plants.grass_tuft(rng, dry, blades=6, height=0.55, radius=0.06, lean=0.3, heads=rng.randint(5, 9),
                              head_mat=seed) for _ in range(4)]
@@ -500,11 +513,15 @@ def cirrus(height=8000.0, reach=120000.0):
 
 def _cirrus_surface(g, reach):
     x, y, _ = g.xyz(materials.world_pos(g))
-    # The fibres run a little askew to the view; far off, low over the
-    # horizon, the thin cloud is lost in the glowing haze.
-    cover = sky.cirrus_cover(g, x, y, (0.94, 0.34), (5000.0, 600.0, 4.0, 0.6, 1.5, 0.45, 0.7),
-                             (20000.0, 5000.0, 3.0, 0.5, 0.5, 0.45, 0.62), (70000.0, 50000.0, 0.44, 0.56),
-                             (0.4 * reach, reach))
+    # The fibres run a little askew to the view, bending as they go, and in
+    # some patches another way across them; far off, low over the horizon,
+    # the thin cloud is lost in the glowing haze.
+    covers = [sky.cirrus_cover(g, x, y, turn, (5000.0, 600.0, 4.0, 0.6, 1.5, 0.45, 0.7),
+                               (20000.0, 5000.0, 3.0, 0.5, 0.5, 0.45, 0.62), (70000.0, 50000.0, 0.44, 0.56),
+                               (0.4 * reach, reach), hooks=(14000.0, 3500.0))
+              for turn in ((0.94, 0.34), (0.6, -0.8))]
+    crossing = g.remap(g.noise(g.combine(g.mul(x, 1 / 40000.0), g.mul(y, 1 / 30000.0), 11.0), 1.0, 2.0, 0.5), 0.5, 0.6)
+    cover = g.mix(crossing, *covers)
     up = g.math('ABSOLUTE', g.xyz(g.out('ShaderNodeNewGeometry', 'Incoming'))[2])
     lit = g.mix(g.remap(up, 0.02, 0.35), (1.0, 0.6, 0.35), (0.9, 0.45, 0.5))
     veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.5), (1, 1, 1), (0, 0, 0))})
@@ -526,5 +543,5 @@ def evening_star(elevation=13.0, azimuth=10.0, far=20000.0):
 
 cirrus()
 evening_star()
-shot.develop(glow=1.0, glow_threshold=8.0, grain=0.07, mottle=0.18)
+shot.develop(glow=1.0, glow_threshold=8.0, grain=0.07, mottle=0.18, lift=(0.02, 1.8))
 shot.render()

@@ -391,7 +391,8 @@ def _pale_marks(g, p, z, col, h, wobble, blotch, scale, amount):
 
 
 def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.35, dry=0.0, dry_color=(0.35, 0.25, 0.08),
-            alpha_shape=False, glow=(0.25, 0.35, 0.0), per_leaf=False, patches=None, spray=None, sun=None):
+            alpha_shape=False, glow=(0.25, 0.35, 0.0), per_leaf=False, patches=None, spray=None, sun=None,
+            rough=0.55):
     """Leaves: waxy, lit through from behind in the colour `glow` leans to,
     each leaf a little different; with per_leaf, by the face attribute
     'leaf' (a random number per leaf) as well, some yellowing. patches =
@@ -402,7 +403,8 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
     that many small leaves instead of one leaf, each turned its own way, lit
     and tinted a little differently, some missing. sun = (unit vector towards
     the sun, amount 0..1): leaves turned to the sun paler and yellower, as
-    the thick sun leaves of a crown's outside are."""
+    the thick sun leaves of a crown's outside are. A lower `rough` gives
+    glossier blades that catch a bright sky along their edges."""
     mat, g = _new(name)
     p = g.out('ShaderNodeNewGeometry', 'Position')
     per = g.noise(p, 3.0, 2.0, 0.5)  # varies leaf to leaf within one tree
@@ -423,7 +425,7 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
     if sun is not None:
         facing = g.math('ABSOLUTE', g.vec('DOT_PRODUCT', g.out('ShaderNodeNewGeometry', 'Normal'), tuple(sun[0])))
         col = g.mix(g.mul(g.remap(facing, 0.3, 0.9), sun[1]), col, g.hsv(col, 0.46, 0.8, 1.35))
-    surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.55, 'Specular': 0.35})
+    surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': rough, 'Specular': 0.35})
     trans = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(0.5, col, glow)})
     if normal is not None:
         g.put(surface.inputs['Normal'], normal)

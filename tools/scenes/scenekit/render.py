@@ -120,7 +120,10 @@ class Shot:
     # flare: (threshold, [(radius as a share of the width, weight), ...]),
     # the veiling glare of a small lens, whose light falls off slowly round
     # a bright source: a sum of blurs of what lies above the threshold.
-    def develop(self, glow=0.0, glow_threshold=40.0, vignette=0.22, grain=0.035, mottle=0.0, flare=None):
+    def develop(self, glow=0.0, glow_threshold=40.0, vignette=0.22, grain=0.035, mottle=0.0, flare=None, lift=None):
+        """lift = (level, gain): the camera opens up its deepest shadows,
+        linear values below about `level` raised up to `gain` times, the
+        rest of the picture left as it is."""
         s = self.scene
         s.use_nodes = True
         s.render.use_compositing = True
@@ -134,6 +137,8 @@ class Shot:
                            size=9, mix=glow - 1.0)
             g.put(glare.inputs[0], image)
             image = glare.outputs[0]
+        if lift is not None:
+            image = self._lift(g, image, *lift)
         lens = g.node('CompositorNodeLensdist', use_fit=True)
         g.put(lens.inputs['Image'], image)
         g.put(lens.inputs['Dispersion'], 0.012)
@@ -185,6 +190,20 @@ class Shot:
             image = noisy.outputs[0]
         out = g.node('CompositorNodeComposite')
         g.put(out.inputs[0], image)
+
+    @staticmethod
+    def _lift(g, image, level, gain):
+        curves = g.node('CompositorNodeCurveRGB')
+        g.put(curves.inputs['Image'], image)
+        mapping = curves.mapping
+        mapping.use_clip = False
+        mapping.extend = 'EXTRAPOLATED'
+        combined = mapping.curves[3]
+        combined.points.new(4.0 * level, 4.0 * level)
+        combined.points.new(0.5 * level, 0.5 * level * gain)
+        combined.points.new(level, level * (1.0 + gain) / 2.0)
+        mapping.update()
+        return curves.outputs['Image']
 
     def _flare(self, g, image, threshold, rings):
         bright = g.node('CompositorNodeMixRGB', blend_type='SUBTRACT', use_clamp=False)
