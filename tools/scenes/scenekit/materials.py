@@ -199,7 +199,7 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
 
 def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, ripple_scale=2.0, clear=False,
           absorb=(0.35, 0.12, 0.08), absorb_density=0.6, lit_bed=False, calm=0.0, wavelets=0.0, opaque_beyond=None,
-          still_beyond=None):
+          still_beyond=None, rows=None, far_rough=None):
     """Water: near-black body for the sea; for a lake, clear with colour
     absorbed with depth. ripple > 0 adds small wavelets on top of the mesh;
     calm > 0 leaves that share of the surface glassy between patches that
@@ -212,7 +212,13 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
     reflection, instead of a few per cent picked by their Fresnel weight,
     which leaves far water grainy. still_beyond = (d0, d1): the ripple dies
     away between those camera distances, as in the lee of a far shore, so
-    that the water there mirrors it sharply."""
+    that the water there mirrors it sharply. rows = (scale, height, d0, d1):
+    long rows of waves, a noise drawn out across the view of that scale and
+    bump height, faded in between those camera distances, where the mesh's
+    own waves have been eased away. far_rough = (rough, d0, d1): the
+    roughness grows to that between those camera distances, where a pixel
+    spans many wavelets whose glints would otherwise be missed by its few
+    samples and leave the far sun path broken and thin."""
     mat, g = _new(name)
     normal = None
     if ripple > 0:
@@ -232,6 +238,14 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
                 q = g.vec('MULTIPLY', g.vec('ADD', p, (k * 17.0, 0.0, 0.0)), stretch)
                 c = g.noise(q, ripple_scale * 4.0, 3.0, 0.5, distortion=1.5)
                 normal = g.bump(c, wavelets, 0.02, normal)
+        if rows is not None:
+            scale, height, d0, d1 = rows
+            dist = g.out('ShaderNodeCameraData', 'View Distance')
+            r = g.noise(g.vec('MULTIPLY', p, (0.3, 1.0, 1.0)), scale, 4.0, 0.5, distortion=0.3)
+            normal = g.bump(r, g.remap(dist, d0, d1), height, normal)
+    if far_rough is not None:
+        dist = g.out('ShaderNodeCameraData', 'View Distance')
+        rough = g.remap(dist, far_rough[1], far_rough[2], rough, far_rough[0])
     if clear:
         glass = g.node('ShaderNodeBsdfPrincipled', {'Base Color': (1, 1, 1), 'Roughness': rough,
                                                     'Transmission': 1.0, 'IOR': 1.333, 'Specular': 0.5})
