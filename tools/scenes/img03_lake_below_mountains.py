@@ -129,7 +129,7 @@ ground.data.materials.append(materials.shore('shore', sand=(0.15, 0.13, 0.105), 
 stone = materials.stone('pebble', ((0.13, 0.12, 0.11), (0.06, 0.065, 0.07), (0.17, 0.14, 0.105), (0.1, 0.095, 0.09),
                                    (0.13, 0.09, 0.07), (0.2, 0.19, 0.18), (0.075, 0.085, 0.065), (0.115, 0.105, 0.105),
                                    (0.045, 0.045, 0.05), (0.1, 0.075, 0.06), (0.3, 0.29, 0.27), (0.09, 0.07, 0.075)),
-                        water_z=WATER, wet_band=0.16)
+                        water_z=WATER, wet_band=0.16, veins=(5.0, 2.5))
 
 
 def stones(n, lo, hi, flat, angular=False):
@@ -141,7 +141,7 @@ kinds = [('grit', stones(10, 0.004, 0.01, (0.4, 0.8)), 4000.0, 41, 'pebbles', 2.
          ('pebbles', stones(20, 0.025, 0.09, (0.4, 0.9)), 110.0, 43, 'beds', 1.5, (0.5, 1.7)),
          ('cobbles', stones(8, 0.09, 0.2, (0.45, 0.85)) + stones(4, 0.1, 0.2, (0.6, 0.9), True), 5.0, 44,
           'cobbles', 1.2, (0.5, 1.4)),
-         ('boulders', stones(3, 0.3, 0.5, (0.6, 0.9), True), 0.06, 45, 'wet', 1.0, (0.7, 1.3))]
+         ('boulders', stones(3, 0.18, 0.3, (0.5, 0.8)), 0.06, 45, 'wet', 1.0, (0.7, 1.3))]
 for name, objs, density, seed, mask, falloff, size in kinds:
     scatter.scatter(ground, scatter.variants(name, objs), density, seed, (0, 0), near=3.5, falloff=falloff, far=22.0,
                     mask=mask, scale=size, stretch=0.3, tilt=0.5, align=0.6)

@@ -557,22 +557,26 @@ def shore(name='shore', sand=(0.36, 0.31, 0.24), wet=(0.14, 0.12, 0.09), water_z
     return mat
 
 
-def _vein(g, p):
+def _vein(g, p, scale=1.0, width=1.0):
     """A quartz vein or two across a pebble: a winding line where a slow
     noise crosses its middle, thicker and thinner along its way, broken off
-    here and there (1 on the vein)."""
+    here and there (1 on the vein). `scale` packs the windings closer,
+    `width` widens the line."""
+    p = g.scale(p, scale)
     wander = g.math('ABSOLUTE', g.sub(g.noise(p, 1.2, 2.0, 0.5), 0.5))
-    width = g.add(0.002, g.mul(g.noise(p, 2.5, 2.0, 0.5), 0.012))
+    width = g.mul(g.add(0.002, g.mul(g.noise(p, 2.5, 2.0, 0.5), 0.012)), width)
     line = g.sub(1.0, g.math('DIVIDE', wander, width))
     broken = g.remap(g.noise(g.vec('ADD', p, (7.0, 3.0, 5.0)), 2.0, 2.0, 0.5), 0.38, 0.5)
     return g.mul(g.math('MAXIMUM', line, 0.0), broken)
 
 
 def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 0.23, 0.19), (0.17, 0.14, 0.12)),
-          water_z=None, wet_band=0.1):
+          water_z=None, wet_band=0.1, veins=(1.0, 1.0)):
     """Pebbles of several rock kinds (a colour each in `palette`): speckled,
     veined, each its own tint; with water_z, darker, richer and glossy where
-    the water wets them."""
+    the water wets them. veins = (scale, width) of the quartz veins: a
+    larger scale for small pebbles, so that a vein crosses them instead of
+    missing them or whitening one whole."""
     mat, g = _new(name)
     p = object_pos(g)
     rnd = g.out('ShaderNodeObjectInfo', 'Random')
@@ -581,7 +585,7 @@ def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 
     base = varied(g, base, 0.03, 0.2, 0.2)
     speck = g.noise(p, 60.0, 2.0, 0.6)
     col = g.mix(g.remap(speck, 0.55, 0.7), base, g.scale(base, 1.5))
-    col = g.mix(g.mul(_vein(g, p), g.math('GREATER_THAN', g.math('FRACT', g.mul(rnd, 5.0)), 0.7)), col,
+    col = g.mix(g.mul(_vein(g, p, *veins), g.math('GREATER_THAN', g.math('FRACT', g.mul(rnd, 5.0)), 0.7)), col,
                 (0.55, 0.53, 0.5))
     rough = 0.6
     if water_z is not None:
