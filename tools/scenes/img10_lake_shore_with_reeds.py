@@ -169,7 +169,7 @@ kinds = (('small_maple', 'maple', {}), ('quaking_aspen', 'pale', {}), ('white_bi
          # to three levels of branches, as from across the lake the spire is
          # what shows, not the twigs.
          ('douglas_fir', 'conifer', {'levels': 3, 'branches': (0, 60, 12, 10), 'leaves': 20, 'leafScale': 0.7,
-                                     'scale': 9.0}), ('quaking_aspen', 'pale', {'scale': 13.0}))
+                                     'scale': 9.0}), ('white_birch', 'pale', {'scale': 12.0}))
 trees = [plants.tree_mesh(p, 60 + k, bark, leaves[tint], **{'leaves': 30, 'leafScale': 0.35, **extra})
          for k, (p, tint, extra) in enumerate(kinds)]
 tree_set = scatter.variants('trees', trees)
