@@ -119,7 +119,8 @@ def blade_streaks(g, p, camera, wobble):
 
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
-         veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0, canopy=0.0):
+         veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0, canopy=0.0,
+         couloir_gaps=0.0):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
     broken up by drifts rather than stripes; with veg below veg_line, scrub.
     `gully` names a point attribute (0 on ridges, 1 where water runs, as
@@ -128,8 +129,11 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     depth in metres of the cracks' and ledges' bump: metres for a mountain
     seen from kilometres away, where finer relief would not show.
     `couloirs` (0..1) cuts steep faces with chutes running down them, too
-    fine for the mesh, dark rock or, high up, lines of snow. `canopy` (0..1)
-    breaks the scrub into crowns and clearings of some metres."""
+    fine for the mesh, dark rock or, high up, lines of snow; couloir_gaps
+    (0..1) leaves about that share of the faces without them, in stretches
+    of some hundred metres, so that they do not comb every face evenly.
+    `canopy` (0..1) breaks the scrub into crowns and clearings of some
+    metres."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -153,6 +157,12 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
         n2 = g.noise(tall, 1.0 / (scale * 2.5), 4.0, 0.55, distortion=0.4)
         line = g.math('ABSOLUTE', g.sub(n2, 0.5))
         steep = g.remap(nz, 0.85, 0.6)
+        if couloir_gaps > 0:
+            # Noise values sit round 0.5 in a narrow spread: this cut leaves
+            # about `couloir_gaps` of the ground bare.
+            stretches = g.noise(g.vec('ADD', p, (311.0, 173.0, 0.0)), 1.0 / (scale * 8), 3.0, 0.5)
+            cut = 0.5 + 0.12 * (2.0 * couloir_gaps - 1.0)
+            steep = g.mul(steep, g.remap(stretches, cut - 0.04, cut + 0.04))
         chute = g.mul(g.mul(g.remap(line, 0.05, 0.0), steep), couloirs)
         rib = g.mul(g.remap(line, 0.08, 0.25), steep)
         col = g.mix(chute, col, g.scale(col, 0.55))
