@@ -148,13 +148,16 @@ for name, objs, density, seed, mask, falloff, size in kinds:
 
 # Clear over the shallows; further out, where the bed no longer shows, an
 # opaque body that calms to a mirror: fine ripples seen edge-on there, and
-# the clear surface's Fresnel pick, left sparkling grain.
+# the clear surface's Fresnel pick, left sparkling grain. Lanes of it
+# ruffled, blurring the mirror with sky, part the dark shore in shadow from
+# its mirror image.
 lake = terrain.face_up(terrain.fan('lake', (0, 0), 0.0, shot.half_fov + 20, 1.0, 18000.0, 280, 240))
 lake.location.z = WATER
 lake.data.materials.append(materials.water('lake', rough=0.01, ripple=0.12, ripple_scale=1.6, clear=True,
                                            absorb=(0.45, 0.75, 0.7), absorb_density=0.8, lit_bed=True,
                                            deep=(0.004, 0.008, 0.008), opaque_beyond=(14.0, 35.0),
-                                           still_beyond=(5.0, 30.0)))
+                                           still_beyond=(5.0, 30.0), far_rough=(0.2, 25.0, 60.0),
+                                           lanes=(30.0, 0.35)))
 
 sky.clouds((-30000, 5000, 2700), (30000, 40000, 4600), seed=6.0, cell=5000.0, coverage=0.35, density=0.06,
            billow=260.0, multiple=0.35)

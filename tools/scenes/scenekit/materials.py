@@ -209,7 +209,7 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
 
 def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, ripple_scale=2.0, clear=False,
           absorb=(0.35, 0.12, 0.08), absorb_density=0.6, lit_bed=False, calm=0.0, wavelets=0.0, opaque_beyond=None,
-          still_beyond=None, rows=None, far_rough=None):
+          still_beyond=None, rows=None, far_rough=None, lanes=None):
     """Water: near-black body for the sea; for a lake, clear with colour
     absorbed with depth. ripple > 0 adds small wavelets on top of the mesh;
     calm > 0 leaves that share of the surface glassy between patches that
@@ -228,7 +228,10 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
     own waves have been eased away. far_rough = (rough, d0, d1): the
     roughness grows to that between those camera distances, where a pixel
     spans many wavelets whose glints would otherwise be missed by its few
-    samples and leave the far sun path broken and thin."""
+    samples and leave the far sun path broken and thin. lanes = (size,
+    share): far_rough only in lanes of that size drawn out across the view,
+    about that share of the water, as where gusts ruffle a lake: paler
+    streaks that mirror the sky between glassy stretches."""
     mat, g = _new(name)
     normal = None
     if ripple > 0:
@@ -255,7 +258,14 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
             normal = g.bump(r, g.remap(dist, d0, d1), height, normal)
     if far_rough is not None:
         dist = g.out('ShaderNodeCameraData', 'View Distance')
-        rough = g.remap(dist, far_rough[1], far_rough[2], rough, far_rough[0])
+        grow = g.remap(dist, far_rough[1], far_rough[2])
+        if lanes is not None:
+            size, share = lanes
+            field = g.noise(g.vec('MULTIPLY', world_pos(g), (0.15, 1.0, 1.0)), 1.0 / size, 3.0, 0.5)
+            # Noise values sit round 0.5 in a narrow spread: this cut keeps about `share`.
+            cut = 0.5 + 0.12 * (1.0 - 2.0 * share)
+            grow = g.mul(grow, g.remap(field, cut, cut + 0.04))
+        rough = g.add(rough, g.mul(grow, far_rough[0] - rough))
     if clear:
         glass = g.node('ShaderNodeBsdfPrincipled', {'Base Color': (1, 1, 1), 'Roughness': rough,
                                                     'Transmission': 1.0, 'IOR': 1.333, 'Specular': 0.5})
