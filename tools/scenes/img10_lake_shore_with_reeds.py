@@ -77,8 +77,14 @@ def bank(x, y, z):
 
 def mud(x, y, z):
     """The far bank's wet margin, dark where the lake laps it: sunlit turf
-    down to the water would draw a pale line along the shore."""
-    return 1.0 - terrain.smoothstep(0.6, 2.0 + 0.8 * terrain.fbm(x, y, 40.0, 2, 19.0), z) if y > 200 else 0.0
+    down to the water would draw a pale line along the shore. Up the hills,
+    the floor of the wood, which shows between the crowns only in their
+    shade: sunlit turf there made pale patches of every gap."""
+    if y <= 200:
+        return 0.0
+    margin = 1.0 - terrain.smoothstep(0.6, 2.0 + 0.8 * terrain.fbm(x, y, 40.0, 2, 19.0), z)
+    floor = terrain.smoothstep(0.5, 0.75, wood(x, y, z)) * terrain.smoothstep(40.0, 150.0, y - shore_y(x))
+    return max(margin, floor)
 
 
 def reed_bed(x, y, z):
