@@ -116,7 +116,7 @@ massif = terrain.fan('massif', (0, 0), 0.0, shot.half_fov + 2, 2800.0, 45000.0, 
 materials.air((0.44, 0.58, 0.9), 1.7, 30000.0)
 mountain = materials.rock('mountain', (0.1, 0.097, 0.094), snow_line=780.0, snow_soft=60.0, scale=60.0,
                           veg=(0.022, 0.035, 0.016), veg_line=650.0, gully='gully', scree=(0.24, 0.23, 0.215),
-                          relief=8.0, couloirs=1.0, canopy=1.0)
+                          relief=8.0, couloirs=1.0, canopy=1.0, couloir_gaps=0.5)
 materials.air((0.55, 0.66, 0.85), 0.0, 40000.0)
 massif.data.materials.append(mountain)
 # Sand and stones dark and glossy for the last stretch of beach that the
@@ -129,7 +129,7 @@ ground.data.materials.append(materials.shore('shore', sand=(0.15, 0.13, 0.105), 
 stone = materials.stone('pebble', ((0.13, 0.12, 0.11), (0.06, 0.065, 0.07), (0.17, 0.14, 0.105), (0.1, 0.095, 0.09),
                                    (0.13, 0.09, 0.07), (0.2, 0.19, 0.18), (0.075, 0.085, 0.065), (0.115, 0.105, 0.105),
                                    (0.045, 0.045, 0.05), (0.1, 0.075, 0.06), (0.3, 0.29, 0.27), (0.09, 0.07, 0.075)),
-                        water_z=WATER, wet_band=0.16)
+                        water_z=WATER, wet_band=0.16, veins=(5.0, 2.5))
 
 
 def stones(n, lo, hi, flat, angular=False):
@@ -141,20 +141,23 @@ kinds = [('grit', stones(10, 0.004, 0.01, (0.4, 0.8)), 4000.0, 41, 'pebbles', 2.
          ('pebbles', stones(20, 0.025, 0.09, (0.4, 0.9)), 110.0, 43, 'beds', 1.5, (0.5, 1.7)),
          ('cobbles', stones(8, 0.09, 0.2, (0.45, 0.85)) + stones(4, 0.1, 0.2, (0.6, 0.9), True), 5.0, 44,
           'cobbles', 1.2, (0.5, 1.4)),
-         ('boulders', stones(3, 0.3, 0.5, (0.6, 0.9), True), 0.06, 45, 'wet', 1.0, (0.7, 1.3))]
+         ('boulders', stones(3, 0.18, 0.3, (0.5, 0.8)), 0.06, 45, 'wet', 1.0, (0.7, 1.3))]
 for name, objs, density, seed, mask, falloff, size in kinds:
     scatter.scatter(ground, scatter.variants(name, objs), density, seed, (0, 0), near=3.5, falloff=falloff, far=22.0,
                     mask=mask, scale=size, stretch=0.3, tilt=0.5, align=0.6)
 
 # Clear over the shallows; further out, where the bed no longer shows, an
 # opaque body that calms to a mirror: fine ripples seen edge-on there, and
-# the clear surface's Fresnel pick, left sparkling grain.
+# the clear surface's Fresnel pick, left sparkling grain. Lanes of it
+# ruffled, blurring the mirror with sky, part the dark shore in shadow from
+# its mirror image.
 lake = terrain.face_up(terrain.fan('lake', (0, 0), 0.0, shot.half_fov + 20, 1.0, 18000.0, 280, 240))
 lake.location.z = WATER
 lake.data.materials.append(materials.water('lake', rough=0.01, ripple=0.12, ripple_scale=1.6, clear=True,
                                            absorb=(0.45, 0.75, 0.7), absorb_density=0.8, lit_bed=True,
                                            deep=(0.004, 0.008, 0.008), opaque_beyond=(14.0, 35.0),
-                                           still_beyond=(5.0, 30.0)))
+                                           still_beyond=(5.0, 30.0), far_rough=(0.2, 25.0, 60.0),
+                                           lanes=(30.0, 0.35)))
 
 sky.clouds((-30000, 5000, 2700), (30000, 40000, 4600), seed=6.0, cell=5000.0, coverage=0.35, density=0.06,
            billow=260.0, multiple=0.35)

@@ -44,7 +44,7 @@ def wood(x, y, z):
     # glades and thin stretches in it.
     d = y - shore_y(x)
     clumps = terrain.smoothstep(-0.2, 0.2, terrain.fbm(x, y, 90.0, 3, 3.0) + 0.1)
-    glades = 0.45 + 0.55 * terrain.smoothstep(-0.3, 0.0, terrain.fbm(x, y, 140.0, 3, 31.0))
+    glades = 0.65 + 0.35 * terrain.smoothstep(-0.3, 0.0, terrain.fbm(x, y, 140.0, 3, 31.0))
     clumps += (glades - clumps) * terrain.smoothstep(40.0, 150.0, d)
     return terrain.smoothstep(-3.0, 4.0, d) * clumps * (0.8 + 0.2 * terrain.fbm(x, y, 20.0, 2, 4.0))
 
@@ -77,8 +77,14 @@ def bank(x, y, z):
 
 def mud(x, y, z):
     """The far bank's wet margin, dark where the lake laps it: sunlit turf
-    down to the water would draw a pale line along the shore."""
-    return 1.0 - terrain.smoothstep(0.6, 2.0 + 0.8 * terrain.fbm(x, y, 40.0, 2, 19.0), z) if y > 200 else 0.0
+    down to the water would draw a pale line along the shore. Up the hills,
+    the floor of the wood, which shows between the crowns only in their
+    shade: sunlit turf there made pale patches of every gap."""
+    if y <= 200:
+        return 0.0
+    margin = 1.0 - terrain.smoothstep(0.6, 2.0 + 0.8 * terrain.fbm(x, y, 40.0, 2, 19.0), z)
+    floor = terrain.smoothstep(0.5, 0.75, wood(x, y, z)) * terrain.smoothstep(40.0, 150.0, y - shore_y(x))
+    return max(margin, floor)
 
 
 def reed_bed(x, y, z):
@@ -154,9 +160,9 @@ materials.air((0.55, 0.66, 0.85), 2.0, 18000.0)
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.3)
 # Each kind its own green, so that the wood reads as a mix of kinds: maples
 # dark, birches and aspens yellower, willows greyer.
-leaves = {'maple': materials.foliage('leaf', (0.05, 0.12, 0.025), 0.12, 0.3),
-          'pale': materials.foliage('leaf_pale', (0.075, 0.14, 0.028), 0.12, 0.35),
-          'willow': materials.foliage('leaf_willow', (0.055, 0.105, 0.04), 0.1, 0.3),
+leaves = {'maple': materials.foliage('leaf', (0.05, 0.12, 0.025), 0.06, 0.3),
+          'pale': materials.foliage('leaf_pale', (0.075, 0.125, 0.04), 0.06, 0.35),
+          'willow': materials.foliage('leaf_willow', (0.055, 0.105, 0.04), 0.06, 0.3),
           'conifer': materials.foliage('needles', (0.022, 0.045, 0.026), 0.08, 0.15)}
 for m in (bark, *leaves.values()):
     m.cycles.sample_as_light = False
@@ -165,11 +171,11 @@ kinds = (('small_maple', 'maple', {}), ('quaking_aspen', 'pale', {}), ('white_bi
          ('small_maple', 'maple', {'scale': 11.0}), ('quaking_aspen', 'pale', {'scale': 17.0}),
          ('white_birch', 'pale', {'scale': 9.0}), ('weeping_willow', 'willow', {'leaves': 60, 'scale': 11.0}),
          ('small_maple', 'maple', {'scale': 6.0}),
-         # A fir and a pine here and there, their spires above the broadleaves;
-         # the fir pared down to three levels of branches, as from across the
-         # lake the spire is what shows, not the twigs.
-         ('douglas_fir', 'conifer', {'levels': 3, 'branches': (0, 60, 12, 10), 'leaves': 20, 'leafScale': 0.8,
-                                     'scale': 12.0}), ('small_pine', 'conifer', {'leaves': 60, 'scale': 10.0}))
+         # A fir here and there, its spire among the broadleaves; pared down
+         # to three levels of branches, as from across the lake the spire is
+         # what shows, not the twigs.
+         ('douglas_fir', 'conifer', {'levels': 3, 'branches': (0, 60, 12, 10), 'leaves': 20, 'leafScale': 0.7,
+                                     'scale': 9.0}), ('white_birch', 'pale', {'scale': 12.0}))
 trees = [plants.tree_mesh(p, 60 + k, bark, leaves[tint], **{'leaves': 30, 'leafScale': 0.35, **extra})
          for k, (p, tint, extra) in enumerate(kinds)]
 tree_set = scatter.variants('trees', trees)

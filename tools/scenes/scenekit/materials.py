@@ -120,7 +120,7 @@ def blade_streaks(g, p, camera, wobble):
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
          veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0, canopy=0.0,
-         stands=None):
+         stands=None, couloir_gaps=0.0):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
     broken up by drifts rather than stripes; with veg below veg_line, scrub.
     `gully` names a point attribute (0 on ridges, 1 where water runs, as
@@ -129,11 +129,13 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     depth in metres of the cracks' and ledges' bump: metres for a mountain
     seen from kilometres away, where finer relief would not show.
     `couloirs` (0..1) cuts steep faces with chutes running down them, too
-    fine for the mesh, dark rock or, high up, lines of snow. `canopy` (0..1)
-    breaks the scrub into crowns and clearings of some metres. stands =
-    (size in metres, amount 0..1) varies the scrub over the mountain's
-    flanks: dark woods in patches of that size, pale dry grass and ash in
-    smaller ones."""
+    fine for the mesh, dark rock or, high up, lines of snow; couloir_gaps
+    (0..1) leaves about that share of the faces without them, in stretches
+    of some hundred metres, so that they do not comb every face evenly.
+    `canopy` (0..1) breaks the scrub into crowns and clearings of some
+    metres. stands = (size in metres, amount 0..1) varies the scrub over the
+    mountain's flanks: dark woods in patches of that size, pale dry grass and
+    ash in smaller ones."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -157,6 +159,12 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
         n2 = g.noise(tall, 1.0 / (scale * 2.5), 4.0, 0.55, distortion=0.4)
         line = g.math('ABSOLUTE', g.sub(n2, 0.5))
         steep = g.remap(nz, 0.85, 0.6)
+        if couloir_gaps > 0:
+            # Noise values sit round 0.5 in a narrow spread: this cut leaves
+            # about `couloir_gaps` of the ground bare.
+            stretches = g.noise(g.vec('ADD', p, (311.0, 173.0, 0.0)), 1.0 / (scale * 8), 3.0, 0.5)
+            cut = 0.5 + 0.12 * (2.0 * couloir_gaps - 1.0)
+            steep = g.mul(steep, g.remap(stretches, cut - 0.04, cut + 0.04))
         chute = g.mul(g.mul(g.remap(line, 0.05, 0.0), steep), couloirs)
         rib = g.mul(g.remap(line, 0.08, 0.25), steep)
         col = g.mix(chute, col, g.scale(col, 0.55))
@@ -209,7 +217,7 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
 
 def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, ripple_scale=2.0, clear=False,
           absorb=(0.35, 0.12, 0.08), absorb_density=0.6, lit_bed=False, calm=0.0, wavelets=0.0, opaque_beyond=None,
-          still_beyond=None):
+          still_beyond=None, rows=None, far_rough=None, lanes=None):
     """Water: near-black body for the sea; for a lake, clear with colour
     absorbed with depth. ripple > 0 adds small wavelets on top of the mesh;
     calm > 0 leaves that share of the surface glassy between patches that
@@ -222,7 +230,16 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
     reflection, instead of a few per cent picked by their Fresnel weight,
     which leaves far water grainy. still_beyond = (d0, d1): the ripple dies
     away between those camera distances, as in the lee of a far shore, so
-    that the water there mirrors it sharply."""
+    that the water there mirrors it sharply. rows = (scale, height, d0, d1):
+    long rows of waves, a noise drawn out across the view of that scale and
+    bump height, faded in between those camera distances, where the mesh's
+    own waves have been eased away. far_rough = (rough, d0, d1): the
+    roughness grows to that between those camera distances, where a pixel
+    spans many wavelets whose glints would otherwise be missed by its few
+    samples and leave the far sun path broken and thin. lanes = (size,
+    share): far_rough only in lanes of that size drawn out across the view,
+    about that share of the water, as where gusts ruffle a lake: paler
+    streaks that mirror the sky between glassy stretches."""
     mat, g = _new(name)
     normal = None
     if ripple > 0:
@@ -242,6 +259,21 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
                 q = g.vec('MULTIPLY', g.vec('ADD', p, (k * 17.0, 0.0, 0.0)), stretch)
                 c = g.noise(q, ripple_scale * 4.0, 3.0, 0.5, distortion=1.5)
                 normal = g.bump(c, wavelets, 0.02, normal)
+        if rows is not None:
+            scale, height, d0, d1 = rows
+            dist = g.out('ShaderNodeCameraData', 'View Distance')
+            r = g.noise(g.vec('MULTIPLY', p, (0.3, 1.0, 1.0)), scale, 4.0, 0.5, distortion=0.3)
+            normal = g.bump(r, g.remap(dist, d0, d1), height, normal)
+    if far_rough is not None:
+        dist = g.out('ShaderNodeCameraData', 'View Distance')
+        grow = g.remap(dist, far_rough[1], far_rough[2])
+        if lanes is not None:
+            size, share = lanes
+            field = g.noise(g.vec('MULTIPLY', world_pos(g), (0.15, 1.0, 1.0)), 1.0 / size, 3.0, 0.5)
+            # Noise values sit round 0.5 in a narrow spread: this cut keeps about `share`.
+            cut = 0.5 + 0.12 * (1.0 - 2.0 * share)
+            grow = g.mul(grow, g.remap(field, cut, cut + 0.04))
+        rough = g.add(rough, g.mul(grow, far_rough[0] - rough))
     if clear:
         glass = g.node('ShaderNodeBsdfPrincipled', {'Base Color': (1, 1, 1), 'Roughness': rough,
                                                     'Transmission': 1.0, 'IOR': 1.333, 'Specular': 0.5})
@@ -587,22 +619,26 @@ def shore(name='shore', sand=(0.36, 0.31, 0.24), wet=(0.14, 0.12, 0.09), water_z
     return mat
 
 
-def _vein(g, p):
+def _vein(g, p, scale=1.0, width=1.0):
     """A quartz vein or two across a pebble: a winding line where a slow
     noise crosses its middle, thicker and thinner along its way, broken off
-    here and there (1 on the vein)."""
+    here and there (1 on the vein). `scale` packs the windings closer,
+    `width` widens the line."""
+    p = g.scale(p, scale)
     wander = g.math('ABSOLUTE', g.sub(g.noise(p, 1.2, 2.0, 0.5), 0.5))
-    width = g.add(0.002, g.mul(g.noise(p, 2.5, 2.0, 0.5), 0.012))
+    width = g.mul(g.add(0.002, g.mul(g.noise(p, 2.5, 2.0, 0.5), 0.012)), width)
     line = g.sub(1.0, g.math('DIVIDE', wander, width))
     broken = g.remap(g.noise(g.vec('ADD', p, (7.0, 3.0, 5.0)), 2.0, 2.0, 0.5), 0.38, 0.5)
     return g.mul(g.math('MAXIMUM', line, 0.0), broken)
 
 
 def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 0.23, 0.19), (0.17, 0.14, 0.12)),
-          water_z=None, wet_band=0.1):
+          water_z=None, wet_band=0.1, veins=(1.0, 1.0)):
     """Pebbles of several rock kinds (a colour each in `palette`): speckled,
     veined, each its own tint; with water_z, darker, richer and glossy where
-    the water wets them."""
+    the water wets them. veins = (scale, width) of the quartz veins: a
+    larger scale for small pebbles, so that a vein crosses them instead of
+    missing them or whitening one whole."""
     mat, g = _new(name)
     p = object_pos(g)
     rnd = g.out('ShaderNodeObjectInfo', 'Random')
@@ -611,7 +647,7 @@ def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 
     base = varied(g, base, 0.03, 0.2, 0.2)
     speck = g.noise(p, 60.0, 2.0, 0.6)
     col = g.mix(g.remap(speck, 0.55, 0.7), base, g.scale(base, 1.5))
-    col = g.mix(g.mul(_vein(g, p), g.math('GREATER_THAN', g.math('FRACT', g.mul(rnd, 5.0)), 0.7)), col,
+    col = g.mix(g.mul(_vein(g, p, *veins), g.math('GREATER_THAN', g.math('FRACT', g.mul(rnd, 5.0)), 0.7)), col,
                 (0.55, 0.53, 0.5))
     rough = 0.6
     if water_z is not None:
