@@ -279,7 +279,7 @@ def _crowds(heap, placed, stretch):
     return any(_reaches_into(heap, o, stretch) or _reaches_into(o, heap, stretch) for o in placed)
 
 
-def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch):
+def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch, towers):
     """Heaps on a jittered grid of the box's floor: (x, y, base, radius,
     tall, long, tower, angle), lengths in radii. Most are small, a few large,
     larger first; small ones crowd round the large, and heaps too close to
@@ -329,8 +329,8 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch):
         tall = tops * (0.7 + 0.9 * grown * rng.uniform(0.4, 1.2))
         base = z0 + base_wobble * (1 + rng.uniform(-1, 1))
         room = (z1 - base) / r
-        # Only some grown heaps push up a tower, half as tall again.
-        tower = tall * rng.uniform(1.2, 1.6) if grown > 0.3 and rng.random() < 0.5 else 0.0
+        # Only some grown heaps push up a tower, half as tall again (by `towers`).
+        tower = tall * rng.uniform(1.2, 1.6) * towers if grown > 0.3 and rng.random() < 0.5 else 0.0
         out.append((x, y, base, r, min(tall, room), long, min(tower, room), angle))
     return out
 
@@ -338,7 +338,8 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch):
 def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=0.045, billow=220.0,
            multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=32, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
-           bounces=4, underlight=0.25, relief=1.0, overhead=0.0, low_turrets=0.6, sharp=4.0):
+           bounces=4, underlight=0.25, relief=1.0, overhead=0.0, low_turrets=0.6, sharp=4.0,
+           towers=1.0):
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
@@ -349,7 +350,8 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     turrets' lee sides and the clefts between them are, `overhead` how much
     lighter the billows' tops are than their undersides, `low_turrets` how
     strongly the turrets bulge low down on a heap (1.2 as at its top), `sharp` how many
-    pixels long a ray-march step may be on a near heap's edge. Distant heaps fade
+    pixels long a ray-march step may be on a near heap's edge, `towers` how tall the
+    towers that some grown heaps push up are (1.0 half as tall again as the heap, 0 none). Distant heaps fade
     into the sky behind them over `visibility`. With `layer`, a broken sheet of cloudlets
     (stratocumulus, altocumulus) in the whole box instead."""
     if layer:
@@ -368,7 +370,7 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     rng = random.Random(int(seed * 1000) + 17)
     objs = []
     finer = {}
-    heaps = _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch)
+    heaps = _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch, towers)
     for x, y, base, r, tall, long, tower, angle in heaps:
         # The box just holds the heap, in units of its radius: less to march through.
         obj = _box('cloud', (-BOX_END - long, -BOX_SIDE, -0.2),
