@@ -369,7 +369,8 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     sun = _sun()
     rng = random.Random(int(seed * 1000) + 17)
     objs = []
-    finer = {}
+    # Near heaps take copies of the material that march in finer steps.
+    finer = {1.0: mat}
     heaps = _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch, towers)
     for x, y, base, r, tall, long, tower, angle in heaps:
         # The box just holds the heap, in units of its radius: less to march through.
