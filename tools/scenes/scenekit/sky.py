@@ -338,7 +338,7 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch, towers
 def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=0.045, billow=220.0,
            multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=32, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
-           bounces=4, underlight=0.25, relief=1.0, overhead=0.0, low_turrets=0.6, sharp=4.0,
+           bounces=4, underlight=0.25, relief=1.0, overhead=0.0, low_turrets=0.6, sharp=None,
            towers=1.0):
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
@@ -349,11 +349,13 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     rim from light coming up from below, `relief` how much greyer the
     turrets' lee sides and the clefts between them are, `overhead` how much
     lighter the billows' tops are than their undersides, `low_turrets` how
-    strongly the turrets bulge low down on a heap (1.2 as at its top), `sharp` how many
-    pixels long a ray-march step may be on a near heap's edge, `towers` how tall the
-    towers that some grown heaps push up are (1.0 half as tall again as the heap, 0 none). Distant heaps fade
-    into the sky behind them over `visibility`. With `layer`, a broken sheet of cloudlets
-    (stratocumulus, altocumulus) in the whole box instead."""
+    strongly the turrets bulge low down on a heap (1.2 as at its top),
+    `sharp` how many pixels long a ray-march step may be on a near heap's
+    edge (None: as long as `steps` makes it), `towers` how tall the towers
+    that some grown heaps push up are (1.0 half as tall again as the heap,
+    0 none). Distant heaps fade into the sky behind them over `visibility`.
+    With `layer`, a broken sheet of cloudlets (stratocumulus, altocumulus)
+    in the whole box instead."""
     if layer:
         return _layer(lo, hi, seed, cell, coverage, softness, density, billow, multiple, tint, ms_tint, steps,
                       anisotropy, stretch, fade)
@@ -377,7 +379,8 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
         obj = _box('cloud', (-BOX_END - long, -BOX_SIDE, -0.2),
                    (BOX_END + long, BOX_SIDE, max(tall, tower) + BOX_END))
         far = (Vector((x, y, base + r * tall * 0.5)) - eye).length
-        fine = _finer_steps(_box_step(r, tall, long, tower, angle, stretch, steps), far * _pixel(scene) * sharp)
+        fine = 1.0 if sharp is None else _finer_steps(_box_step(r, tall, long, tower, angle, stretch, steps),
+                                                      far * _pixel(scene) * sharp)
         if fine not in finer:
             finer[fine] = mat.copy()
             finer[fine].cycles.volume_step_rate = mat.cycles.volume_step_rate * fine
