@@ -38,6 +38,6 @@ sea.data.materials.append(materials.water('sea', rough=0.02, ripple=0.6, ripple_
 # where the low sun lights them from below.
 sky.clouds((-30000, 3000, 1200), (30000, 40000, 4000), seed=4.0, cell=3500.0, coverage=0.6, density=0.03,
            billow=500.0, multiple=0.45, tint=(1.0, 0.8, 0.7), ms_tint=(1.0, 0.45, 0.25), stretch=(1.8, 1.0),
-           tops=0.6, anisotropy=0.75, bounces=2, underlight=1.2)
+           tops=0.6, anisotropy=0.75, bounces=2, underlight=1.2, towers=0.0)
 shot.develop(flare=(40.0, [(0.004, 0.5), (0.015, 0.2), (0.05, 0.06), (0.15, 0.025), (0.4, 0.012)]))
 shot.render()

@@ -42,21 +42,27 @@ ahead = Vector((-math.sin(heading), math.cos(heading), 0.0))
 across = Vector((math.cos(heading), math.sin(heading), 0.0))
 lead = Vector((-8.0, 72.0, 300.0 + 23.0))
 places = [Vector((0, 0, 0))]
+# No arm is ruled straight: each bows in or out and wavers up and down (its
+# own generator, so that the birds keep their places in the V).
+bends = random.Random(5)
 for side, ranks in ((-1, 9), (1, 7)):
+    bow = (ahead * 2.6 + across * side * 2.4).normalized() * bends.uniform(0.025, 0.045) * bends.choice((-1, 1))
+    phase = bends.uniform(0.0, 2 * math.pi)
     for rank in range(1, ranks + 1):
         if rng.random() < 0.15:
             continue
         places.append(-ahead * rank * rng.uniform(2.0, 2.8) + across * side * rank * rng.uniform(2.2, 3.0) +
-                      Vector((rng.uniform(-1.0, 1.0), rng.uniform(-1.5, 1.5), rng.uniform(-1.2, 0.8) - rank * 0.35)))
+                      Vector((rng.uniform(-1.0, 1.0), rng.uniform(-1.5, 1.5), rng.uniform(-1.2, 0.8) - rank * 0.35)) +
+                      bow * rank * rank + Vector((0, 0, 1.6 * math.sin(rank * 1.1 + phase))))
 places.append(-ahead * 30.0 + across * 6.0 + Vector((0, 0, -6.0)))
 for place in places:
-    b = plants.bird(rng, feather, span=rng.uniform(1.25, 1.65))
+    b = plants.bird(rng, feather, span=rng.uniform(1.1, 1.8))
     b.location = lead + place
     b.rotation_euler = (rng.uniform(-0.25, 0.15), rng.uniform(-0.3, 0.3), heading + rng.uniform(-0.2, 0.2))
 
 sky.clouds((-30000, 1500, 1500), (30000, 40000, 3600), seed=35.0, cell=4000.0, coverage=0.3, density=0.07,
            billow=260.0, multiple=0.5, tops=1.6, steps=48, underlight=0.4, overhead=1.8,
-           low_turrets=0.9)
+           low_turrets=0.9, sharp=8.0, relief=0.7)
 cirrus()
 shot.develop(grain=0.025, mottle=0.12)
 shot.render()

@@ -188,16 +188,17 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     warp = g.node('ShaderNodeTexNoise', {'Vector': g.vec('ADD', u, off), 'Scale': 0.9, 'Detail': 1.0})
     w = g.vec('ADD', u, g.vec('SCALE', g.vec('SUBTRACT', warp.outputs['Color'], (0.5, 0.5, 0.5)), scale=0.8))
     body, hz, rim = _body(g, w, tall, long, tower, rnd)
-    # Big rounded turrets carry the shape; the finer billows only dent them,
-    # or every heap would crumble into the same cotton wool at any size.
+    # Big rounded turrets carry the shape; the finer billows bulge out of
+    # them, each smaller scale about half as far, as on a cauliflower (near
+    # heaps are marched finely enough to show them, far ones blur them).
     # A turret grows only from a middle inside the body, so none floats loose.
     turrets, outward, middle = _lumps(g, w, lump, off)
     rooted = _body(g, g.vec('DIVIDE', g.vec('SUBTRACT', middle, off), g.combine(lump, lump, lump)), tall, long,
                    tower, rnd)[0]
     rooted = g.remap(rooted, -0.75, -0.45, 0.0, 1.0, smooth=True)
     turrets = g.math('MINIMUM', turrets, g.mul(turrets, rooted))
-    fine = g.add(g.mul(_lumps(g, w, g.mul(lump, 2.2), off)[0], 0.4),
-                 g.mul(_lumps(g, w, g.mul(lump, 4.8), off)[0], 0.1))
+    fine = g.add(g.mul(_lumps(g, w, g.mul(lump, 2.2), off)[0], 0.55),
+                 g.mul(_lumps(g, w, g.mul(lump, 4.8), off)[0], 0.25))
     uneven = g.remap(g.noise(g.vec('ADD', g.vec('SCALE', w, scale=0.7), off), 1.0, 1.0, 0.5), 0.3, 0.7, 0.5, 1.4)
     heaping = g.mul(uneven, g.math('MINIMUM', g.add(low_turrets, g.mul(hz, 1.0)), 1.2))
     coarse = g.add(body, g.mul(g.mul(turrets, 1.1), heaping))
@@ -278,7 +279,7 @@ def _crowds(heap, placed, stretch):
     return any(_reaches_into(heap, o, stretch) or _reaches_into(o, heap, stretch) for o in placed)
 
 
-def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch):
+def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch, towers):
     """Heaps on a jittered grid of the box's floor: (x, y, base, radius,
     tall, long, tower, angle), lengths in radii. Most are small, a few large,
     larger first; small ones crowd round the large, and heaps too close to
@@ -328,8 +329,8 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch):
         tall = tops * (0.7 + 0.9 * grown * rng.uniform(0.4, 1.2))
         base = z0 + base_wobble * (1 + rng.uniform(-1, 1))
         room = (z1 - base) / r
-        # Only some grown heaps push up a tower, half as tall again.
-        tower = tall * rng.uniform(1.2, 1.6) if grown > 0.3 and rng.random() < 0.5 else 0.0
+        # Only some grown heaps push up a tower, half as tall again (by `towers`).
+        tower = tall * rng.uniform(1.2, 1.6) * towers if grown > 0.3 and rng.random() < 0.5 else 0.0
         out.append((x, y, base, r, min(tall, room), long, min(tower, room), angle))
     return out
 
@@ -337,7 +338,8 @@ def _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch):
 def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=0.045, billow=220.0,
            multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=32, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
-           bounces=4, underlight=0.25, relief=1.0, overhead=0.0, low_turrets=0.6):
+           bounces=4, underlight=0.25, relief=1.0, overhead=0.0, low_turrets=0.6, sharp=None,
+           towers=1.0):
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
@@ -347,9 +349,13 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     rim from light coming up from below, `relief` how much greyer the
     turrets' lee sides and the clefts between them are, `overhead` how much
     lighter the billows' tops are than their undersides, `low_turrets` how
-    strongly the turrets bulge low down on a heap (1.2 as at its top). Distant heaps fade
-    into the sky behind them over `visibility`. With `layer`, a broken sheet of cloudlets
-    (stratocumulus, altocumulus) in the whole box instead."""
+    strongly the turrets bulge low down on a heap (1.2 as at its top),
+    `sharp` how many pixels long a ray-march step may be on a near heap's
+    edge (None: as long as `steps` makes it), `towers` how tall the towers
+    that some grown heaps push up are (1.0 half as tall again as the heap,
+    0 none). Distant heaps fade into the sky behind them over `visibility`.
+    With `layer`, a broken sheet of cloudlets (stratocumulus, altocumulus)
+    in the whole box instead."""
     if layer:
         return _layer(lo, hi, seed, cell, coverage, softness, density, billow, multiple, tint, ms_tint, steps,
                       anisotropy, stretch, fade)
@@ -365,12 +371,20 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     sun = _sun()
     rng = random.Random(int(seed * 1000) + 17)
     objs = []
-    heaps = _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch)
+    # Near heaps take copies of the material that march in finer steps.
+    finer = {1.0: mat}
+    heaps = _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch, towers)
     for x, y, base, r, tall, long, tower, angle in heaps:
         # The box just holds the heap, in units of its radius: less to march through.
         obj = _box('cloud', (-BOX_END - long, -BOX_SIDE, -0.2),
                    (BOX_END + long, BOX_SIDE, max(tall, tower) + BOX_END))
-        obj.data.materials.append(mat)
+        far = (Vector((x, y, base + r * tall * 0.5)) - eye).length
+        fine = 1.0 if sharp is None else _finer_steps(_box_step(r, tall, long, tower, angle, stretch, steps),
+                                                      far * _pixel(scene) * sharp)
+        if fine not in finer:
+            finer[fine] = mat.copy()
+            finer[fine].cycles.volume_step_rate = mat.cycles.volume_step_rate * fine
+        obj.data.materials.append(finer[fine])
         obj.location = (x, y, base)
         obj.rotation_euler.z = angle
         c, s = math.cos(angle), math.sin(angle)
@@ -378,10 +392,35 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
         obj['tall'], obj['long'], obj['tower'] = tall, long, tower
         obj['lump'] = min(max(r / billow * 0.5, 1.3), 2.6)
         obj['sun_x'], obj['sun_y'], obj['sun_z'] = sun.x * c + sun.y * s, sun.y * c - sun.x * s, sun.z
-        far = (Vector((x, y, base + r * tall * 0.5)) - eye).length
         obj['haze'] = 1.0 - math.exp(-far / visibility)
         objs.append(obj)
     return objs
+
+
+def _pixel(scene):
+    """How wide a pixel of the render is, in radians."""
+    cam = scene.camera.data if scene.camera else None
+    if cam is None:
+        return 1e-3
+    r = scene.render
+    return 2.0 * math.tan(cam.angle / 2) / (r.resolution_x * r.resolution_percentage / 100)
+
+
+def _box_step(r, tall, long, tower, angle, stretch, steps):
+    """The ray-march step Cycles takes in a heap's box: a tenth of the mean
+    size of its bounds in the world, times the material's step rate."""
+    half_l, half_w = _box_half(r, long, stretch)
+    c, s = abs(math.cos(angle)), abs(math.sin(angle))
+    size = (2 * (c * half_l + s * half_w), 2 * (s * half_l + c * half_w), (max(tall, tower) + BOX_END + 0.2) * r)
+    return 0.1 * sum(size) / 3 * 10.0 / steps
+
+
+def _finer_steps(step, wanted):
+    """How much finer than `step` a heap is marched so that its edge is not
+    blurred over more than `wanted` metres (a step smears the surface over
+    its length): by a factor of 0.71 or 0.5, no finer, so that the near
+    heaps that need it most do not cost too much."""
+    return 0.5 ** (min(max(round(-2 * math.log2(min(wanted / step, 1.0))), 0), 2) / 2)
 
 
 def _layer(lo, hi, seed, cell, coverage, softness, density, billow, multiple, tint, ms_tint, steps, anisotropy,
