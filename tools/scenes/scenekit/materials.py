@@ -120,7 +120,7 @@ def blade_streaks(g, p, camera, wobble):
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
          veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0, canopy=0.0,
-         stands=None, couloir_gaps=0.0):
+         stands=None, couloir_gaps=0.0, stains=0.0):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
     broken up by drifts rather than stripes; with veg below veg_line, scrub.
     `gully` names a point attribute (0 on ridges, 1 where water runs, as
@@ -135,7 +135,9 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     `canopy` (0..1) breaks the scrub into crowns and clearings of some
     metres. stands = (size in metres, amount 0..1) varies the scrub over the
     mountain's flanks: dark woods in patches of that size, pale dry grass and
-    ash in smaller ones."""
+    ash in smaller ones. `stains` (0..1) streaks steep faces with dark seeps
+    and pale spalls running down them and breaks the rock into knobs and
+    blocks of some ten metres, between the cracks' size and the mesh's."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -170,6 +172,8 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
         col = g.mix(chute, col, g.scale(col, 0.55))
         col = g.mix(g.mul(rib, 0.4 * couloirs), col, g.scale(col, 1.25))
         h = g.add(h, g.mul(g.sub(line, chute), 2.0 * couloirs))
+    if stains > 0:
+        col, h = _stained(g, p, nz, col, h, scale, stains)
     wet = None
     if gully is not None:
         # Scree on the slopes below the gullies, not on the flats beneath.
@@ -213,6 +217,20 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
         rough = g.sub(0.85, g.mul(s, 0.3))
     _finish(g, _principled(g, col, rough, g.bump(h, 0.6, relief), spec=0.35))
     return mat
+
+
+def _stained(g, p, nz, col, h, scale, amount):
+    # Noise drawn out downhill for the streaks, only where a face is steep
+    # enough for water to run down it rather than soak in.
+    steep = g.mul(g.remap(nz, 0.9, 0.6), amount)
+    streak = g.noise(g.vec('MULTIPLY', p, (1.0, 1.0, 0.12)), 1.0 / (scale * 0.4), 5.0, 0.6, distortion=0.3)
+    # Noise values sit round 0.5 in a narrow spread: these cuts stain about
+    # a third of a face dark and a sixth pale.
+    col = g.mix(g.mul(g.remap(streak, 0.52, 0.6, smooth=True), steep), col, g.scale(col, 0.45))
+    col = g.mix(g.mul(g.remap(streak, 0.45, 0.38, smooth=True), steep), col, g.scale(col, 2.4))
+    blocks = g.noise(p, 1.0 / (scale * 0.2), 4.0, 0.65)
+    col = g.scale(col, g.remap(blocks, 0.35, 0.65, 1.0 - 0.6 * amount, 1.0 + 0.6 * amount))
+    return col, g.add(h, g.mul(blocks, 1.5 * amount))
 
 
 def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, ripple_scale=2.0, clear=False,
