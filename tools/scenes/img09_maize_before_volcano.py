@@ -35,14 +35,14 @@ def gully_cut(u, w, cell, seed):
     """One size of gully: ridged noise stretched downslope, wandering as it
     runs down so that channels meet and part, each stretch of the cone's
     round cut to its own depth."""
-    u += terrain.fbm(u, w, cell * 1.5, 2, seed + 1.0) * cell * 0.8
-    depth = 0.25 + 1.5 * terrain.smoothstep(-0.3, 0.3, terrain.fbm(u, w * 0.3, cell * 2.0, 2, seed + 4.0))
+    u += terrain.fbm(u, w, cell * 1.5, 2, seed + 1.0) * cell * 1.2
+    depth = 0.1 + 1.8 * terrain.smoothstep(-0.3, 0.3, terrain.fbm(u, w * 0.3, cell * 2.0, 2, seed + 4.0))
     return (terrain.ridges(u, w, cell, 4, seed) - 1.0) * depth
 
 
 def gullies(x, y):
     """Relief in metres cut into the cone by rain: ridges between gullies."""
-    ang, r = polar(x, y, 0.08, 61.0)
+    ang, r = polar(x, y, 0.12, 61.0)
     u, w = ang * VENT[2] * 0.35, math.log(r + 0.02) * VENT[2] * 0.08
     cut = sum(share * gully_cut(u, w, cell * VENT[2], seed) for cell, share, seed in GULLY_SIZES)
     return HEIGHT * math.exp(-1.5 * r) * min(1.0, r * 3.0) * cut
