@@ -108,7 +108,7 @@ materials.air((0.55, 0.66, 0.88), 0.0, 70000.0)
 
 stalk = materials.simple('stalk', (0.27, 0.22, 0.14), 0.7, spread=0.05, bump=0.2, bump_scale=80.0)
 leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), translucency=0.2, spread=0.07, crinkle=1.0,
-                            weathered_hue=0.52)
+                            weathered_hue=0.52, mottle=1.0, rib_tone=0.7)
 husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
 plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6, 2.6), ruffle=0.25) for _ in range(24)]
