@@ -17,10 +17,41 @@ materials.air((0.55, 0.66, 0.88), 1.4, 60000.0)
 VENT = (1500.0, 19000.0, 8500.0)  # the volcano's centre and radius, metres
 
 
+HEIGHT = 4300.0
+# Gullies of three sizes: (cell of the ridged noise in radii, depth as a
+# share of the cone's height, seed). Few big barrancas, many small ones.
+GULLY_SIZES = ((0.15, 0.05, 51.0), (0.05, 0.045, 53.0), (0.018, 0.02, 57.0))
+
+
+def polar(x, y, bend, seed):
+    """Angle round the vent from the camera's side (so that its seam lies
+    behind the cone) and distance from the vent in radii, bent by a domain warp."""
+    wx, wy = terrain.warp(x, y, VENT[2] * 0.3, VENT[2] * bend, seed)
+    dx, dy = wx - VENT[0], wy - VENT[1]
+    return math.atan2(dx, -dy), math.hypot(dx, dy) / VENT[2]
+
+
+def gully_cut(u, w, cell, seed):
+    """One size of gully: ridged noise stretched downslope, wandering as it
+    runs down so that channels meet and part, each stretch of the cone's
+    round cut to its own depth."""
+    u += terrain.fbm(u, w, cell * 1.5, 2, seed + 1.0) * cell * 1.2
+    depth = 0.1 + 1.8 * terrain.smoothstep(-0.3, 0.3, terrain.fbm(u, w * 0.3, cell * 2.0, 2, seed + 4.0))
+    return (terrain.ridges(u, w, cell, 4, seed) - 1.0) * depth
+
+
+def gullies(x, y):
+    """Relief in metres cut into the cone by rain: ridges between gullies."""
+    ang, r = polar(x, y, 0.12, 61.0)
+    u, w = ang * VENT[2] * 0.35, math.log(r + 0.02) * VENT[2] * 0.08
+    cut = sum(share * gully_cut(u, w, cell * VENT[2], seed) for cell, share, seed in GULLY_SIZES)
+    return HEIGHT * math.exp(-1.5 * r) * min(1.0, r * 3.0) * cut
+
+
 def base(x, y):
     plain = terrain.fbm(x, y, 800.0, 4, 1.0) * 25.0 * terrain.smoothstep(100.0, 2000.0, y)
-    v = terrain.volcano(x, y, VENT[0], VENT[1], 4300.0, VENT[2], 4.0)
-    return plain + v + terrain.fbm(x, y, 3.0, 3, 2.0) * 0.06
+    v = terrain.volcano(x, y, VENT[0], VENT[1], HEIGHT, VENT[2], 4.0, gully=0.0)
+    return plain + v + gullies(x, y) + terrain.fbm(x, y, 3.0, 3, 2.0) * 0.06
 
 
 # The face of the volcano that the camera sees, worn into gullies by rain.
@@ -33,18 +64,18 @@ def flows(x, y):
     tongues of old lava running down the slope, each raised on its own
     steep-sided bed and ending in a lobe of its own, and rough hummocky
     ground between them."""
-    wx, wy = terrain.warp(x, y, 1500.0, 250.0, 31.0)
-    dx, dy = wx - VENT[0], wy - VENT[1]
-    r = math.hypot(dx, dy) / VENT[2]
+    ang, r = polar(x, y, 0.03, 31.0)
     if r < 0.1 or r > 1.6:
         return 0.0
-    ang = math.atan2(dy, dx)
     across = ang * VENT[2] * 0.5
-    bed = terrain.fbm(across, r * VENT[2] * 0.08, 260.0, 3, 41.0)
+    # Each flow wanders as it runs down, and they are of many widths.
+    across += terrain.fbm(across, r * VENT[2], 900.0, 3, 37.0) * 300.0
+    bed = terrain.fbm(across, r * VENT[2] * 0.2, 380.0, 4, 41.0, rough=0.6)
     reach = 0.6 + 0.9 * (terrain.fbm(across, 0.0, 500.0, 2, 47.0) + 0.5)
-    tongue = terrain.smoothstep(0.06, 0.22, bed) * terrain.smoothstep(reach, reach - 0.12, r)
+    thick = 0.5 + terrain.fbm(across, 0.0, 300.0, 2, 49.0) + 0.5
+    tongue = terrain.smoothstep(0.12, 0.3, bed) * terrain.smoothstep(reach, reach - 0.12, r) * thick
     hummocks = terrain.fbm(x, y, 180.0, 4, 43.0)
-    return terrain.smoothstep(0.1, 0.3, r) * terrain.smoothstep(1.6, 1.0, r) * (tongue * 30.0 + hummocks * 16.0)
+    return terrain.smoothstep(0.3, 0.5, r) * terrain.smoothstep(1.6, 1.0, r) * (tongue * 18.0 + hummocks * 16.0)
 
 
 def land(x, y):
@@ -77,7 +108,7 @@ materials.air((0.55, 0.66, 0.88), 0.0, 70000.0)
 
 stalk = materials.simple('stalk', (0.27, 0.22, 0.14), 0.7, spread=0.05, bump=0.2, bump_scale=80.0)
 leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), translucency=0.2, spread=0.07, crinkle=1.0,
-                            weathered_hue=0.52)
+                            weathered_hue=0.52, mottle=1.0, rib_tone=0.7)
 husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
 plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6, 2.6), ruffle=0.25) for _ in range(24)]
