@@ -141,7 +141,8 @@ def layout(g, pos):
     dict: metres to the nearest field edge ('edge') and parcel border
     ('border'), the field's and parcel's numbers (0..1), the coordinates along
     and across the strips ('u', 'v'), metres to the lane and the brooks, and
-    'wood' (1 in woodland)."""
+    'wood' (1 in woodland) and 'reach' (how far into a wood, above 70
+    inside it, 0 outside any copse)."""
     # Borders bend gently over the land and waver a few metres as ploughed.
     bend = g.vec('SUBTRACT', g.noise(pos, 1 / 2500.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
     waver = g.vec('SUBTRACT', g.noise(pos, 1 / 90.0, 2.0, 0.5, color=True), (0.5, 0.5, 0.5))
@@ -193,8 +194,10 @@ def layout(g, pos):
     inside = g.mul(g.voronoi(p, 1 / COPSE, feature='DISTANCE_TO_EDGE'), COPSE)
     ragged = g.mul(g.sub(g.noise(pos, 1 / 110.0, 3.0, 0.6), 0.5), 300.0)
     glades = g.mul(g.sub(g.noise(pos, 1 / 45.0, 2.0, 0.5), 0.5), 200.0)
-    wood = g.mul(wooded, g.math('GREATER_THAN', g.add(g.add(inside, ragged), glades), 70.0))
-    return dict(edge=edge, border=border, field=field, parcel=cr, u=u, v=v, road=road, brook=brook, wood=wood)
+    reach = g.mul(wooded, g.add(g.add(inside, ragged), glades))
+    wood = g.math('GREATER_THAN', reach, 70.0)
+    return dict(edge=edge, border=border, field=field, parcel=cr, u=u, v=v, road=road, brook=brook, wood=wood,
+                reach=reach)
 
 
 def constant_ramp(g, fac, stops):
@@ -423,14 +426,21 @@ def tree_lines(width):
 
 
 def woodland(g, pos, r):
-    """Keeps points in the copses and the hills' forest."""
+    """Keeps points in the copses and the hills' forest, and outliers
+    along a copse's edge: single trees and small clumps standing out in
+    the fields, fewer the further from the wood."""
     forest = g.node('GeometryNodeInputNamedAttribute', {'Name': 'forest'}, data_type='FLOAT').outputs[1]
-    return g.math('MAXIMUM', layout(g, pos)['wood'], hill_forest(g, pos, forest))
+    at = layout(g, pos)
+    fringe = g.mul(g.math('GREATER_THAN', at['reach'], 15.0), g.remap(at['reach'], 15.0, 70.0, 0.7, 0.5))
+    outliers = g.math('GREATER_THAN', g.noise(pos, 1 / 12.0, 2.0, 0.5), g.sub(1.2, fringe))
+    return g.math('MAXIMUM', g.math('MAXIMUM', at['wood'], outliers), hill_forest(g, pos, forest))
 
 
 leaf = materials.foliage('hedge_leaf', (0.05, 0.1, 0.025), 0.12, 0.3)
 # Trees of a wood differ in stands, darker and paler, the same on every tree there.
-leaf_light = materials.foliage('tree_leaf', (0.07, 0.12, 0.03), 0.1, 0.35, patches=(70.0, 0.5))
+# Crowns' sunlit outsides paler and yellower, so woods far off are not one dark band.
+leaf_light = materials.foliage('tree_leaf', (0.075, 0.115, 0.04), 0.1, 0.35, patches=(70.0, 0.5),
+                               sun=(sky.sun_direction(30.0, -120.0), 0.6))
 bark = materials.bark('bark', (0.14, 0.12, 0.1))
 bushes = [sized(plants.tree_mesh(preset, 80 + k, bark, leaf, leaves=12), rng.uniform(2.5, 4.5))
           for k, preset in enumerate(['small_maple', 'callistemon', 'small_pine', 'callistemon', 'small_maple'] * 2)]
