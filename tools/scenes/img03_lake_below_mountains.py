@@ -114,10 +114,12 @@ massif = terrain.fan('massif', (0, 0), 0.0, shot.half_fov + 2, 2800.0, 45000.0, 
                      attributes=[('gully', lambda x, y, z: relief.gully(x, y))], hole=True)
 
 materials.air((0.44, 0.58, 0.9), 1.7, 30000.0)
+# Pale runs of scree and grass down the steep lower faces: in the range's
+# shadow only albedo contrast this strong still shows through the haze.
 mountain = materials.rock('mountain', (0.1, 0.097, 0.094), snow_line=780.0, snow_soft=60.0, scale=60.0,
                           veg=(0.022, 0.035, 0.016), veg_line=650.0, gully='gully', scree=(0.24, 0.23, 0.215),
                           relief=8.0, couloirs=1.0, canopy=1.0, couloir_gaps=0.5,
-                          stains=1.0)
+                          stains=1.0, clearings=(80.0, 0.3, (0.36, 0.345, 0.3)))
 materials.air((0.55, 0.66, 0.85), 0.0, 40000.0)
 massif.data.materials.append(mountain)
 # Sand and stones dark and glossy for the last stretch of beach that the

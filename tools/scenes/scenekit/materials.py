@@ -120,7 +120,7 @@ def blade_streaks(g, p, camera, wobble):
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
          veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0, canopy=0.0,
-         stands=None, couloir_gaps=0.0, stains=0.0):
+         stands=None, couloir_gaps=0.0, stains=0.0, clearings=None):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
     broken up by drifts rather than stripes; with veg below veg_line, scrub.
     `gully` names a point attribute (0 on ridges, 1 where water runs, as
@@ -137,7 +137,11 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     mountain's flanks: dark woods in patches of that size, pale dry grass and
     ash in smaller ones. `stains` (0..1) streaks steep faces with dark seeps
     and pale spalls running down them and breaks the rock into knobs and
-    blocks of some ten metres, between the cracks' size and the mesh's."""
+    blocks of some ten metres, between the cracks' size and the mesh's.
+    clearings = (size in metres, share 0..1, colour) streaks the steep
+    ground up to a little above veg_line with pale strips of that colour drawn out
+    downhill, as avalanche tracks of grass and scree, about that share of
+    it: albedo contrast that still shows on a slope in shadow far off."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -196,6 +200,10 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
             dry = g.remap(g.noise(g.vec('ADD', p, (311.0, 97.0, 0.0)), 2.5 / size, 4.0, 0.6), 0.55, 0.7, smooth=True)
             green = g.mix(g.mul(dry, amount), green, g.mix(0.5, green, scree))
         col = g.mix(g.mul(v, g.remap(fine, 0.3, 0.5)), col, green)
+        if clearings is not None:
+            below = g.add(pz, g.mul(g.sub(big, 0.5), veg_line * 0.6))
+            below = g.remap(below, veg_line * 0.9, veg_line * 1.3, 1.0, 0.0)
+            col = _cleared(g, p, fine, col, g.mul(below, g.remap(nz, 0.8, 0.6)), clearings)
     rough = 0.85
     if snow_line is not None:
         # Snow stays where the slope lets it, more in hollows, drifts ragged.
@@ -217,6 +225,16 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
         rough = g.sub(0.85, g.mul(s, 0.3))
     _finish(g, _principled(g, col, rough, g.bump(h, 0.6, relief), spec=0.35))
     return mat
+
+
+def _cleared(g, p, fine, col, where, clearings):
+    size, share, pale = clearings
+    # Noise values sit round 0.5 in a narrow spread: this cut opens about
+    # `share` of the ground.
+    tracks = g.noise(g.vec('MULTIPLY', p, (1.0, 1.0, 0.25)), 1.0 / size, 4.0, 0.6, distortion=0.5)
+    cut = 0.5 + 0.12 * (1.0 - 2.0 * share)
+    open_ground = g.remap(tracks, cut, cut + 0.03, smooth=True)
+    return g.mix(g.mul(open_ground, where), col, g.scale(pale, g.add(0.7, g.mul(fine, 0.6))))
 
 
 def _stained(g, p, nz, col, h, scale, amount):
