@@ -2,7 +2,7 @@
 nothing tiles; instanced objects shift hue and value by their random number."""
 import bpy
 
-from .nodes import Graph
+from .nodes import Graph, noise_cut
 
 
 def _new(name):
@@ -166,10 +166,8 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
         line = g.math('ABSOLUTE', g.sub(n2, 0.5))
         steep = g.remap(nz, 0.85, 0.6)
         if couloir_gaps > 0:
-            # Noise values sit round 0.5 in a narrow spread: this cut leaves
-            # about `couloir_gaps` of the ground bare.
             stretches = g.noise(g.vec('ADD', p, (311.0, 173.0, 0.0)), 1.0 / (scale * 8), 3.0, 0.5)
-            cut = 0.5 + 0.12 * (2.0 * couloir_gaps - 1.0)
+            cut = noise_cut(1.0 - couloir_gaps)
             steep = g.mul(steep, g.remap(stretches, cut - 0.04, cut + 0.04))
         chute = g.mul(g.mul(g.remap(line, 0.05, 0.0), steep), couloirs)
         rib = g.mul(g.remap(line, 0.08, 0.25), steep)
@@ -229,10 +227,8 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
 
 def _cleared(g, p, fine, col, where, clearings):
     size, share, pale = clearings
-    # Noise values sit round 0.5 in a narrow spread: this cut opens about
-    # `share` of the ground.
     tracks = g.noise(g.vec('MULTIPLY', p, (1.0, 1.0, 0.25)), 1.0 / size, 4.0, 0.6, distortion=0.5)
-    cut = 0.5 + 0.12 * (1.0 - 2.0 * share)
+    cut = noise_cut(share)
     open_ground = g.remap(tracks, cut, cut + 0.03, smooth=True)
     return g.mix(g.mul(open_ground, where), col, g.scale(pale, g.add(0.7, g.mul(fine, 0.6))))
 
@@ -306,8 +302,7 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
         if lanes is not None:
             size, share = lanes
             field = g.noise(g.vec('MULTIPLY', world_pos(g), (0.15, 1.0, 1.0)), 1.0 / size, 3.0, 0.5)
-            # Noise values sit round 0.5 in a narrow spread: this cut keeps about `share`.
-            cut = 0.5 + 0.12 * (1.0 - 2.0 * share)
+            cut = noise_cut(share)
             grow = g.mul(grow, g.remap(field, cut, cut + 0.04))
         rough = g.add(rough, g.mul(grow, far_rough[0] - rough))
     if clear:

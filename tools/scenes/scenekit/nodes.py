@@ -2,6 +2,12 @@
 import bpy
 
 
+def noise_cut(share):
+    """The noise texture's value above which about `share` (0..1) of a field
+    lies: its values sit round 0.5 in a narrow spread."""
+    return 0.5 + 0.12 * (1.0 - 2.0 * share)
+
+
 class Graph:
     """Wraps a node tree: new nodes, links from sockets, constants otherwise."""
 

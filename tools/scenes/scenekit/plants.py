@@ -484,11 +484,10 @@ def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=1
             # A leaf that reaches the ground lies along it.
             d = Vector((d.x, d.y, max(d.z, 0.0))).normalized() if d.xy.length > 1e-3 else Vector((1, 0, 0))
             p.z = 0.02
+    margins = None
     if ruffle:
         pts, sides, widths, curls, margins = _ruffled(pts, sides, widths, curls, length, ruffle, spin, curl)
-        _strip(verts, faces, uvs, pts, sides, widths, curls, margins=margins)
-    else:
-        _strip(verts, faces, uvs, pts, sides, widths, curls)
+    _strip(verts, faces, uvs, pts, sides, widths, curls, margins=margins)
 
 
 def _tube(verts, faces, centres, radii, sides=8, uvs=None):

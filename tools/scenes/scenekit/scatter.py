@@ -5,7 +5,7 @@ import math
 
 import bpy
 
-from .nodes import Graph
+from .nodes import Graph, noise_cut
 
 
 def variants(name, objects):
@@ -98,8 +98,7 @@ def scatter(surface, coll, density, seed, camera_xy=None, near=3.0, falloff=1.4,
         size, share = clumps
         shifted = g.vec('ADD', pos, (seed * 17.3, seed * 5.1, 0.0))
         field = g.node('ShaderNodeTexNoise', {'Vector': shifted, 'Scale': 1.0 / size, 'Detail': 3.0}).outputs['Fac']
-        # Noise values sit round 0.5 in a narrow spread: this cut keeps about `share` of the ground.
-        cut = 0.5 + 0.12 * (1.0 - 2.0 * share)
+        cut = noise_cut(share)
         dens = g.mul(dens, g.remap(field, cut, cut + 0.06))
     # Only the surface's own mesh: earlier scatterings' instances stay out.
     own = g.node('GeometryNodeSeparateComponents', [gin.outputs[0]]).outputs['Mesh']
