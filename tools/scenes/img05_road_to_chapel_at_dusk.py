@@ -386,14 +386,17 @@ for o in (globe, chain):
     o.location += lamp_at
 
 # The lit nave seen from outside: its light leaves by the doorway and falls
-# on the step and the ground before it (one-sided, unseen by the camera).
-spill = bpy.data.lights.new('doorway', 'AREA')
-spill.shape, spill.size, spill.size_y = 'RECTANGLE', 2 * DW, DH
-spill.energy = 180.0
+# on the step and the ground before it, shaped by the jambs and lintel: a
+# spot deep in the doorway, which the walls outside cannot catch edge-on
+# (an area light there speckled them), unseen by the camera.
+spill = bpy.data.lights.new('doorway', 'SPOT')
+spill.spot_size, spill.spot_blend = math.radians(130), 1.0
+spill.shadow_soft_size = 0.05
+spill.energy = 500.0
 spill.color = (1.0, 0.6, 0.3)
 so = bpy.data.objects.new('doorway', spill)
-so.location = CHAPEL + turn @ Vector((0.0, -T - 0.06, DH / 2))
-so.rotation_euler = (-math.pi / 2, 0.0, TURN)
+so.location = CHAPEL + turn @ Vector((0.0, -T + 0.15, DH - 0.3))
+so.rotation_euler = (math.radians(-55), 0.0, TURN)
 so.visible_camera = False
 so.visible_glossy = False
 bpy.context.scene.collection.objects.link(so)
