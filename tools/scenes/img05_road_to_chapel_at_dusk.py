@@ -138,7 +138,7 @@ def whitewash(eaves):
     streak_p = g.vec('MULTIPLY', p, (14.0, 14.0, 0.6))
     streaks = g.noise(streak_p, 1.0, 3.0, 0.6)
     coats = g.noise(p, 0.35, 3.0, 0.5)
-    lime = g.mix(g.remap(coats, 0.35, 0.65), (0.66, 0.64, 0.58), (0.56, 0.56, 0.54))
+    lime = g.mix(g.remap(coats, 0.35, 0.65), (0.58, 0.56, 0.51), (0.49, 0.49, 0.475))
     lime = g.mix(g.remap(trowel, 0.3, 0.75), g.scale(lime, 0.9), g.scale(lime, 1.05))
     # Rain runs down from the eaves in streaks, fading downwards.
     under = g.remap(z, eaves - 2.2, eaves, 0.0, 1.0)
@@ -392,7 +392,7 @@ for o in (globe, chain):
 spill = bpy.data.lights.new('doorway', 'SPOT')
 spill.spot_size, spill.spot_blend = math.radians(130), 1.0
 spill.shadow_soft_size = 0.05
-spill.energy = 500.0
+spill.energy = 800.0
 spill.color = (1.0, 0.6, 0.3)
 so = bpy.data.objects.new('doorway', spill)
 so.location = CHAPEL + turn @ Vector((0.0, -T + 0.15, DH - 0.3))
@@ -524,6 +524,9 @@ def _cirrus_surface(g, reach):
                                (0.4 * reach, reach), hooks=(14000.0, 3500.0))
               for turn in ((0.94, 0.34), (0.6, -0.8))]
     crossing = g.remap(g.noise(g.combine(g.mul(x, 1 / 40000.0), g.mul(y, 1 / 30000.0), 11.0), 1.0, 2.0, 0.5), 0.5, 0.6)
+    # Crossing fibres only overhead: low down, foreshortened, a crossed
+    # patch reads as a smudge.
+    crossing = g.mul(crossing, g.remap(y, 40000.0, 25000.0))
     cover = g.mix(crossing, *covers)
     up = g.math('ABSOLUTE', g.xyz(g.out('ShaderNodeNewGeometry', 'Incoming'))[2])
     lit = g.mix(g.remap(up, 0.02, 0.35), (1.0, 0.6, 0.35), (0.9, 0.45, 0.5))
@@ -546,5 +549,5 @@ def evening_star(elevation=13.0, azimuth=10.0, far=20000.0):
 
 cirrus()
 evening_star()
-shot.develop(glow=1.0, glow_threshold=8.0, grain=0.07, mottle=0.18, lift=(0.02, 1.8))
+shot.develop(glow=1.0, glow_threshold=8.0, grain=0.07, mottle=0.18, lift=(0.02, 1.35))
 shot.render()
