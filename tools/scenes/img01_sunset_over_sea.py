@@ -30,8 +30,9 @@ terrain.fade_displacement(sea, (0, 0), 120.0, 320.0)
 # Far out, wave rows too long for the shader's ripples and a roughness for
 # the wavelets a pixel no longer resolves: a crisp, darker horizon and a
 # sun path that runs on into it as one bright pillar.
-sea.data.materials.append(materials.water('sea', rough=0.02, ripple=0.6, ripple_scale=2.5, wavelets=0.8,
-                                          rows=(0.05, 2.0, 80.0, 250.0), far_rough=(0.2, 20.0, 250.0)))
+sea.data.materials.append(materials.water('sea', rough=0.03, ripple=0.2, ripple_scale=2.5, wavelets=0.5,
+                                          rows=(0.05, 2.0, 80.0, 250.0), far_rough=(0.26, 20.0, 180.0),
+                                          chop=(3.0, 0.022, 60.0)))
 
 # Heaps drawn out by the wind, backlit: dark bodies, silver and orange
 # where the sun shines through their thinner edges, orange under their rims

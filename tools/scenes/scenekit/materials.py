@@ -1,5 +1,7 @@
 """Procedural surfaces. Textures are 3D noise in world or object space, so
 nothing tiles; instanced objects shift hue and value by their random number."""
+import math
+
 import bpy
 
 from .nodes import Graph, noise_cut
@@ -249,7 +251,7 @@ def _stained(g, p, nz, col, h, scale, amount):
 
 def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, ripple_scale=2.0, clear=False,
           absorb=(0.35, 0.12, 0.08), absorb_density=0.6, lit_bed=False, calm=0.0, wavelets=0.0, opaque_beyond=None,
-          still_beyond=None, rows=None, far_rough=None, lanes=None):
+          still_beyond=None, rows=None, far_rough=None, lanes=None, chop=None):
     """Water: near-black body for the sea; for a lake, clear with colour
     absorbed with depth. ripple > 0 adds small wavelets on top of the mesh;
     calm > 0 leaves that share of the surface glassy between patches that
@@ -271,7 +273,9 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
     samples and leave the far sun path broken and thin. lanes = (size,
     share): far_rough only in lanes of that size drawn out across the view,
     about that share of the water, as where gusts ruffle a lake: paler
-    streaks that mirror the sky between glassy stretches."""
+    streaks that mirror the sky between glassy stretches. chop = (size,
+    steep, reach): wind waves from `size` metres long down to an eighth of
+    that (see _wind_waves), on top of the mesh and the ripples."""
     mat, g = _new(name)
     normal = None
     if ripple > 0:
@@ -296,6 +300,8 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
             dist = g.out('ShaderNodeCameraData', 'View Distance')
             r = g.noise(g.vec('MULTIPLY', p, (0.3, 1.0, 1.0)), scale, 4.0, 0.5, distortion=0.3)
             normal = g.bump(r, g.remap(dist, d0, d1), height, normal)
+    if chop is not None:
+        normal = g.bump(_wind_waves(g, world_pos(g), *chop), 1.0, 1.0, normal)
     if far_rough is not None:
         dist = g.out('ShaderNodeCameraData', 'View Distance')
         grow = g.remap(dist, far_rough[1], far_rough[2])
@@ -327,6 +333,29 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
     else:
         _finish(g, _principled(g, deep, rough, normal, spec=0.25))
     return mat
+
+
+def _wind_waves(g, p, size, steep, reach):
+    """Height in metres of a wind sea: four octaves of waves from `size`
+    down to size / 8, each about `steep` high for its length, crests sharp
+    (ridges of a noise, just rounded) and troughs round, drawn out across the wind and
+    each octave turned its own way, in gusts of rougher and calmer water.
+    An octave fades out between `reach` * sqrt(length / size) and twice
+    that from the camera: a pixel's footprint along the view grows with the
+    square of the distance, and waves it no longer resolves only sparkle."""
+    dist = g.out('ShaderNodeCameraData', 'View Distance')
+    height = 0.0
+    for k, turn in enumerate((0.25, -0.3, 0.5, -0.45)):
+        length = size / 2 ** k
+        q = g.node('ShaderNodeVectorRotate', {'Vector': g.vec('ADD', p, (k * 31.0, k * 17.0, 0.0)), 'Angle': turn},
+                   rotation_type='Z_AXIS').outputs[0]
+        n = g.noise(g.vec('MULTIPLY', q, (0.5, 1.0, 1.0)), 1.0 / length, 1.0, 0.5, distortion=0.4)
+        off = g.sub(n, 0.5)
+        ridge = g.sub(0.1, g.math('SQRT', g.add(g.mul(off, off), 0.025 ** 2)))
+        near = reach * math.sqrt(length / size)
+        height = g.add(height, g.mul(ridge, g.mul(g.remap(dist, near, 2.0 * near, 1.0, 0.0), steep * length / 0.1)))
+    gust = g.noise(g.vec('MULTIPLY', p, (0.5, 1.0, 1.0)), 1.0 / (12.0 * size), 2.0, 0.5)
+    return g.mul(height, g.remap(gust, 0.4, 0.6, 0.5, 1.3))
 
 
 def lily_leaf(name='lily'):
