@@ -135,15 +135,16 @@ def whitewash(eaves):
     _, _, z = g.xyz(p)
     trowel = g.noise(p, 1.6, 4.0, 0.55)
     fine = g.noise(p, 60.0, 3.0, 0.6)
-    streak_p = g.vec('MULTIPLY', p, (14.0, 14.0, 0.6))
+    streak_p = g.vec('MULTIPLY', p, (5.0, 5.0, 0.5))
     streaks = g.noise(streak_p, 1.0, 3.0, 0.6)
     coats = g.noise(p, 0.35, 3.0, 0.5)
     lime = g.mix(g.remap(coats, 0.35, 0.65), (0.58, 0.56, 0.51), (0.49, 0.49, 0.475))
     lime = g.mix(g.remap(trowel, 0.3, 0.75), g.scale(lime, 0.9), g.scale(lime, 1.05))
-    # Rain runs down from the eaves in streaks, fading downwards.
+    # Rain runs down from the eaves in streaks here and there, a hand's
+    # breadth or more wide, fading downwards.
     under = g.remap(z, eaves - 2.2, eaves, 0.0, 1.0)
-    runs = g.mul(g.remap(streaks, 0.42, 0.62), under)
-    lime = g.mix(g.mul(runs, 0.85), lime, (0.24, 0.23, 0.2))
+    runs = g.mul(g.remap(streaks, 0.53, 0.66), under)
+    lime = g.mix(g.mul(runs, 0.7), lime, (0.24, 0.23, 0.2))
     # Rising damp: a ragged greenish-grey band at the foot.
     tide = g.add(0.7, g.mul(g.sub(g.noise(g.vec('MULTIPLY', p, (2.0, 2.0, 0.3)), 1.0, 3.0, 0.6), 0.5), 1.2))
     damp = g.remap(g.sub(z, tide), 0.05, -0.3)
