@@ -437,7 +437,8 @@ post_mat = wood_grey()
 wire_mat = bpy.data.materials.new('wire')
 wire_mat.use_nodes = True
 wg = Graph(wire_mat.node_tree)
-ws = wg.node('ShaderNodeBsdfPrincipled', {'Base Color': (0.45, 0.43, 0.4), 'Metallic': 1.0, 'Roughness': 0.35})
+# Old galvanised wire, dulled by the weather: it catches the sky faintly.
+ws = wg.node('ShaderNodeBsdfPrincipled', {'Base Color': (0.3, 0.28, 0.25), 'Metallic': 1.0, 'Roughness': 0.55})
 wg.put(wg.node('ShaderNodeOutputMaterial').inputs['Surface'], ws.outputs[0])
 y = 2.5
 tops = []
