@@ -338,8 +338,9 @@ def water(name='water', deep=(0.005, 0.012, 0.012), rough=0.035, ripple=0.0, rip
 def _wind_waves(g, p, size, steep, reach):
     """Height in metres of a wind sea: four octaves of waves from `size`
     down to size / 8, each about `steep` high for its length, crests sharp
-    (ridges of a noise, just rounded) and troughs round, drawn out across the wind and
-    each octave turned its own way, in gusts of rougher and calmer water.
+    (ridges of a noise, just rounded) and troughs round, drawn out across
+    the wind and each octave turned its own way, in gusts of rougher and
+    calmer water.
     An octave fades out between `reach` * sqrt(length / size) and twice
     that from the camera: a pixel's footprint along the view grows with the
     square of the distance, and waves it no longer resolves only sparkle."""
