@@ -10,9 +10,8 @@ shot = render.Shot(1200, 900, exposure=-4.6, samples=28, threshold=0.025)
 shot.camera((0.0, 0.0, 2.6), yaw=0.0, pitch=0.0, equiv_mm=45.0, shift_y=0.08)
 sky.sky(shot.scene, 1.6, 4.0, air=1.3, dust=3.0, ozone=1.2)
 
-# Wind sea from one spectrum, fine enough to resolve the wavelets a few
-# metres out, fading into the shader's ripples before its repeats show;
-# the capillary ripples are in the shader.
+# The swell from one spectrum, fading out before its repeats show; the
+# wind sea riding on it and the capillary ripples are in the shader.
 sea = terrain.fan('sea', (0, 0), shot.yaw, shot.half_fov + 15, 1.5, 7000.0, 520, 600, attributes=terrain.REST)
 ocean = sea.modifiers.new('ocean', 'OCEAN')
 ocean.geometry_mode = 'DISPLACE'
@@ -27,9 +26,11 @@ ocean.random_seed = 5
 ocean.spectrum = 'PHILLIPS'
 ocean.damping = 0.3
 terrain.fade_displacement(sea, (0, 0), 120.0, 320.0)
-# Far out, wave rows too long for the shader's ripples and a roughness for
-# the wavelets a pixel no longer resolves: a crisp, darker horizon and a
-# sun path that runs on into it as one bright pillar.
+# Near, wind waves of 3 m down to 0.4 m with their own facets, dark where
+# they face the camera and pale where they tilt to the glowing horizon; far
+# out, wave rows too long for the shader's ripples and a roughness for the
+# waves a pixel no longer resolves: a crisp, darker horizon and a sun path
+# that runs on into it as one bright pillar.
 sea.data.materials.append(materials.water('sea', rough=0.03, ripple=0.2, ripple_scale=2.5, wavelets=0.5,
                                           rows=(0.05, 2.0, 80.0, 250.0), far_rough=(0.26, 20.0, 180.0),
                                           chop=(3.0, 0.022, 60.0)))
