@@ -131,7 +131,7 @@ for poly in ground.data.polygons:
 # species its own bark, small leaves cut to shape, each leaf its own shade.
 # Beech, birch and aspen bark is marked: dark lenticels, scars, dark feet.
 # In the air like everything else, so that the copses far off pale with it.
-oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=1.2, moss=0.5, kind='ridged', lichen=0.12)
+oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=0.9, moss=0.5, kind='ridged', lichen=0.12, plates=1.0)
 beech = materials.bark('beech', (0.22, 0.22, 0.2), scale=1.0, moss=0.45, kind='smooth', lichen=0.25, marks=0.7)
 birch = materials.bark('birch', (0.6, 0.58, 0.53), scale=0.8, moss=0.2, kind='birch', lichen=0.2, marks=0.8)
 aspen = materials.bark('aspen', (0.3, 0.31, 0.26), scale=0.8, moss=0.3, kind='smooth', marks=1.0)

@@ -353,7 +353,8 @@ def lily_leaf(name='lily'):
     return mat
 
 
-def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furrowed', lichen=0.3, marks=0.0):
+def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furrowed', lichen=0.3, marks=0.0,
+         plates=0.0):
     """Bark of one of four kinds: 'furrowed' (oak, ash: vertical plates of
     uneven width split by cracks), 'smooth' (beech: grey, mottled, faint
     rings), 'birch' (white with dark bands of lenticels, black fissures
@@ -362,11 +363,13 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
     (origin at the foot) with a per-tree offset, so no two trunks match.
     marks (0..1): the dark marks of pale bark (birch, aspen) that much:
     lenticels in short horizontal dashes, black diamond scars, and a dark
-    fissured foot."""
+    fissured foot. plates (0..1, 'ridged' only): old oak's ridges broken
+    into corky blocks that much (see _corky_plates)."""
     mat, g = _new(name)
     p = object_pos(g)
     _, _, z = g.xyz(g.out('ShaderNodeTexCoord', 'Object'))
-    fine = g.noise(p, 40.0 / scale, 5.0, 0.65)
+    # Corky plates carry a coarser grain (so do the moss and lichen on them).
+    fine = g.noise(p, 40.0 / scale, 5.0, 0.65) if plates <= 0 else g.noise(p, 12.0 / scale, 3.0, 0.55)
     blotch = g.noise(p, 2.0 / scale, 3.0, 0.5)
     wobble = g.vec('SCALE', g.noise(p, 3.0 / scale, 3.0, 0.5, color=True), scale=0.7)
     if kind == 'smooth':
@@ -399,9 +402,12 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
         breaks = g.math('ABSOLUTE', g.sub(g.noise(g.vec('MULTIPLY', p, (3.0 / scale, 3.0 / scale, 9.0 / scale)),
                                                   1.0, 2.0, 0.5), 0.5))
         deep = g.math('MINIMUM', deep, g.add(breaks, g.remap(blotch, 0.4, 0.6, 0.0, 0.1)))
-        col = g.mix(g.remap(deep, 0.0, 0.1), g.scale(color, 0.3), g.scale(color, 1.12))
-        col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.7), g.scale(col, 1.3))
-        h = g.add(g.remap(deep, 0.0, 0.12, 0.0, 1.0, smooth=True), g.mul(fine, 0.25))
+        if plates > 0:
+            col, h = _corky_plates(g, p, deep, fine, color, scale, plates)
+        else:
+            col = g.mix(g.remap(deep, 0.0, 0.1), g.scale(color, 0.3), g.scale(color, 1.12))
+            col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.7), g.scale(col, 1.3))
+            h = g.add(g.remap(deep, 0.0, 0.12, 0.0, 1.0, smooth=True), g.mul(fine, 0.25))
         bump = 1.6
     else:
         # Long plates, split again here and there by shorter cracks.
@@ -429,6 +435,26 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
         col = g.mix(g.mul(m, moss), col, g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.02), (0.13, 0.16, 0.04)))
     _finish(g, _principled(g, varied(g, col, 0.02, 0.2, 0.1), 0.9, g.bump(h, bump, 0.04 * scale), spec=0.2))
     return mat
+
+
+def _corky_plates(g, p, deep, fine, color, scale, amount):
+    """Colour and height of old oak bark from its furrow field `deep` (0 in
+    a furrow): furrows of uneven width, narrow cracks here and wide dark
+    channels there; the ridges between cut across into corky blocks, each
+    its own shade of weathered grey-brown, paler on top where they stand
+    out to the light; the fine grain kept faint, as it is on corky bark."""
+    width = g.remap(g.noise(p, 1.2 / scale, 2.0, 0.5), 0.35, 0.65, 0.05, 0.2)
+    ridge = g.remap(g.math('DIVIDE', deep, width), 0.0, 1.0, smooth=True)
+    cells = g.vec('MULTIPLY', p, (8.0 / scale, 8.0 / scale, 2.6 / scale))
+    shade = g.xyz(g.voronoi(cells, 1.0, output='Color'))[0]
+    cracks = g.remap(g.voronoi(cells, 1.0, feature='DISTANCE_TO_EDGE'), 0.0, 0.03, 0.45, 1.0)
+    weathered = g.mix(g.mul(g.remap(shade, 0.3, 1.0), 0.6 * amount), g.scale(color, 1.1), (0.19, 0.18, 0.16))
+    plate = g.scale(weathered, g.add(0.85, g.mul(shade, 0.3)))
+    top = g.mul(ridge, cracks)
+    col = g.mix(top, g.scale(color, 0.25), plate)
+    col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.88), g.scale(col, 1.12))
+    h = g.add(g.mul(top, g.add(0.8, g.mul(shade, 0.4))), g.mul(fine, 0.1))
+    return col, h
 
 
 def _pale_marks(g, p, z, col, h, wobble, blotch, scale, amount):
