@@ -152,7 +152,8 @@ kinds = [('small_maple', oak, dict(MASSES, scale=16.0, ratio=0.022, baseSize=0.4
          ('small_maple', aspen, dict(MASSES, scale=12.0, ratio=0.016, baseSize=0.5, leafScale=0.2), 0.3),
          ('small_maple', oak, dict(MASSES, scale=14.0, ratio=0.026, baseSize=0.4, branches=(0, 80, 20, 10)), 1.0),
          ('small_maple', beech, dict(MASSES, scale=17.0, ratio=0.016, baseSize=0.5, leafScale=0.21), 0.4)]
-trees = [plants.tree_mesh(preset, 70 + k, mat, leaf, flare=flare, **extra)
+# Boles ribbed and bulging, none a turned column.
+trees = [plants.tree_mesh(preset, 70 + k, mat, leaf, flare=flare, gnarl=0.3, **extra)
          for k, (preset, mat, extra, flare) in enumerate(kinds)]
 wood = scatter.variants('trees', trees)
 # An old oak close by on the left, its mossy foot in the picture.
