@@ -167,7 +167,8 @@ scatter.scatter(ground, wood, 0.024, 71, mask='woods', scale=(0.75, 1.5), tilt=0
 scatter.scatter(ground, wood, 0.008, 76, mask='copses', scale=(0.8, 1.3), tilt=0.05)
 # Hedges round the fields, gappy, and standard trees left growing in them.
 materials.air(*HAZE)
-hedge_leaf = materials.foliage('hedge_leaf', (0.05, 0.09, 0.022), 0.18, 0.3, patches=(6.0, 0.6))
+# Matt, dark leathery leaves: sunlit hedges show deep shade between their sprigs, no sheen.
+hedge_leaf = materials.foliage('hedge_leaf', (0.04, 0.075, 0.018), 0.18, 0.3, patches=(6.0, 0.6), rough=0.8)
 hedge_leaf.cycles.sample_as_light = False
 materials.air(HAZE[0], 0.0, HAZE[2])
 # Hawthorn, hazel and blackthorn: several stems from the foot, a few
@@ -176,7 +177,7 @@ materials.air(HAZE[0], 0.0, HAZE[2])
 SHRUB = dict(ratio=0.03, baseSize=0.05, baseSplits=3, splitAngle=(28.0, 20.0, 18.0, 0.0),
              branches=(0, 16, 12, 10), length=(1.0, 0.6, 0.3, 0.45), lengthV=(0.0, 0.8, 0.5, 0.0),
              attractUp=(0.0, 0.3, 0.1, 0.0), curveBack=(0.0, 0.0, 0.0, 0.0), downAngleV=(0.0, 40.0, 30.0, 10.0),
-             curveV=(30.0, 60.0, 40.0, 0.0), leafScale=0.22, leafScaleV=0.4, gaps=(0.9, 0.3))
+             curveV=(30.0, 60.0, 40.0, 0.0), leafScale=0.22, leafScaleV=0.4, gaps=(0.6, 0.45))
 shrubs = [plants.tree_mesh('small_maple', 90 + k, oak, hedge_leaf, scale=size, scaleV=0.3 * size, leaves=leaves,
                            **SHRUB)
           for k, (size, leaves) in enumerate([(1.8, 32), (2.5, 36), (1.3, 28), (3.0, 40)])]
