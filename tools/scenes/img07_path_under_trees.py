@@ -4,6 +4,7 @@ import os
 import random
 import sys
 
+import bmesh
 import bpy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -156,12 +157,44 @@ kinds = [('small_maple', oak, dict(MASSES, scale=16.0, ratio=0.022, baseSize=0.4
 trees = [plants.tree_mesh(preset, 70 + k, mat, leaf, flare=flare, gnarl=0.3, **extra)
          for k, (preset, mat, extra, flare) in enumerate(kinds)]
 wood = scatter.variants('trees', trees)
-# An old oak close by on the left, its mossy foot in the picture.
-near_oak = bpy.data.objects.new('near_oak', trees[4].data)
-bpy.context.scene.collection.objects.link(near_oak)
-near_oak.location = (path_x(9.0) - 3.9, 9.0, land(path_x(9.0) - 3.9, 9.0) - 0.1)
-near_oak.rotation_euler = (0.04, -0.05, 2.1)
-near_oak.scale = (1.3, 1.3, 1.25)
+
+
+BOLE = 6.0  # metres of the near oak's trunk diced finely, up out of the picture
+
+
+def in_bole(face):
+    return face.material_index == 0 and all(v.co.z < BOLE for v in face.verts)
+
+
+def faces_of(mesh, keep):
+    """A copy of `mesh` with only the faces of its bole (keep) or only the
+    others."""
+    part = mesh.copy()
+    bm = bmesh.new()
+    bm.from_mesh(part)
+    bmesh.ops.delete(bm, geom=[f for f in bm.faces if in_bole(f) != keep], context='FACES')
+    bm.to_mesh(part)
+    bm.free()
+    return part
+
+
+# An old oak close by on the left, its mossy foot in the picture. Its bark
+# has its own material, truly displaced on a trunk diced finely where it is
+# near, so that the furrows break its outline and the ridges cast shade.
+near_bark = materials.bark('near_oak', (0.12, 0.1, 0.08), scale=0.9, moss=0.7, kind='ridged', lichen=0.12,
+                           plates=1.0, relief=(0.035, BOLE - 1.0))
+shot.scene.cycles.feature_set = 'EXPERIMENTAL'
+near_trunk = faces_of(trees[4].data, True)
+near_trunk.materials[0] = near_bark
+for name, mesh in (('near_oak', near_trunk), ('near_crown', faces_of(trees[4].data, False))):
+    part = bpy.data.objects.new(name, mesh)
+    bpy.context.scene.collection.objects.link(part)
+    part.location = (path_x(9.0) - 3.9, 9.0, land(path_x(9.0) - 3.9, 9.0) - 0.1)
+    part.rotation_euler = (0.04, -0.05, 2.1)
+    part.scale = (1.3, 1.3, 1.25)
+    if mesh is near_trunk:
+        part.modifiers.new('dice', 'SUBSURF').subdivision_type = 'SIMPLE'
+        part.cycles.use_adaptive_subdivision = True
 scatter.scatter(ground, wood, 0.024, 71, mask='woods', scale=(0.75, 1.5), tilt=0.08, stretch=0.15)
 # Copses on the hill: the same trees, sparser.
 scatter.scatter(ground, wood, 0.008, 76, mask='copses', scale=(0.8, 1.3), tilt=0.05)

@@ -354,7 +354,7 @@ def lily_leaf(name='lily'):
 
 
 def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furrowed', lichen=0.3, marks=0.0,
-         plates=0.0):
+         plates=0.0, relief=None):
     """Bark of one of four kinds: 'furrowed' (oak, ash: vertical plates of
     uneven width split by cracks), 'smooth' (beech: grey, mottled, faint
     rings), 'birch' (white with dark bands of lenticels, black fissures
@@ -364,7 +364,10 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
     marks (0..1): the dark marks of pale bark (birch, aspen) that much:
     lenticels in short horizontal dashes, black diamond scars, and a dark
     fissured foot. plates (0..1, 'ridged' only): old oak's ridges broken
-    into corky blocks that much (see _corky_plates)."""
+    into corky blocks that much (see _corky_plates). relief = (depth in
+    metres, height in metres): the bark's relief truly displaced that deep,
+    fading out above that height, where the limbs grow too thin for it;
+    for a finely diced mesh (adaptive subdivision)."""
     mat, g = _new(name)
     p = object_pos(g)
     _, _, z = g.xyz(g.out('ShaderNodeTexCoord', 'Object'))
@@ -433,7 +436,14 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
         foot = g.remap(z, 1.5 * scale, 0.0, 0.0, 0.6)
         m = g.remap(g.add(g.add(side, foot), g.mul(g.sub(blotch, 0.5), 1.6)), 0.2, 0.7)
         col = g.mix(g.mul(m, moss), col, g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.02), (0.13, 0.16, 0.04)))
-    _finish(g, _principled(g, varied(g, col, 0.02, 0.2, 0.1), 0.9, g.bump(h, bump, 0.04 * scale), spec=0.2))
+    displacement = None
+    if relief is not None:
+        depth, height = relief
+        lift = g.mul(g.sub(h, 0.5), g.remap(z, height, 0.8 * height))
+        displacement = g.node('ShaderNodeDisplacement', {'Height': lift, 'Midlevel': 0.0, 'Scale': depth}).outputs[0]
+        mat.cycles.displacement_method = 'BOTH'
+    _finish(g, _principled(g, varied(g, col, 0.02, 0.2, 0.1), 0.9, g.bump(h, bump, 0.04 * scale), spec=0.2),
+            displacement)
     return mat
 
 
