@@ -182,7 +182,7 @@ def faces_of(mesh, keep):
 # has its own material, truly displaced on a trunk diced finely where it is
 # near, so that the furrows break its outline and the ridges cast shade.
 near_bark = materials.bark('near_oak', (0.12, 0.1, 0.08), scale=0.9, moss=0.7, kind='ridged', lichen=0.12,
-                           plates=1.0, relief=(0.035, BOLE - 1.0))
+                           plates=1.0, relief=(0.035, BOLE - 1.0), foot_moss=1.4)
 shot.scene.cycles.feature_set = 'EXPERIMENTAL'
 near_trunk = faces_of(trees[4].data, True)
 near_trunk.materials[0] = near_bark
@@ -243,14 +243,19 @@ scatter.scatter(ground, tuft_variants, 3.0, 79, (0, 0), near=45.0, falloff=1.0, 
                 mask='meadow', scale=(0.7, 1.5), stretch=0.4, tilt=0.2)
 # Leaf litter: last year's leaves in every shade of brown, cupped and curled,
 # lying on each other and on twigs; fewer where feet have cleared the path.
-litter = materials.foliage('litter', (0.2, 0.12, 0.05), 0.035, 0.2, dry=0.7, dry_color=(0.3, 0.2, 0.08))
-dark = materials.foliage('old_litter', (0.09, 0.065, 0.04), 0.03, 0.1)
-fallen = [plants.fallen_leaf(rng, litter if k % 3 else dark) for k in range(14)]
+litter = [materials.foliage('litter', (0.2, 0.12, 0.05), 0.035, 0.2, dry=0.7, dry_color=(0.3, 0.2, 0.08)),
+          materials.foliage('old_litter', (0.09, 0.065, 0.04), 0.03, 0.1),
+          materials.foliage('bleached_litter', (0.27, 0.23, 0.17), 0.04, 0.15),
+          materials.foliage('red_litter', (0.2, 0.085, 0.04), 0.04, 0.2, dry=0.5, dry_color=(0.25, 0.15, 0.06))]
+fallen = [plants.fallen_leaf(rng, litter[k % 4] if k % 3 else litter[1]) for k in range(16)]
 twig_mat = materials.bark('twig', (0.1, 0.08, 0.06), scale=0.1, moss=0.0, lichen=0.0)
 twigs = [plants.twig(rng, twig_mat, rng.uniform(0.15, 0.5), rng.uniform(0.003, 0.008)) for _ in range(5)]
 litter_coll = scatter.variants('fallen', fallen)
-scatter.scatter(ground, litter_coll, 600.0, 73, (0, 0), near=2.5, falloff=1.3, far=35.0,
-                mask='grass', scale=(0.7, 1.3), tilt=0.5, grow=0.4)
+# A thin layer everywhere, drifts where the wind has heaped them.
+scatter.scatter(ground, litter_coll, 250.0, 73, (0, 0), near=2.5, falloff=1.3, far=35.0,
+                mask='grass', scale=(0.5, 1.5), tilt=0.5, grow=0.4)
+scatter.scatter(ground, litter_coll, 700.0, 80, (0, 0), near=2.5, falloff=1.3, far=35.0,
+                mask='grass', scale=(0.6, 1.4), tilt=0.6, grow=0.4, clumps=(1.4, 0.45))
 scatter.scatter(ground, litter_coll, 35.0, 74, (0, 0), near=2.5, falloff=1.7, far=30.0,
                 mask='track', scale=(0.6, 1.1), tilt=0.4)
 scatter.scatter(ground, scatter.variants('twigs', twigs), 3.0, 75, (0, 0), near=3.0, falloff=1.5, far=25.0,

@@ -354,7 +354,7 @@ def lily_leaf(name='lily'):
 
 
 def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furrowed', lichen=0.3, marks=0.0,
-         plates=0.0, relief=None):
+         plates=0.0, relief=None, foot_moss=0.6):
     """Bark of one of four kinds: 'furrowed' (oak, ash: vertical plates of
     uneven width split by cracks), 'smooth' (beech: grey, mottled, faint
     rings), 'birch' (white with dark bands of lenticels, black fissures
@@ -367,7 +367,8 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
     into corky blocks that much (see _corky_plates). relief = (depth in
     metres, height in metres): the bark's relief truly displaced that deep,
     fading out above that height, where the limbs grow too thin for it;
-    for a finely diced mesh (adaptive subdivision)."""
+    for a finely diced mesh (adaptive subdivision). foot_moss: how much
+    more moss grows at the foot than higher up (above 1, all round it)."""
     mat, g = _new(name)
     p = object_pos(g)
     _, _, z = g.xyz(g.out('ShaderNodeTexCoord', 'Object'))
@@ -433,7 +434,7 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
     if moss > 0:
         n = g.out('ShaderNodeNewGeometry', 'Normal')
         side = g.vec('DOT_PRODUCT', n, (0.3, 0.8, 0.2))
-        foot = g.remap(z, 1.5 * scale, 0.0, 0.0, 0.6)
+        foot = g.remap(z, 1.5 * scale, 0.0, 0.0, foot_moss)
         m = g.remap(g.add(g.add(side, foot), g.mul(g.sub(blotch, 0.5), 1.6)), 0.2, 0.7)
         col = g.mix(g.mul(m, moss), col, g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.02), (0.13, 0.16, 0.04)))
     displacement = None
