@@ -136,7 +136,8 @@ oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=0.9, moss=0.5, kind='ridged
 beech = materials.bark('beech', (0.22, 0.22, 0.2), scale=1.0, moss=0.45, kind='smooth', lichen=0.25, marks=0.7)
 birch = materials.bark('birch', (0.6, 0.58, 0.53), scale=0.8, moss=0.2, kind='birch', lichen=0.2, marks=0.8)
 aspen = materials.bark('aspen', (0.3, 0.31, 0.26), scale=0.8, moss=0.3, kind='smooth', marks=1.0)
-leaf = materials.foliage('leaf', (0.06, 0.13, 0.025), 0.1, 0.45, alpha_shape=True, per_leaf=True)
+leaf = materials.foliage('leaf', (0.06, 0.13, 0.025), 0.1, 0.45, alpha_shape=True, per_leaf=True,
+                        sun=(sky.sun_direction(40.0, 35.0), 0.6))
 for hazed in (oak, beech, birch, aspen, leaf):
     hazed.cycles.sample_as_light = False
 materials.air(HAZE[0], 0.0, HAZE[2])
@@ -146,7 +147,7 @@ materials.air(HAZE[0], 0.0, HAZE[2])
 # sky and sun flecks through the canopy overhead.
 MASSES = dict(attractUp=(0.0, -0.15, 0.05, 0.0), curveBack=(0.0, 0.0, 0.0, 0.0), downAngle=(90.0, 62.0, 45.0, 45.0),
               length=(1.0, 0.55, 0.24, 0.45), lengthV=(0.0, 0.15, 0.3, 0.0), branches=(0, 70, 22, 10), leaves=75,
-              leafScale=0.22, leafScaleV=0.4, gaps=(2.5, 0.3))
+              leafScale=0.22, leafScaleV=0.4, gaps=(2.0, 0.4))
 kinds = [('small_maple', oak, dict(MASSES, scale=16.0, ratio=0.022, baseSize=0.45), 0.8),
          ('small_maple', beech, dict(MASSES, scale=18.0, ratio=0.018, baseSize=0.5, branches=(0, 60, 24, 10)), 0.5),
          ('white_birch', birch, dict(leaves=100, leafScale=0.13, baseSize=0.45), 0.3),
