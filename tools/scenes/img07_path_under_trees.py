@@ -261,6 +261,13 @@ scatter.scatter(ground, litter_coll, 35.0, 74, (0, 0), near=2.5, falloff=1.7, fa
                 mask='track', scale=(0.6, 1.1), tilt=0.4)
 scatter.scatter(ground, scatter.variants('twigs', twigs), 3.0, 75, (0, 0), near=3.0, falloff=1.5, far=25.0,
                 mask='grass', scale=(0.7, 1.3), tilt=0.1)
+# Grit and stones trodden into the path, in clusters where the rain has
+# washed the sand off them.
+grit = materials.stone('grit', palette=((0.16, 0.14, 0.11), (0.1, 0.09, 0.07), (0.21, 0.19, 0.15), (0.14, 0.12, 0.09)),
+                       veins=(4.0, 0.5))
+stones = [plants.pebble(rng, grit, rng.uniform(0.012, 0.07), rng.uniform(0.25, 0.5), k % 2 == 0) for k in range(10)]
+scatter.scatter(ground, scatter.variants('stones', stones), 70.0, 81, (0, 0), near=2.5, falloff=1.6, far=25.0,
+                mask='track', scale=(0.6, 1.3), tilt=0.3, clumps=(0.8, 0.6))
 
 sky.clouds((-30000, 2000, 1500), (30000, 30000, 2800), seed=7.0, cell=4500.0, coverage=0.05, density=0.06,
            billow=260.0, multiple=0.35)
