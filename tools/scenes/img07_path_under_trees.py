@@ -196,6 +196,7 @@ for name, mesh in (('near_oak', near_trunk), ('near_crown', faces_of(trees[4].da
     if mesh is near_trunk:
         part.modifiers.new('dice', 'SUBSURF').subdivision_type = 'SIMPLE'
         part.cycles.use_adaptive_subdivision = True
+        part.cycles.dicing_rate = 2.0
 scatter.scatter(ground, wood, 0.024, 71, mask='woods', scale=(0.75, 1.5), tilt=0.08, stretch=0.15)
 # Copses on the hill: the same trees, sparser.
 scatter.scatter(ground, wood, 0.008, 76, mask='copses', scale=(0.8, 1.3), tilt=0.05)

@@ -403,12 +403,12 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
         grooves = [g.math('ABSOLUTE', g.sub(g.noise(g.vec('ADD', stretched, offset), k, 3.0, 0.55, 0.3), 0.5))
                    for k, offset in ((1.0, (0, 0, 0)), (1.7, (13.1, 7.3, 2.9)))]
         deep = g.math('MINIMUM', grooves[0], g.add(grooves[1], 0.02))
-        breaks = g.math('ABSOLUTE', g.sub(g.noise(g.vec('MULTIPLY', p, (3.0 / scale, 3.0 / scale, 9.0 / scale)),
-                                                  1.0, 2.0, 0.5), 0.5))
-        deep = g.math('MINIMUM', deep, g.add(breaks, g.remap(blotch, 0.4, 0.6, 0.0, 0.1)))
         if plates > 0:
             col, h = _corky_plates(g, p, deep, fine, color, scale, plates)
         else:
+            breaks = g.math('ABSOLUTE', g.sub(g.noise(g.vec('MULTIPLY', p, (3.0 / scale, 3.0 / scale, 9.0 / scale)),
+                                                      1.0, 2.0, 0.5), 0.5))
+            deep = g.math('MINIMUM', deep, g.add(breaks, g.remap(blotch, 0.4, 0.6, 0.0, 0.1)))
             col = g.mix(g.remap(deep, 0.0, 0.1), g.scale(color, 0.3), g.scale(color, 1.12))
             col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.7), g.scale(col, 1.3))
             h = g.add(g.remap(deep, 0.0, 0.12, 0.0, 1.0, smooth=True), g.mul(fine, 0.25))
@@ -453,7 +453,8 @@ def _corky_plates(g, p, deep, fine, color, scale, amount):
     a furrow): furrows of uneven width, narrow cracks here and wide dark
     channels there; the ridges between cut across into corky blocks, each
     its own shade of weathered grey-brown, paler on top where they stand
-    out to the light; the fine grain kept faint, as it is on corky bark."""
+    out to the light; the fine grain kept faint, as it is on corky bark.
+    Only these blocks' own cracks cross the ridges: no long breaks."""
     width = g.remap(g.noise(p, 1.2 / scale, 2.0, 0.5), 0.35, 0.65, 0.05, 0.2)
     ridge = g.remap(g.math('DIVIDE', deep, width), 0.0, 1.0, smooth=True)
     cells = g.vec('MULTIPLY', p, (8.0 / scale, 8.0 / scale, 2.6 / scale))
