@@ -4,6 +4,7 @@ import os
 import random
 import sys
 
+import bmesh
 import bpy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -131,11 +132,12 @@ for poly in ground.data.polygons:
 # species its own bark, small leaves cut to shape, each leaf its own shade.
 # Beech, birch and aspen bark is marked: dark lenticels, scars, dark feet.
 # In the air like everything else, so that the copses far off pale with it.
-oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=1.2, moss=0.5, kind='ridged', lichen=0.12)
+oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=0.9, moss=0.5, kind='ridged', lichen=0.12, plates=1.0)
 beech = materials.bark('beech', (0.22, 0.22, 0.2), scale=1.0, moss=0.45, kind='smooth', lichen=0.25, marks=0.7)
 birch = materials.bark('birch', (0.6, 0.58, 0.53), scale=0.8, moss=0.2, kind='birch', lichen=0.2, marks=0.8)
 aspen = materials.bark('aspen', (0.3, 0.31, 0.26), scale=0.8, moss=0.3, kind='smooth', marks=1.0)
-leaf = materials.foliage('leaf', (0.06, 0.13, 0.025), 0.1, 0.45, alpha_shape=True, per_leaf=True)
+leaf = materials.foliage('leaf', (0.06, 0.13, 0.025), 0.1, 0.45, alpha_shape=True, per_leaf=True,
+                        sun=(sky.sun_direction(40.0, 35.0), 0.6))
 for hazed in (oak, beech, birch, aspen, leaf):
     hazed.cycles.sample_as_light = False
 materials.air(HAZE[0], 0.0, HAZE[2])
@@ -145,28 +147,63 @@ materials.air(HAZE[0], 0.0, HAZE[2])
 # sky and sun flecks through the canopy overhead.
 MASSES = dict(attractUp=(0.0, -0.15, 0.05, 0.0), curveBack=(0.0, 0.0, 0.0, 0.0), downAngle=(90.0, 62.0, 45.0, 45.0),
               length=(1.0, 0.55, 0.24, 0.45), lengthV=(0.0, 0.15, 0.3, 0.0), branches=(0, 70, 22, 10), leaves=75,
-              leafScale=0.22, leafScaleV=0.4, gaps=(2.5, 0.3))
+              leafScale=0.22, leafScaleV=0.4, gaps=(2.0, 0.4))
 kinds = [('small_maple', oak, dict(MASSES, scale=16.0, ratio=0.022, baseSize=0.45), 0.8),
          ('small_maple', beech, dict(MASSES, scale=18.0, ratio=0.018, baseSize=0.5, branches=(0, 60, 24, 10)), 0.5),
          ('white_birch', birch, dict(leaves=100, leafScale=0.13, baseSize=0.45), 0.3),
          ('small_maple', aspen, dict(MASSES, scale=12.0, ratio=0.016, baseSize=0.5, leafScale=0.2), 0.3),
          ('small_maple', oak, dict(MASSES, scale=14.0, ratio=0.026, baseSize=0.4, branches=(0, 80, 20, 10)), 1.0),
          ('small_maple', beech, dict(MASSES, scale=17.0, ratio=0.016, baseSize=0.5, leafScale=0.21), 0.4)]
-trees = [plants.tree_mesh(preset, 70 + k, mat, leaf, flare=flare, **extra)
+# Boles ribbed and bulging, none a turned column.
+trees = [plants.tree_mesh(preset, 70 + k, mat, leaf, flare=flare, gnarl=0.3, **extra)
          for k, (preset, mat, extra, flare) in enumerate(kinds)]
 wood = scatter.variants('trees', trees)
-# An old oak close by on the left, its mossy foot in the picture.
-near_oak = bpy.data.objects.new('near_oak', trees[4].data)
-bpy.context.scene.collection.objects.link(near_oak)
-near_oak.location = (path_x(9.0) - 3.9, 9.0, land(path_x(9.0) - 3.9, 9.0) - 0.1)
-near_oak.rotation_euler = (0.04, -0.05, 2.1)
-near_oak.scale = (1.3, 1.3, 1.25)
+
+
+BOLE = 6.0  # metres of the near oak's trunk diced finely, up out of the picture
+
+
+def in_bole(face):
+    return face.material_index == 0 and all(v.co.z < BOLE for v in face.verts)
+
+
+def faces_of(mesh, keep):
+    """A copy of `mesh` with only the faces of its bole (keep) or only the
+    others."""
+    part = mesh.copy()
+    bm = bmesh.new()
+    bm.from_mesh(part)
+    bmesh.ops.delete(bm, geom=[f for f in bm.faces if in_bole(f) != keep], context='FACES')
+    bm.to_mesh(part)
+    bm.free()
+    return part
+
+
+# An old oak close by on the left, its mossy foot in the picture. Its bark
+# has its own material, truly displaced on a trunk diced finely where it is
+# near, so that the furrows break its outline and the ridges cast shade.
+near_bark = materials.bark('near_oak', (0.12, 0.1, 0.08), scale=0.9, moss=0.7, kind='ridged', lichen=0.12,
+                           plates=1.0, relief=(0.035, BOLE - 1.0), foot_moss=1.4)
+shot.scene.cycles.feature_set = 'EXPERIMENTAL'
+near_trunk = faces_of(trees[4].data, True)
+near_trunk.materials[0] = near_bark
+for name, mesh in (('near_oak', near_trunk), ('near_crown', faces_of(trees[4].data, False))):
+    part = bpy.data.objects.new(name, mesh)
+    bpy.context.scene.collection.objects.link(part)
+    part.location = (path_x(9.0) - 3.9, 9.0, land(path_x(9.0) - 3.9, 9.0) - 0.1)
+    part.rotation_euler = (0.04, -0.05, 2.1)
+    part.scale = (1.3, 1.3, 1.25)
+    if mesh is near_trunk:
+        part.modifiers.new('dice', 'SUBSURF').subdivision_type = 'SIMPLE'
+        part.cycles.use_adaptive_subdivision = True
+        part.cycles.dicing_rate = 2.0
 scatter.scatter(ground, wood, 0.024, 71, mask='woods', scale=(0.75, 1.5), tilt=0.08, stretch=0.15)
 # Copses on the hill: the same trees, sparser.
 scatter.scatter(ground, wood, 0.008, 76, mask='copses', scale=(0.8, 1.3), tilt=0.05)
 # Hedges round the fields, gappy, and standard trees left growing in them.
 materials.air(*HAZE)
-hedge_leaf = materials.foliage('hedge_leaf', (0.05, 0.09, 0.022), 0.18, 0.3, patches=(6.0, 0.6))
+# Matt, dark leathery leaves: sunlit hedges show deep shade between their sprigs, no sheen.
+hedge_leaf = materials.foliage('hedge_leaf', (0.04, 0.075, 0.018), 0.18, 0.3, patches=(6.0, 0.6), rough=0.8)
 hedge_leaf.cycles.sample_as_light = False
 materials.air(HAZE[0], 0.0, HAZE[2])
 # Hawthorn, hazel and blackthorn: several stems from the foot, a few
@@ -175,7 +212,7 @@ materials.air(HAZE[0], 0.0, HAZE[2])
 SHRUB = dict(ratio=0.03, baseSize=0.05, baseSplits=3, splitAngle=(28.0, 20.0, 18.0, 0.0),
              branches=(0, 16, 12, 10), length=(1.0, 0.6, 0.3, 0.45), lengthV=(0.0, 0.8, 0.5, 0.0),
              attractUp=(0.0, 0.3, 0.1, 0.0), curveBack=(0.0, 0.0, 0.0, 0.0), downAngleV=(0.0, 40.0, 30.0, 10.0),
-             curveV=(30.0, 60.0, 40.0, 0.0), leafScale=0.22, leafScaleV=0.4, gaps=(0.9, 0.3))
+             curveV=(30.0, 60.0, 40.0, 0.0), leafScale=0.22, leafScaleV=0.4, gaps=(0.6, 0.45))
 shrubs = [plants.tree_mesh('small_maple', 90 + k, oak, hedge_leaf, scale=size, scaleV=0.3 * size, leaves=leaves,
                            **SHRUB)
           for k, (size, leaves) in enumerate([(1.8, 32), (2.5, 36), (1.3, 28), (3.0, 40)])]
@@ -208,18 +245,30 @@ scatter.scatter(ground, tuft_variants, 3.0, 79, (0, 0), near=45.0, falloff=1.0, 
                 mask='meadow', scale=(0.7, 1.5), stretch=0.4, tilt=0.2)
 # Leaf litter: last year's leaves in every shade of brown, cupped and curled,
 # lying on each other and on twigs; fewer where feet have cleared the path.
-litter = materials.foliage('litter', (0.2, 0.12, 0.05), 0.035, 0.2, dry=0.7, dry_color=(0.3, 0.2, 0.08))
-dark = materials.foliage('old_litter', (0.09, 0.065, 0.04), 0.03, 0.1)
-fallen = [plants.fallen_leaf(rng, litter if k % 3 else dark) for k in range(14)]
+litter = [materials.foliage('litter', (0.2, 0.12, 0.05), 0.035, 0.2, dry=0.7, dry_color=(0.3, 0.2, 0.08)),
+          materials.foliage('old_litter', (0.09, 0.065, 0.04), 0.03, 0.1),
+          materials.foliage('bleached_litter', (0.27, 0.23, 0.17), 0.04, 0.15),
+          materials.foliage('red_litter', (0.2, 0.085, 0.04), 0.04, 0.2, dry=0.5, dry_color=(0.25, 0.15, 0.06))]
+fallen = [plants.fallen_leaf(rng, litter[k % 4] if k % 3 else litter[1]) for k in range(16)]
 twig_mat = materials.bark('twig', (0.1, 0.08, 0.06), scale=0.1, moss=0.0, lichen=0.0)
 twigs = [plants.twig(rng, twig_mat, rng.uniform(0.15, 0.5), rng.uniform(0.003, 0.008)) for _ in range(5)]
 litter_coll = scatter.variants('fallen', fallen)
-scatter.scatter(ground, litter_coll, 600.0, 73, (0, 0), near=2.5, falloff=1.3, far=35.0,
-                mask='grass', scale=(0.7, 1.3), tilt=0.5, grow=0.4)
+# A thin layer everywhere, drifts where the wind has heaped them.
+scatter.scatter(ground, litter_coll, 250.0, 73, (0, 0), near=2.5, falloff=1.3, far=35.0,
+                mask='grass', scale=(0.5, 1.5), tilt=0.5, grow=0.4)
+scatter.scatter(ground, litter_coll, 700.0, 80, (0, 0), near=2.5, falloff=1.3, far=35.0,
+                mask='grass', scale=(0.6, 1.4), tilt=0.6, grow=0.4, clumps=(1.4, 0.45))
 scatter.scatter(ground, litter_coll, 35.0, 74, (0, 0), near=2.5, falloff=1.7, far=30.0,
                 mask='track', scale=(0.6, 1.1), tilt=0.4)
 scatter.scatter(ground, scatter.variants('twigs', twigs), 3.0, 75, (0, 0), near=3.0, falloff=1.5, far=25.0,
                 mask='grass', scale=(0.7, 1.3), tilt=0.1)
+# Grit and stones trodden into the path, in clusters where the rain has
+# washed the sand off them.
+grit = materials.stone('grit', palette=((0.16, 0.14, 0.11), (0.1, 0.09, 0.07), (0.21, 0.19, 0.15), (0.14, 0.12, 0.09)),
+                       veins=(4.0, 0.5))
+stones = [plants.pebble(rng, grit, rng.uniform(0.012, 0.07), rng.uniform(0.25, 0.5), k % 2 == 0) for k in range(10)]
+scatter.scatter(ground, scatter.variants('stones', stones), 70.0, 81, (0, 0), near=2.5, falloff=1.6, far=25.0,
+                mask='track', scale=(0.6, 1.3), tilt=0.3, clumps=(0.8, 0.6))
 
 sky.clouds((-30000, 2000, 1500), (30000, 30000, 2800), seed=7.0, cell=4500.0, coverage=0.05, density=0.06,
            billow=260.0, multiple=0.35)

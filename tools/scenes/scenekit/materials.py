@@ -383,7 +383,8 @@ def lily_leaf(name='lily'):
     return mat
 
 
-def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furrowed', lichen=0.3, marks=0.0):
+def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furrowed', lichen=0.3, marks=0.0,
+         plates=0.0, relief=None, foot_moss=0.6):
     """Bark of one of four kinds: 'furrowed' (oak, ash: vertical plates of
     uneven width split by cracks), 'smooth' (beech: grey, mottled, faint
     rings), 'birch' (white with dark bands of lenticels, black fissures
@@ -392,11 +393,17 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
     (origin at the foot) with a per-tree offset, so no two trunks match.
     marks (0..1): the dark marks of pale bark (birch, aspen) that much:
     lenticels in short horizontal dashes, black diamond scars, and a dark
-    fissured foot."""
+    fissured foot. plates (0..1, 'ridged' only): old oak's ridges broken
+    into corky blocks that much (see _corky_plates). relief = (depth in
+    metres, height in metres): the bark's relief truly displaced that deep,
+    fading out above that height, where the limbs grow too thin for it;
+    for a finely diced mesh (adaptive subdivision). foot_moss: how much
+    more moss grows at the foot than higher up (above 1, all round it)."""
     mat, g = _new(name)
     p = object_pos(g)
     _, _, z = g.xyz(g.out('ShaderNodeTexCoord', 'Object'))
-    fine = g.noise(p, 40.0 / scale, 5.0, 0.65)
+    # Corky plates carry a coarser grain (so do the moss and lichen on them).
+    fine = g.noise(p, 40.0 / scale, 5.0, 0.65) if plates <= 0 else g.noise(p, 12.0 / scale, 3.0, 0.55)
     blotch = g.noise(p, 2.0 / scale, 3.0, 0.5)
     wobble = g.vec('SCALE', g.noise(p, 3.0 / scale, 3.0, 0.5, color=True), scale=0.7)
     if kind == 'smooth':
@@ -426,12 +433,15 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
         grooves = [g.math('ABSOLUTE', g.sub(g.noise(g.vec('ADD', stretched, offset), k, 3.0, 0.55, 0.3), 0.5))
                    for k, offset in ((1.0, (0, 0, 0)), (1.7, (13.1, 7.3, 2.9)))]
         deep = g.math('MINIMUM', grooves[0], g.add(grooves[1], 0.02))
-        breaks = g.math('ABSOLUTE', g.sub(g.noise(g.vec('MULTIPLY', p, (3.0 / scale, 3.0 / scale, 9.0 / scale)),
-                                                  1.0, 2.0, 0.5), 0.5))
-        deep = g.math('MINIMUM', deep, g.add(breaks, g.remap(blotch, 0.4, 0.6, 0.0, 0.1)))
-        col = g.mix(g.remap(deep, 0.0, 0.1), g.scale(color, 0.3), g.scale(color, 1.12))
-        col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.7), g.scale(col, 1.3))
-        h = g.add(g.remap(deep, 0.0, 0.12, 0.0, 1.0, smooth=True), g.mul(fine, 0.25))
+        if plates > 0:
+            col, h = _corky_plates(g, p, deep, fine, color, scale, plates)
+        else:
+            breaks = g.math('ABSOLUTE', g.sub(g.noise(g.vec('MULTIPLY', p, (3.0 / scale, 3.0 / scale, 9.0 / scale)),
+                                                      1.0, 2.0, 0.5), 0.5))
+            deep = g.math('MINIMUM', deep, g.add(breaks, g.remap(blotch, 0.4, 0.6, 0.0, 0.1)))
+            col = g.mix(g.remap(deep, 0.0, 0.1), g.scale(color, 0.3), g.scale(color, 1.12))
+            col = g.mix(g.remap(fine, 0.3, 0.8), g.scale(col, 0.7), g.scale(col, 1.3))
+            h = g.add(g.remap(deep, 0.0, 0.12, 0.0, 1.0, smooth=True), g.mul(fine, 0.25))
         bump = 1.6
     else:
         # Long plates, split again here and there by shorter cracks.
@@ -454,11 +464,39 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
     if moss > 0:
         n = g.out('ShaderNodeNewGeometry', 'Normal')
         side = g.vec('DOT_PRODUCT', n, (0.3, 0.8, 0.2))
-        foot = g.remap(z, 1.5 * scale, 0.0, 0.0, 0.6)
+        foot = g.remap(z, 1.5 * scale, 0.0, 0.0, foot_moss)
         m = g.remap(g.add(g.add(side, foot), g.mul(g.sub(blotch, 0.5), 1.6)), 0.2, 0.7)
         col = g.mix(g.mul(m, moss), col, g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.02), (0.13, 0.16, 0.04)))
-    _finish(g, _principled(g, varied(g, col, 0.02, 0.2, 0.1), 0.9, g.bump(h, bump, 0.04 * scale), spec=0.2))
+    displacement = None
+    if relief is not None:
+        depth, height = relief
+        lift = g.mul(g.sub(h, 0.5), g.remap(z, height, 0.8 * height))
+        displacement = g.node('ShaderNodeDisplacement', {'Height': lift, 'Midlevel': 0.0, 'Scale': depth}).outputs[0]
+        mat.cycles.displacement_method = 'BOTH'
+    _finish(g, _principled(g, varied(g, col, 0.02, 0.2, 0.1), 0.9, g.bump(h, bump, 0.04 * scale), spec=0.2),
+            displacement)
     return mat
+
+
+def _corky_plates(g, p, deep, fine, color, scale, amount):
+    """Colour and height of old oak bark from its furrow field `deep` (0 in
+    a furrow): furrows of uneven width, narrow cracks here and wide dark
+    channels there; the ridges between cut across into corky blocks, each
+    its own shade of weathered grey-brown, paler on top where they stand
+    out to the light; the fine grain kept faint, as it is on corky bark.
+    Only these blocks' own cracks cross the ridges: no long breaks."""
+    width = g.remap(g.noise(p, 1.2 / scale, 2.0, 0.5), 0.35, 0.65, 0.05, 0.2)
+    ridge = g.remap(g.math('DIVIDE', deep, width), 0.0, 1.0, smooth=True)
+    cells = g.vec('MULTIPLY', p, (8.0 / scale, 8.0 / scale, 2.6 / scale))
+    shade = g.xyz(g.voronoi(cells, 1.0, output='Color'))[0]
+    cracks = g.remap(g.voronoi(cells, 1.0, feature='DISTANCE_TO_EDGE'), 0.0, 0.03, 0.45, 1.0)
+    weathered = g.mix(g.mul(g.remap(shade, 0.3, 1.0), 0.6 * amount), g.scale(color, 1.1), (0.19, 0.18, 0.16))
+    plate = g.scale(weathered, g.add(0.85, g.mul(shade, 0.3)))
+    top = g.mul(ridge, cracks)
+    col = g.mix(top, g.scale(color, 0.25), plate)
+    col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.88), g.scale(col, 1.12))
+    h = g.add(g.mul(top, g.add(0.8, g.mul(shade, 0.4))), g.mul(fine, 0.1))
+    return col, h
 
 
 def _pale_marks(g, p, z, col, h, wobble, blotch, scale, amount):

@@ -758,9 +758,10 @@ def _open_gaps(mesh, per_leaf, size, share):
     bm.free()
 
 
-def tree_mesh(preset, seed, bark_mat, leaf_mat, flare=0.0, **overrides):
+def tree_mesh(preset, seed, bark_mat, leaf_mat, flare=0.0, gnarl=0.0, **overrides):
     """The same tree as one mesh object (trunk converted), ready to instance;
-    with flare > 0 the foot of the trunk spreads into buttress roots."""
+    with flare > 0 the foot of the trunk spreads into buttress roots, with
+    gnarl > 0 its bole swells and hollows by up to that share of its girth."""
     trunk, leaves = tree(preset, seed, bark_mat, leaf_mat, **overrides)
     ctx = bpy.context
     for o in ctx.selected_objects:
@@ -771,6 +772,8 @@ def tree_mesh(preset, seed, bark_mat, leaf_mat, flare=0.0, **overrides):
     trunk = ctx.view_layer.objects.active
     if flare > 0:
         _flare(trunk.data, flare, seed)
+    if gnarl > 0:
+        _gnarl(trunk.data, gnarl, seed)
     for o in leaves:
         o.parent = None
         # One UV layer for all, so that the leaves keep theirs when joined.
@@ -813,3 +816,20 @@ def _flare(mesh, amount, seed, height=1.4):
         grow = amount * (1 - z / height) ** 2.5 * (0.35 + lobe)
         v.co.x, v.co.y = x * (1 + grow), y * (1 + grow)
         v.co.z = z - 0.08 * grow * r
+
+
+def _gnarl(mesh, amount, seed, height=5.0):
+    """Swell and hollow the bole below `height` by up to `amount` of its
+    radius: broad ribs running up it that wander round, and bulges here and
+    there, so that no bole stands as a turned column."""
+    at = Vector((seed * 3.7, seed * 1.3, 0.0))
+    for v in mesh.vertices:
+        x, y, z = v.co
+        if z > height or math.hypot(x, y) > 1.5:
+            continue
+        a = math.atan2(y, x)
+        ribs = noise.noise(Vector((1.6 * math.cos(a), 1.6 * math.sin(a), 0.25 * z)) + at)
+        bulges = noise.noise(Vector((0.9 * math.cos(a), 0.9 * math.sin(a), 0.8 * z)) - at)
+        fade = min(1.0, 2.0 * (height - z) / height)
+        grow = 1.0 + amount * fade * (ribs + 0.6 * bulges)
+        v.co.x, v.co.y = x * grow, y * grow
