@@ -85,7 +85,8 @@ def land(x, y):
     return worn + flows(x, y)
 
 
-cam.location.z = land(0.0, 0.0) + 1.7
+# From the top of the bank where the track meets the field, over the plants.
+cam.location.z = land(0.0, 0.0) + 2.4
 # The plain round the camera, and beyond 6 km a finer fan for the volcano,
 # three of its spokes to each of the near fan's, so the rings meet.
 ground = terrain.fan('plain', (0, 0), 0.0, shot.half_fov + 15, 0.4, 6000.0, 300, 460, land)
@@ -111,12 +112,17 @@ leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), translucency=0.2, sp
                             weathered_hue=0.52, mottle=1.0, rib_tone=0.7)
 husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
-plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6, 2.6), ruffle=0.25) for _ in range(24)]
+# Late in the season: long leaves, few lost, hanging from their sheaths.
+LEAVES = dict(lengths=(0.75, 1.15), widths=(0.045, 0.058), lost=(0.0, 0.12), droop=(1.6, 3.0), breaks=0.4,
+              spin=2.0, sheaths=0.75)
+plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6, 2.6), ruffle=0.25, **LEAVES)
+           for _ in range(24)]
 
-# Rows 0.8 m apart running away from the camera, plants every 0.3 m with
-# gaps; the stand thins out, and most of the field beyond is already cut
-# down to stubble. Where the soil was better the plants grew taller, in
-# patches some metres across, and wind and weight have laid some over.
+# Rows 0.8 m apart running away from the camera, plants every 0.2 m with
+# gaps, standing out to the field's wavering far edge some 70 m off; the
+# field beyond is already cut down to stubble. Where the soil was better the
+# plants grew taller, in patches some metres across, and wind and weight
+# have laid some over.
 STANDS = {'short': (0.7, 0.88), 'middling': (0.88, 1.04), 'tall': (1.04, 1.2)}
 standing = {(kind, leaning): [] for kind in STANDS for leaning in (False, True)}
 cut = []
@@ -127,14 +133,22 @@ def stand(x, y):
     return 'short' if vigour < -0.12 else 'tall' if vigour > 0.12 else 'middling'
 
 
-for i in range(-40, 41):
+def field_edge(x):
+    return 70.0 + 25.0 * terrain.fbm(x, 0.0, 40.0, 3, 26.0)
+
+
+for i in range(-55, 56):
     x0 = i * 0.8 + 0.35
-    y = 2.2 + rng.uniform(0, 0.5)
+    y = 2.2 + rng.uniform(0, 0.3)
     while y < 160.0:
-        x = x0 + rng.uniform(-0.08, 0.08) + 0.002 * y
-        if abs(i) < 19 and y < 45.0 and rng.random() > 0.12 + 0.85 * terrain.smoothstep(6.0, 18.0, y):
-            standing[stand(x, y), rng.random() < 0.15].append((x, y, land(x, y)))
-        elif rng.random() < 0.85 and abs(x) < 0.55 * y + 3.0:
+        x = x0 + rng.uniform(-0.06, 0.06) + 0.002 * y
+        in_view = abs(x) < 0.5 * y + 3.0
+        if y < field_edge(x):
+            if in_view and rng.random() > 0.1:
+                standing[stand(x, y), rng.random() < 0.15].append((x, y, land(x, y)))
+            y += rng.uniform(0.14, 0.26)
+            continue
+        if rng.random() < 0.85 and in_view:
             cut.append((x, y, land(x, y)))
         y += rng.uniform(0.22, 0.42)
 
