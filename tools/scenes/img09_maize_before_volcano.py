@@ -108,15 +108,20 @@ for poly in far.data.polygons:
 materials.air((0.55, 0.66, 0.88), 0.0, 70000.0)
 
 stalk = materials.simple('stalk', (0.27, 0.22, 0.14), 0.7, spread=0.05, bump=0.2, bump_scale=80.0)
-leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), translucency=0.2, spread=0.07, crinkle=1.0,
-                            weathered_hue=0.52, mottle=1.0, rib_tone=0.7)
+LEAF = dict(translucency=0.2, spread=0.07, crinkle=1.0, weathered_hue=0.52, mottle=1.0, rib_tone=0.7)
+leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), **LEAF)
+# Beyond NEAR_FIELD metres the torn edges are finer than a pixel: whole leaves
+# there spare the renderer the rays through the tears.
+NEAR_FIELD = 15.0
+far_leaf = materials.dry_leaf('maize_leaf_far', (0.28, 0.22, 0.14), tears=0.0, **LEAF)
 husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
 # Late in the season: long leaves, few lost, hanging from their sheaths.
 LEAVES = dict(lengths=(0.75, 1.15), widths=(0.045, 0.058), lost=(0.0, 0.12), droop=(1.6, 3.0), breaks=0.4,
               spin=2.0, sheaths=0.75)
-plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6, 2.6), ruffle=0.25, **LEAVES)
-           for _ in range(24)]
+plants_ = {far: [plants.maize(rng, stalk, far_leaf if far else leaf, kernels, husk, height=rng.uniform(1.6, 2.6),
+                              ruffle=0.25, **LEAVES) for _ in range(12 if far else 24)]
+           for far in (False, True)}
 
 # Rows 0.8 m apart running away from the camera, plants every 0.2 m with
 # gaps, standing out to the field's wavering far edge some 70 m off; the
@@ -124,7 +129,7 @@ plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6,
 # plants grew taller, in patches some metres across, and wind and weight
 # have laid some over.
 STANDS = {'short': (0.7, 0.88), 'middling': (0.88, 1.04), 'tall': (1.04, 1.2)}
-standing = {(kind, leaning): [] for kind in STANDS for leaning in (False, True)}
+standing = {(kind, leaning, far): [] for kind in STANDS for leaning in (False, True) for far in (False, True)}
 cut = []
 
 
@@ -145,7 +150,7 @@ for i in range(-55, 56):
         in_view = abs(x) < 0.5 * y + 3.0
         if y < field_edge(x):
             if in_view and rng.random() > 0.1:
-                standing[stand(x, y), rng.random() < 0.15].append((x, y, land(x, y)))
+                standing[stand(x, y), rng.random() < 0.15, y > NEAR_FIELD].append((x, y, land(x, y)))
             y += rng.uniform(0.14, 0.26)
             continue
         if rng.random() < 0.85 and in_view:
@@ -153,9 +158,9 @@ for i in range(-55, 56):
         y += rng.uniform(0.22, 0.42)
 
 
-maize = scatter.variants('maize', plants_)
-for k, ((kind, leaning), spots) in enumerate(standing.items()):
-    scatter.instance_points(scatter.points('maize_' + kind, spots), maize, 91 + 7 * k, scale=STANDS[kind],
+maize = {far: scatter.variants('maize_far' if far else 'maize', kinds) for far, kinds in plants_.items()}
+for k, ((kind, leaning, far), spots) in enumerate(standing.items()):
+    scatter.instance_points(scatter.points('maize_' + kind, spots), maize[far], 91 + 7 * k, scale=STANDS[kind],
                             tilt=0.4 if leaning else 0.12)
 stubs = [plants.stubble(rng, stalk, leaf) for _ in range(16)]
 scatter.instance_points(scatter.points('stubble', cut), scatter.variants('stubble', stubs), 92, scale=(0.8, 1.2), tilt=0.1)
