@@ -21,6 +21,9 @@ HEIGHT = 4300.0
 # Gullies of three sizes: (cell of the ridged noise in radii, depth as a
 # share of the cone's height, seed). Few big barrancas, many small ones.
 GULLY_SIZES = ((0.15, 0.05, 51.0), (0.05, 0.045, 53.0), (0.018, 0.02, 57.0))
+# Gullies finer than the eroded grid, added at every vertex of the mesh, so
+# that the ridges between them come to sharp crests.
+FINE_GULLIES = ((0.007, 0.012, 67.0), (0.003, 0.006, 71.0))
 
 
 def polar(x, y, bend, seed):
@@ -40,11 +43,11 @@ def gully_cut(u, w, cell, seed):
     return (terrain.ridges(u, w, cell, 4, seed) - 1.0) * depth
 
 
-def gullies(x, y):
+def gullies(x, y, sizes=GULLY_SIZES):
     """Relief in metres cut into the cone by rain: ridges between gullies."""
     ang, r = polar(x, y, 0.12, 61.0)
     u, w = ang * VENT[2] * 0.35, math.log(r + 0.02) * VENT[2] * 0.08
-    cut = sum(share * gully_cut(u, w, cell * VENT[2], seed) for cell, share, seed in GULLY_SIZES)
+    cut = sum(share * gully_cut(u, w, cell * VENT[2], seed) for cell, share, seed in sizes)
     return HEIGHT * math.exp(-1.5 * r) * min(1.0, r * 3.0) * cut
 
 
@@ -78,11 +81,17 @@ def flows(x, y):
     return terrain.smoothstep(0.3, 0.5, r) * terrain.smoothstep(1.6, 1.0, r) * (tongue * 18.0 + hummocks * 16.0)
 
 
+def crags(x, y):
+    """The fine gullies on the cone, fading out on the plain round it."""
+    r = math.hypot(x - VENT[0], y - VENT[1]) / VENT[2]
+    return gullies(x, y, FINE_GULLIES) * terrain.smoothstep(1.8, 1.2, r) if r < 1.8 else 0.0
+
+
 def land(x, y):
     """The eroded relief where it was computed, blending into the raw one,
-    with the lava flows on top."""
+    with the lava flows and the fine gullies on top."""
     worn = relief.blended(x, y, base, (10500.0, 9300.0), (19500.0, 20700.0), (9000.0, 10300.0), 1500.0)
-    return worn + flows(x, y)
+    return worn + flows(x, y) + crags(x, y)
 
 
 # From the top of the bank where the track meets the field, over the plants.
