@@ -117,7 +117,7 @@ for poly in far.data.polygons:
 materials.air((0.55, 0.66, 0.88), 0.0, 70000.0)
 
 stalk = materials.simple('stalk', (0.27, 0.22, 0.14), 0.7, spread=0.05, bump=0.2, bump_scale=80.0)
-LEAF = dict(translucency=0.2, spread=0.07, crinkle=1.0, weathered_hue=0.52, mottle=1.0, rib_tone=0.7)
+LEAF = dict(translucency=0.35, spread=0.07, crinkle=1.0, weathered_hue=0.52, mottle=1.0, rib_tone=0.7)
 leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), **LEAF)
 # Beyond NEAR_FIELD metres the torn edges are finer than a pixel: whole leaves
 # there spare the renderer the rays through the tears.
