@@ -105,7 +105,7 @@ soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15),
                         patch=8.0, dryness=0.6, soil_amount=0.6)
 # Clearer air up at the snow, so that it stands out white above the plain's haze.
 materials.air((0.55, 0.66, 0.88), 1.4, 110000.0)
-rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=110.0, scale=60.0,
+rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=80.0, scale=60.0, couloirs=0.6,
                       veg=(0.05, 0.07, 0.03), veg_line=2300.0, gully='gully', scree=(0.3, 0.28, 0.26),
                       relief=10.0, stands=(700.0, 0.8))
 ground.data.materials.append(soil)
