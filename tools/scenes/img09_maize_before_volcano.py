@@ -1,4 +1,4 @@
-"""IMG09: dry maize stalks after the harvest before a snow-capped volcano."""
+"""IMG09: a field of dry maize, standing late in the season, before a snow-capped volcano."""
 import math
 import os
 import random
@@ -148,6 +148,7 @@ def stand(x, y):
 
 
 def field_edge(x):
+    """How far off the standing maize ends in the row at x."""
     return 70.0 + 25.0 * terrain.fbm(x, 0.0, 40.0, 3, 26.0)
 
 
@@ -167,7 +168,7 @@ for i in range(-55, 56):
         y += rng.uniform(0.22, 0.42)
 
 
-maize = {far: scatter.variants('maize_far' if far else 'maize', kinds) for far, kinds in plants_.items()}
+maize = {far: scatter.variants('maize_far' if far else 'maize', group) for far, group in plants_.items()}
 for k, ((kind, leaning, far), spots) in enumerate(standing.items()):
     scatter.instance_points(scatter.points('maize_' + kind, spots), maize[far], 91 + 7 * k, scale=STANDS[kind],
                             tilt=0.4 if leaning else 0.12)
