@@ -1,4 +1,4 @@
-"""IMG09: dry maize stalks after the harvest before a snow-capped volcano."""
+"""IMG09: a field of dry maize, standing late in the season, before a snow-capped volcano."""
 import math
 import os
 import random
@@ -21,6 +21,9 @@ HEIGHT = 4300.0
 # Gullies of three sizes: (cell of the ridged noise in radii, depth as a
 # share of the cone's height, seed). Few big barrancas, many small ones.
 GULLY_SIZES = ((0.15, 0.05, 51.0), (0.05, 0.045, 53.0), (0.018, 0.02, 57.0))
+# Gullies finer than the eroded grid, added at every vertex of the mesh, so
+# that the ridges between them come to sharp crests.
+FINE_GULLIES = ((0.007, 0.012, 67.0), (0.003, 0.006, 71.0))
 
 
 def polar(x, y, bend, seed):
@@ -40,11 +43,11 @@ def gully_cut(u, w, cell, seed):
     return (terrain.ridges(u, w, cell, 4, seed) - 1.0) * depth
 
 
-def gullies(x, y):
+def gullies(x, y, sizes=GULLY_SIZES):
     """Relief in metres cut into the cone by rain: ridges between gullies."""
     ang, r = polar(x, y, 0.12, 61.0)
     u, w = ang * VENT[2] * 0.35, math.log(r + 0.02) * VENT[2] * 0.08
-    cut = sum(share * gully_cut(u, w, cell * VENT[2], seed) for cell, share, seed in GULLY_SIZES)
+    cut = sum(share * gully_cut(u, w, cell * VENT[2], seed) for cell, share, seed in sizes)
     return HEIGHT * math.exp(-1.5 * r) * min(1.0, r * 3.0) * cut
 
 
@@ -78,14 +81,21 @@ def flows(x, y):
     return terrain.smoothstep(0.3, 0.5, r) * terrain.smoothstep(1.6, 1.0, r) * (tongue * 18.0 + hummocks * 16.0)
 
 
+def crags(x, y):
+    """The fine gullies on the cone, fading out on the plain round it."""
+    r = math.hypot(x - VENT[0], y - VENT[1]) / VENT[2]
+    return gullies(x, y, FINE_GULLIES) * terrain.smoothstep(1.8, 1.2, r) if r < 1.8 else 0.0
+
+
 def land(x, y):
     """The eroded relief where it was computed, blending into the raw one,
-    with the lava flows on top."""
+    with the lava flows and the fine gullies on top."""
     worn = relief.blended(x, y, base, (10500.0, 9300.0), (19500.0, 20700.0), (9000.0, 10300.0), 1500.0)
-    return worn + flows(x, y)
+    return worn + flows(x, y) + crags(x, y)
 
 
-cam.location.z = land(0.0, 0.0) + 1.7
+# From the top of the bank where the track meets the field, over the plants.
+cam.location.z = land(0.0, 0.0) + 2.4
 # The plain round the camera, and beyond 6 km a finer fan for the volcano,
 # three of its spokes to each of the near fan's, so the rings meet.
 ground = terrain.fan('plain', (0, 0), 0.0, shot.half_fov + 15, 0.4, 6000.0, 300, 460, land)
@@ -95,7 +105,7 @@ soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15),
                         patch=8.0, dryness=0.6, soil_amount=0.6)
 # Clearer air up at the snow, so that it stands out white above the plain's haze.
 materials.air((0.55, 0.66, 0.88), 1.4, 110000.0)
-rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=110.0, scale=60.0,
+rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=80.0, scale=60.0, couloirs=0.6,
                       veg=(0.05, 0.07, 0.03), veg_line=2300.0, gully='gully', scree=(0.3, 0.28, 0.26),
                       relief=10.0, stands=(700.0, 0.8))
 ground.data.materials.append(soil)
@@ -107,18 +117,28 @@ for poly in far.data.polygons:
 materials.air((0.55, 0.66, 0.88), 0.0, 70000.0)
 
 stalk = materials.simple('stalk', (0.27, 0.22, 0.14), 0.7, spread=0.05, bump=0.2, bump_scale=80.0)
-leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), translucency=0.2, spread=0.07, crinkle=1.0,
-                            weathered_hue=0.52, mottle=1.0, rib_tone=0.7)
+LEAF = dict(translucency=0.35, spread=0.07, crinkle=1.0, weathered_hue=0.52, mottle=1.0, rib_tone=0.7)
+leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), **LEAF)
+# Beyond NEAR_FIELD metres the torn edges are finer than a pixel: whole leaves
+# there spare the renderer the rays through the tears.
+NEAR_FIELD = 15.0
+far_leaf = materials.dry_leaf('maize_leaf_far', (0.28, 0.22, 0.14), tears=0.0, **LEAF)
 husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
-plants_ = [plants.maize(rng, stalk, leaf, kernels, husk, height=rng.uniform(1.6, 2.6), ruffle=0.25) for _ in range(24)]
+# Late in the season: long leaves, few lost, hanging from their sheaths.
+LEAVES = dict(lengths=(0.75, 1.15), widths=(0.045, 0.058), lost=(0.0, 0.12), droop=(1.6, 3.0), breaks=0.4,
+              spin=2.0, sheaths=0.75)
+plants_ = {far: [plants.maize(rng, stalk, far_leaf if far else leaf, kernels, husk, height=rng.uniform(1.6, 2.6),
+                              ruffle=0.25, **LEAVES) for _ in range(12 if far else 24)]
+           for far in (False, True)}
 
-# Rows 0.8 m apart running away from the camera, plants every 0.3 m with
-# gaps; the stand thins out, and most of the field beyond is already cut
-# down to stubble. Where the soil was better the plants grew taller, in
-# patches some metres across, and wind and weight have laid some over.
+# Rows 0.8 m apart running away from the camera, plants every 0.2 m with
+# gaps, standing out to the field's wavering far edge some 70 m off; the
+# field beyond is already cut down to stubble. Where the soil was better the
+# plants grew taller, in patches some metres across, and wind and weight
+# have laid some over.
 STANDS = {'short': (0.7, 0.88), 'middling': (0.88, 1.04), 'tall': (1.04, 1.2)}
-standing = {(kind, leaning): [] for kind in STANDS for leaning in (False, True)}
+standing = {(kind, leaning, far): [] for kind in STANDS for leaning in (False, True) for far in (False, True)}
 cut = []
 
 
@@ -127,21 +147,30 @@ def stand(x, y):
     return 'short' if vigour < -0.12 else 'tall' if vigour > 0.12 else 'middling'
 
 
-for i in range(-40, 41):
+def field_edge(x):
+    """How far off the standing maize ends in the row at x."""
+    return 70.0 + 25.0 * terrain.fbm(x, 0.0, 40.0, 3, 26.0)
+
+
+for i in range(-55, 56):
     x0 = i * 0.8 + 0.35
-    y = 2.2 + rng.uniform(0, 0.5)
+    y = 2.2 + rng.uniform(0, 0.3)
     while y < 160.0:
-        x = x0 + rng.uniform(-0.08, 0.08) + 0.002 * y
-        if abs(i) < 19 and y < 45.0 and rng.random() > 0.12 + 0.85 * terrain.smoothstep(6.0, 18.0, y):
-            standing[stand(x, y), rng.random() < 0.15].append((x, y, land(x, y)))
-        elif rng.random() < 0.85 and abs(x) < 0.55 * y + 3.0:
+        x = x0 + rng.uniform(-0.06, 0.06) + 0.002 * y
+        in_view = abs(x) < 0.5 * y + 3.0
+        if y < field_edge(x):
+            if in_view and rng.random() > 0.1:
+                standing[stand(x, y), rng.random() < 0.15, y > NEAR_FIELD].append((x, y, land(x, y)))
+            y += rng.uniform(0.14, 0.26)
+            continue
+        if rng.random() < 0.85 and in_view:
             cut.append((x, y, land(x, y)))
         y += rng.uniform(0.22, 0.42)
 
 
-maize = scatter.variants('maize', plants_)
-for k, ((kind, leaning), spots) in enumerate(standing.items()):
-    scatter.instance_points(scatter.points('maize_' + kind, spots), maize, 91 + 7 * k, scale=STANDS[kind],
+maize = {far: scatter.variants('maize_far' if far else 'maize', group) for far, group in plants_.items()}
+for k, ((kind, leaning, far), spots) in enumerate(standing.items()):
+    scatter.instance_points(scatter.points('maize_' + kind, spots), maize[far], 91 + 7 * k, scale=STANDS[kind],
                             tilt=0.4 if leaning else 0.12)
 stubs = [plants.stubble(rng, stalk, leaf) for _ in range(16)]
 scatter.instance_points(scatter.points('stubble', cut), scatter.variants('stubble', stubs), 92, scale=(0.8, 1.2), tilt=0.1)

@@ -444,17 +444,19 @@ def _ruffled(pts, sides, widths, curls, length, ruffle, spin, curl, spacing=0.00
     return out
 
 
-def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=16, ruffle=0.0):
+def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=16, ruffle=0.0,
+                droop=(1.8, 3.4), breaks=0.5, spin=3.5):
     """A withered maize leaf: out and up from its node, arching over and
-    drooping, often broken part way so that the rest hangs; twisted, curled,
-    with bites torn out of its edges and a ragged tip; with `ruffle`, its
-    margins waving (see _ruffled)."""
+    drooping (turning by `droop`, a range in radians, over its length),
+    broken part way on a share `breaks` of leaves so that the rest hangs;
+    twisted by up to `spin` radians, curled, with bites torn out of its edges and a ragged tip; with
+    `ruffle`, its margins waving (see _ruffled)."""
     rise = rng.uniform(0.15, 0.9)
     d = Vector((math.cos(azimuth) * math.cos(rise), math.sin(azimuth) * math.cos(rise), math.sin(rise)))
-    droop = rng.uniform(1.8, 3.4)
-    broken = rng.uniform(0.2, 0.75) if rng.random() < 0.5 else None
+    droop = rng.uniform(*droop)
+    broken = rng.uniform(0.2, 0.75) if rng.random() < breaks else None
     snap = rng.uniform(1.3, 2.6)
-    spin = rng.uniform(-3.5, 3.5)
+    spin = rng.uniform(-spin, spin)
     curl = rng.uniform(0.05, 0.8)
     step = length / segments
     p = Vector(base)
@@ -556,13 +558,18 @@ def _ear(rng, base, direction, kernel_mat, husk_mat):
     return parts
 
 
-def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2, ruffle=0.0):
+def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2, ruffle=0.0,
+          lengths=(0.6, 1.0), widths=(0.035, 0.048), lost=(0.0, 0.25), droop=(1.8, 3.4), breaks=0.5, spin=3.5,
+          sheaths=0.0):
     """A dry maize plant after the harvest: a leaning, bending stalk with its
     nodes, sometimes snapped so that its top hangs; withered leaves arching,
     broken, curled and torn; a dry tassel or its stump; on some plants one or
     two ears left on their shanks. Each leaf gets its own random number in
     the point attribute 'seed' for its material. `ruffle` waves the leaves'
-    margins (see _ruffled)."""
+    margins (see _ruffled). Leaves are `lengths` long and `widths` half wide
+    (ranges, in metres), the plant has lost a share in the range `lost` of
+    them, and `droop`, `breaks` and `spin` shape them (see _maize_leaf). With `sheaths`, each leaf's sheath wraps
+    that share of the internode above its node, split down one side."""
     husk_mat = husk_mat or leaf_mat
     lean = Vector((rng.gauss(0, 0.07), rng.gauss(0, 0.07), 1.0)).normalized()
     curve_axis = Vector((math.cos(rng.uniform(0, 6.28)), math.sin(rng.uniform(0, 6.28)), 0.0)).normalized()
@@ -593,18 +600,22 @@ def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2, ruffl
     parts = [mesh_object('stalk', sv, sf, stalk_mat, uvs=su)]
     lv, lf, lu, seeds = [], [], [], []
     phase = rng.uniform(0, math.pi)
-    lost = rng.uniform(0.0, 0.25)
+    lost = rng.uniform(*lost)
     for k in range(1, nodes):
         if rng.random() < lost:
             continue
         a = phase + math.pi * k + rng.gauss(0, 0.35)  # alternate sides
         t = k / nodes
-        length = rng.uniform(0.6, 1.0) * (1.0 - 0.6 * max(0.0, t - 0.6))
+        length = rng.uniform(*lengths) * (1.0 - 0.6 * max(0.0, t - 0.6))
         if rng.random() < 0.12:
             length *= rng.uniform(0.25, 0.5)  # torn off short
         before = len(lv)
-        _maize_leaf(rng, lv, lf, lu, pts[k] + Vector((0, 0, 0.02)), a, length, rng.uniform(0.035, 0.048),
-                    ruffle=ruffle)
+        _maize_leaf(rng, lv, lf, lu, pts[k] + Vector((0, 0, 0.02)), a, length, rng.uniform(*widths),
+                    ruffle=ruffle, droop=droop, breaks=breaks, spin=spin)
+        if sheaths:
+            r = base_r * (1 - 0.55 * k / nodes) * 1.3
+            _tube(lv, lf, [pts[k].lerp(pts[k + 1], sheaths * f / 3) for f in range(4)],
+                  [r, r * 1.02, r * 1.06, r * 1.2], 7, lu)
         seeds += [rng.random()] * (len(lv) - before)
     if snapped is None:
         top = pts[-1]
