@@ -694,12 +694,15 @@ def bird(rng, material, span=0.9):
 _PRESETS = '/usr/share/blender/scripts/addons/add_curve_sapling/presets/'
 
 
-def tree(preset, seed, bark_mat, leaf_mat, gaps=None, **overrides):
+def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, **overrides):
     """A Sapling tree from one of its presets, with our seed and overrides;
     returns the trunk (a curve with bevel) with its leaves parented to it,
     both at the origin. gaps = (size in metres, share 0..1): that share of
     the leaves taken out where a noise of that size is lowest, so that the
-    crown opens in holes and bays between irregular masses."""
+    crown opens in holes and bays between irregular masses. clumps = (size
+    in metres, share 0..1, pull 0..1): the leaves gather round centres about
+    that far apart into rounded clusters of uneven size, the share farthest
+    from any centre taken out and the rest drawn that part of the way in."""
     addon_utils.enable('add_curve_sapling', default_set=True)
     with open(_PRESETS + preset + '.py') as f:
         settings = ast.literal_eval(f.read().split('\n', 1)[1])
@@ -719,6 +722,9 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, **overrides):
     if gaps is not None:
         for o in leaves:
             _open_gaps(o.data, per_leaf, *gaps)
+    if clumps is not None:
+        for o in leaves:
+            _gather_clumps(o.data, per_leaf, *clumps)
     rng = random.Random(seed)
     for o in leaves:
         o.data.materials.clear()
@@ -735,24 +741,61 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, **overrides):
 def _open_gaps(mesh, per_leaf, size, share):
     """Delete the `share` of leaves (runs of `per_leaf` faces) whose centre
     lies lowest in a two-octave noise of feature size `size`."""
-    polys = mesh.polygons
-    leaves = len(polys) // per_leaf
-    if leaves == 0:
+    centres = _leaf_centres(mesh, per_leaf)
+    if not centres:
         return
-    centres = [0.0] * (len(polys) * 3)
-    polys.foreach_get('center', centres)
 
-    def openness(k):
-        i = 3 * per_leaf * k
-        at = Vector(centres[i:i + 3]) / size
+    def openness(centre):
+        at = centre / size
         return noise.noise(at) + 0.5 * noise.noise(at * 2.1 + Vector((5.2, 1.3, 7.7)))
-    values = [openness(k) for k in range(leaves)]
-    cut = sorted(values)[int(share * (leaves - 1))]
+    values = [openness(c) for c in centres]
+    cut = sorted(values)[int(share * (len(values) - 1))]
     bm = bmesh.new()
     bm.from_mesh(mesh)
     bm.faces.ensure_lookup_table()
     doomed = [bm.faces[i] for k, v in enumerate(values) if v < cut
               for i in range(per_leaf * k, per_leaf * (k + 1))]
+    bmesh.ops.delete(bm, geom=doomed, context='FACES')
+    bm.to_mesh(mesh)
+    bm.free()
+
+
+def _leaf_centres(mesh, per_leaf):
+    """The centre of each leaf's first face, a leaf being a run of
+    `per_leaf` faces."""
+    centres = [0.0] * (len(mesh.polygons) * 3)
+    mesh.polygons.foreach_get('center', centres)
+    step = 3 * per_leaf
+    return [Vector(centres[i:i + 3]) for i in range(0, step * (len(mesh.polygons) // per_leaf), step)]
+
+
+def _gather_clumps(mesh, per_leaf, size, share, pull):
+    """Draw leaves towards the nearest of Voronoi centres `size` apart, each
+    centre's reach scaled by its own random factor so clusters differ in
+    size; delete the `share` of leaves lying farthest out for their reach."""
+    centres = _leaf_centres(mesh, per_leaf)
+    if not centres:
+        return
+    targets, reach = [], []
+    for c in centres:
+        distances, points = noise.voronoi(c / size)
+        nearest = points[0]
+        grow = 1.0 + 0.45 * noise.cell(nearest * 1.37 + Vector((3.1, 7.9, 1.7)))
+        targets.append(nearest * size)
+        reach.append(distances[0] / grow)
+    cut = sorted(reach)[int((1.0 - share) * (len(reach) - 1))]
+    bm = bmesh.new()
+    bm.from_mesh(mesh)
+    bm.faces.ensure_lookup_table()
+    doomed = []
+    for k, (c, target, r) in enumerate(zip(centres, targets, reach)):
+        faces = [bm.faces[i] for i in range(per_leaf * k, per_leaf * (k + 1))]
+        if r > cut:
+            doomed += faces
+            continue
+        shift = (target - c) * pull
+        for v in {v for f in faces for v in f.verts}:
+            v.co += shift
     bmesh.ops.delete(bm, geom=doomed, context='FACES')
     bm.to_mesh(mesh)
     bm.free()
