@@ -8,7 +8,7 @@ import random
 import addon_utils
 import bmesh
 import bpy
-from mathutils import Matrix, Vector, noise
+from mathutils import Matrix, Vector, kdtree, noise
 
 
 def mesh_object(name, verts, faces, material=None, smooth=True, uvs=None):
@@ -694,7 +694,7 @@ def bird(rng, material, span=0.9):
 _PRESETS = '/usr/share/blender/scripts/addons/add_curve_sapling/presets/'
 
 
-def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, **overrides):
+def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, bare=None, **overrides):
     """A Sapling tree from one of its presets, with our seed and overrides;
     returns the trunk (a curve with bevel) with its leaves parented to it,
     both at the origin. gaps = (size in metres, share 0..1): that share of
@@ -702,7 +702,10 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, **overrides):
     crown opens in holes and bays between irregular masses. clumps = (size
     in metres, share 0..1, pull 0..1): the leaves gather round centres about
     that far apart into rounded clusters of uneven size, the share farthest
-    from any centre taken out and the rest drawn that part of the way in."""
+    from any centre taken out and the rest drawn that part of the way in.
+    bare = reach in metres: twigs (the last level's branches) with no leaf
+    left within that reach are taken away, so that hollows opened in the
+    foliage hold limbs and boughs, not a litter of bare twigs."""
     addon_utils.enable('add_curve_sapling', default_set=True)
     with open(_PRESETS + preset + '.py') as f:
         settings = ast.literal_eval(f.read().split('\n', 1)[1])
@@ -725,6 +728,9 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, **overrides):
     if clumps is not None:
         for o in leaves:
             _gather_clumps(o.data, per_leaf, *clumps)
+    if bare is not None:
+        _drop_bare_twigs(trunk.data, settings['curveRes'][settings['levels'] - 1] + 1,
+                         [c for o in leaves for c in _leaf_centres(o.data, per_leaf)], bare)
     rng = random.Random(seed)
     for o in leaves:
         o.data.materials.clear()
@@ -799,6 +805,22 @@ def _gather_clumps(mesh, per_leaf, size, share, pull):
     bmesh.ops.delete(bm, geom=doomed, context='FACES')
     bm.to_mesh(mesh)
     bm.free()
+
+
+def _drop_bare_twigs(curve, twig_points, leaf_centres, reach):
+    """Remove the splines of at most `twig_points` points none of whose
+    points has a leaf centre within `reach`."""
+    if not leaf_centres:
+        return
+    near = kdtree.KDTree(len(leaf_centres))
+    for k, c in enumerate(leaf_centres):
+        near.insert(c, k)
+    near.balance()
+
+    def leafless(spline):
+        return all(near.find(p.co)[2] > reach for p in spline.bezier_points)
+    for spline in [s for s in curve.splines if len(s.bezier_points) <= twig_points and leafless(s)]:
+        curve.splines.remove(spline)
 
 
 def tree_mesh(preset, seed, bark_mat, leaf_mat, flare=0.0, **overrides):
