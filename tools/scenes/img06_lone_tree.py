@@ -128,7 +128,7 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
 # left bare in those hollows are taken away.
 bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged')
 leaf = materials.foliage('oak_leaf', (0.095, 0.17, 0.04), 0.06, 0.5, per_leaf=True, spray=6,
-                         sun=(sun, 0.8))
+                         sun=(sun, 0.4))
 oak = plants.oak(17, bark, leaf, flare=0.9, leaves=280, leafScale=0.5, branches=(0, 44, 14, 30),
                  length=(1.0, 0.7, 0.55, 0.4), lengthV=(0.0, 0.15, 0.45, 0.2), baseSize=0.42,
                  curve=(0.0, -10.0, 0.0, 0.0), curveV=(10.0, 35.0, 50.0, 45.0), rotateV=(15.0, 30.0, 45.0, 45.0),
