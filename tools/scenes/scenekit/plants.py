@@ -694,7 +694,7 @@ def bird(rng, material, span=0.9):
 _PRESETS = '/usr/share/blender/scripts/addons/add_curve_sapling/presets/'
 
 
-def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, bare=None, **overrides):
+def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, strays=None, bare=None, **overrides):
     """A Sapling tree from one of its presets, with our seed and overrides;
     returns the trunk (a curve with bevel) with its leaves parented to it,
     both at the origin. gaps = (size in metres, share 0..1): that share of
@@ -703,7 +703,9 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, bare=None, **
     in metres, share 0..1, pull 0..1): the leaves gather round centres about
     that far apart into rounded clusters of uneven size, the share farthest
     from any centre taken out and the rest drawn that part of the way in.
-    bare = reach in metres: twigs (the last level's branches) with no leaf
+    strays = (size in metres, share 0..1): that share of the leaves with
+    the fewest others within about that size taken out, so that no lone
+    tufts and cards stand off the crown. bare = reach in metres: twigs (the last level's branches) with no leaf
     left within that reach are taken away, so that hollows opened in the
     foliage hold limbs and boughs, not a litter of bare twigs."""
     addon_utils.enable('add_curve_sapling', default_set=True)
@@ -728,6 +730,9 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, bare=None, **
     if clumps is not None:
         for o in leaves:
             _gather_clumps(o.data, per_leaf, *clumps)
+    if strays is not None:
+        for o in leaves:
+            _drop_strays(o.data, per_leaf, *strays)
     if bare is not None:
         _drop_bare_twigs(trunk.data, settings['curveRes'][settings['levels'] - 1] + 1,
                          [c for o in leaves for c in _leaf_centres(o.data, per_leaf)], bare)
@@ -756,14 +761,7 @@ def _open_gaps(mesh, per_leaf, size, share):
         return noise.noise(at) + 0.5 * noise.noise(at * 2.1 + Vector((5.2, 1.3, 7.7)))
     values = [openness(c) for c in centres]
     cut = sorted(values)[int(share * (len(values) - 1))]
-    bm = bmesh.new()
-    bm.from_mesh(mesh)
-    bm.faces.ensure_lookup_table()
-    doomed = [bm.faces[i] for k, v in enumerate(values) if v < cut
-              for i in range(per_leaf * k, per_leaf * (k + 1))]
-    bmesh.ops.delete(bm, geom=doomed, context='FACES')
-    bm.to_mesh(mesh)
-    bm.free()
+    _delete_leaves(mesh, per_leaf, [k for k, v in enumerate(values) if v < cut])
 
 
 def _leaf_centres(mesh, per_leaf):
@@ -790,21 +788,46 @@ def _gather_clumps(mesh, per_leaf, size, share, pull):
         targets.append(nearest * size)
         reach.append(distances[0] / grow)
     cut = sorted(reach)[int((1.0 - share) * (len(reach) - 1))]
+    polys, verts = mesh.polygons, mesh.vertices
+    doomed = []
+    for k, (c, target, r) in enumerate(zip(centres, targets, reach)):
+        if r > cut:
+            doomed.append(k)
+            continue
+        shift = (target - c) * pull
+        for v in {v for i in range(per_leaf * k, per_leaf * (k + 1)) for v in polys[i].vertices}:
+            verts[v].co += shift
+    _delete_leaves(mesh, per_leaf, doomed)
+
+
+def _delete_leaves(mesh, per_leaf, doomed):
+    """Delete the leaves whose indices are in `doomed`."""
     bm = bmesh.new()
     bm.from_mesh(mesh)
     bm.faces.ensure_lookup_table()
-    doomed = []
-    for k, (c, target, r) in enumerate(zip(centres, targets, reach)):
-        faces = [bm.faces[i] for i in range(per_leaf * k, per_leaf * (k + 1))]
-        if r > cut:
-            doomed += faces
-            continue
-        shift = (target - c) * pull
-        for v in {v for f in faces for v in f.verts}:
-            v.co += shift
-    bmesh.ops.delete(bm, geom=doomed, context='FACES')
+    faces = [bm.faces[i] for k in doomed for i in range(per_leaf * k, per_leaf * (k + 1))]
+    bmesh.ops.delete(bm, geom=faces, context='FACES')
     bm.to_mesh(mesh)
     bm.free()
+
+
+def _drop_strays(mesh, per_leaf, size, share):
+    """Delete the `share` of leaves with the fewest others in the cube of
+    three grid cells a side around their own cell, a cell being a third of
+    `size`."""
+    cell = size / 3.0
+    keys = [tuple(math.floor(x / cell) for x in c) for c in _leaf_centres(mesh, per_leaf)]
+    if not keys:
+        return
+    counts = {}
+    for key in keys:
+        counts[key] = counts.get(key, 0) + 1
+    around = {(x, y, z): sum(counts.get((x + i, y + j, z + k), 0)
+                             for i in (-1, 0, 1) for j in (-1, 0, 1) for k in (-1, 0, 1))
+              for x, y, z in counts}
+    crowd = [around[key] for key in keys]
+    cut = sorted(crowd)[int(share * (len(crowd) - 1))]
+    _delete_leaves(mesh, per_leaf, [k for k, n in enumerate(crowd) if n < cut])
 
 
 def _drop_bare_twigs(curve, twig_points, leaf_centres, reach):
