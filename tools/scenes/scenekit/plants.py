@@ -724,18 +724,10 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, strays=None, 
     trunk.data.materials.append(bark_mat)
     leaves = [o for o in made if o.type == 'MESH']
     per_leaf = {'hex': 2}.get(settings.get('leafShape'), 1)
-    if gaps is not None:
-        for o in leaves:
-            _open_gaps(o.data, per_leaf, *gaps)
-    if clumps is not None:
-        for o in leaves:
-            _gather_clumps(o.data, per_leaf, *clumps)
-    if strays is not None:
-        for o in leaves:
-            _drop_strays(o.data, per_leaf, *strays)
-    if bare is not None:
-        _drop_bare_twigs(trunk.data, settings['curveRes'][settings['levels'] - 1] + 1,
-                         [c for o in leaves for c in _leaf_centres(o.data, per_leaf)], bare)
+    if (gaps, clumps, strays) != (None, None, None):
+        kept = [c for o in leaves for c in _thin_leaves(o.data, per_leaf, gaps, clumps, strays)]
+        if bare is not None:
+            _drop_bare_twigs(trunk.data, settings['curveRes'][settings['levels'] - 1] + 1, kept, bare)
     rng = random.Random(seed)
     for o in leaves:
         o.data.materials.clear()
@@ -749,19 +741,21 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, strays=None, 
     return trunk, leaves
 
 
-def _open_gaps(mesh, per_leaf, size, share):
-    """Delete the `share` of leaves (runs of `per_leaf` faces) whose centre
-    lies lowest in a two-octave noise of feature size `size`."""
-    centres = _leaf_centres(mesh, per_leaf)
-    if not centres:
-        return
-
-    def openness(centre):
-        at = centre / size
-        return noise.noise(at) + 0.5 * noise.noise(at * 2.1 + Vector((5.2, 1.3, 7.7)))
-    values = [openness(c) for c in centres]
-    cut = sorted(values)[int(share * (len(values) - 1))]
-    _delete_leaves(mesh, per_leaf, [k for k, v in enumerate(values) if v < cut])
+def _thin_leaves(mesh, per_leaf, gaps, clumps, strays):
+    """Open one leaf mesh's gaps, gather its clumps and drop its strays (as
+    tree describes them; None skips one), deleting in one pass the leaves
+    they take out; returns the centres of the leaves kept."""
+    everyone = _leaf_centres(mesh, per_leaf)
+    centres = dict(enumerate(everyone))
+    if gaps is not None:
+        _open_gaps(centres, *gaps)
+    if clumps is not None:
+        _gather_clumps(mesh, per_leaf, centres, *clumps)
+    if strays is not None:
+        _drop_strays(centres, *strays)
+    if len(centres) < len(everyone):
+        _delete_leaves(mesh, per_leaf, [k for k in range(len(everyone)) if k not in centres])
+    return list(centres.values())
 
 
 def _leaf_centres(mesh, per_leaf):
@@ -773,31 +767,44 @@ def _leaf_centres(mesh, per_leaf):
     return [Vector(centres[i:i + 3]) for i in range(0, step * (len(mesh.polygons) // per_leaf), step)]
 
 
-def _gather_clumps(mesh, per_leaf, size, share, pull):
+def _lowest_out(centres, values, share):
+    """Take out of `centres` (leaf index: centre) the `share` of leaves
+    whose value (leaf index: value) is lowest."""
+    if not values:
+        return
+    cut = sorted(values.values())[int(share * (len(values) - 1))]
+    for k, v in values.items():
+        if v < cut:
+            del centres[k]
+
+
+def _open_gaps(centres, size, share):
+    """Take out the `share` of leaves whose centre lies lowest in a
+    two-octave noise of feature size `size`."""
+    def openness(centre):
+        at = centre / size
+        return noise.noise(at) + 0.5 * noise.noise(at * 2.1 + Vector((5.2, 1.3, 7.7)))
+    _lowest_out(centres, {k: openness(c) for k, c in centres.items()}, share)
+
+
+def _gather_clumps(mesh, per_leaf, centres, size, share, pull):
     """Draw leaves towards the nearest of Voronoi centres `size` apart, each
     centre's reach scaled by its own random factor so clusters differ in
-    size; delete the `share` of leaves lying farthest out for their reach."""
-    centres = _leaf_centres(mesh, per_leaf)
-    if not centres:
-        return
-    targets, reach = [], []
-    for c in centres:
+    size; take out the `share` of leaves lying farthest out for their reach."""
+    targets, closeness = {}, {}
+    for k, c in centres.items():
         distances, points = noise.voronoi(c / size)
         nearest = points[0]
         grow = 1.0 + 0.45 * noise.cell(nearest * 1.37 + Vector((3.1, 7.9, 1.7)))
-        targets.append(nearest * size)
-        reach.append(distances[0] / grow)
-    cut = sorted(reach)[int((1.0 - share) * (len(reach) - 1))]
+        targets[k] = nearest * size
+        closeness[k] = -distances[0] / grow
+    _lowest_out(centres, closeness, share)
     polys, verts = mesh.polygons, mesh.vertices
-    doomed = []
-    for k, (c, target, r) in enumerate(zip(centres, targets, reach)):
-        if r > cut:
-            doomed.append(k)
-            continue
-        shift = (target - c) * pull
+    for k, c in centres.items():
+        shift = (targets[k] - c) * pull
         for v in {v for i in range(per_leaf * k, per_leaf * (k + 1)) for v in polys[i].vertices}:
             verts[v].co += shift
-    _delete_leaves(mesh, per_leaf, doomed)
+        centres[k] = c + shift
 
 
 def _delete_leaves(mesh, per_leaf, doomed):
@@ -811,23 +818,19 @@ def _delete_leaves(mesh, per_leaf, doomed):
     bm.free()
 
 
-def _drop_strays(mesh, per_leaf, size, share):
-    """Delete the `share` of leaves with the fewest others in the cube of
+def _drop_strays(centres, size, share):
+    """Take out the `share` of leaves with the fewest others in the cube of
     three grid cells a side around their own cell, a cell being a third of
     `size`."""
     cell = size / 3.0
-    keys = [tuple(math.floor(x / cell) for x in c) for c in _leaf_centres(mesh, per_leaf)]
-    if not keys:
-        return
+    keys = {k: tuple(math.floor(x / cell) for x in c) for k, c in centres.items()}
     counts = {}
-    for key in keys:
+    for key in keys.values():
         counts[key] = counts.get(key, 0) + 1
     around = {(x, y, z): sum(counts.get((x + i, y + j, z + k), 0)
                              for i in (-1, 0, 1) for j in (-1, 0, 1) for k in (-1, 0, 1))
               for x, y, z in counts}
-    crowd = [around[key] for key in keys]
-    cut = sorted(crowd)[int(share * (len(crowd) - 1))]
-    _delete_leaves(mesh, per_leaf, [k for k, n in enumerate(crowd) if n < cut])
+    _lowest_out(centres, {k: around[key] for k, key in keys.items()}, share)
 
 
 def _drop_bare_twigs(curve, twig_points, leaf_centres, reach):
