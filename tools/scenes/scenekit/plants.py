@@ -705,9 +705,10 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, strays=None, 
     from any centre taken out and the rest drawn that part of the way in.
     strays = (size in metres, share 0..1): that share of the leaves with
     the fewest others within about that size taken out, so that no lone
-    tufts and cards stand off the crown. bare = reach in metres: twigs (the last level's branches) with no leaf
-    left within that reach are taken away, so that hollows opened in the
-    foliage hold limbs and boughs, not a litter of bare twigs."""
+    tufts and cards stand off the crown. bare = reach in metres: twigs (the
+    last level's branches) with no leaf left within that reach are taken
+    away, so that hollows opened in the foliage hold limbs and boughs, not a
+    litter of bare twigs."""
     addon_utils.enable('add_curve_sapling', default_set=True)
     with open(_PRESETS + preset + '.py') as f:
         settings = ast.literal_eval(f.read().split('\n', 1)[1])
@@ -725,9 +726,11 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, strays=None, 
     leaves = [o for o in made if o.type == 'MESH']
     per_leaf = {'hex': 2}.get(settings.get('leafShape'), 1)
     if (gaps, clumps, strays) != (None, None, None):
-        kept = [c for o in leaves for c in _thin_leaves(o.data, per_leaf, gaps, clumps, strays)]
-        if bare is not None:
-            _drop_bare_twigs(trunk.data, settings['curveRes'][settings['levels'] - 1] + 1, kept, bare)
+        for o in leaves:
+            _thin_leaves(o.data, per_leaf, gaps, clumps, strays)
+    if bare is not None:
+        _drop_bare_twigs(trunk.data, settings['curveRes'][settings['levels'] - 1] + 1,
+                         [c for o in leaves for c in _leaf_centres(o.data, per_leaf)], bare)
     rng = random.Random(seed)
     for o in leaves:
         o.data.materials.clear()
@@ -744,7 +747,7 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, strays=None, 
 def _thin_leaves(mesh, per_leaf, gaps, clumps, strays):
     """Open one leaf mesh's gaps, gather its clumps and drop its strays (as
     tree describes them; None skips one), deleting in one pass the leaves
-    they take out; returns the centres of the leaves kept."""
+    they take out."""
     everyone = _leaf_centres(mesh, per_leaf)
     centres = dict(enumerate(everyone))
     if gaps is not None:
@@ -755,7 +758,6 @@ def _thin_leaves(mesh, per_leaf, gaps, clumps, strays):
         _drop_strays(centres, *strays)
     if len(centres) < len(everyone):
         _delete_leaves(mesh, per_leaf, [k for k in range(len(everyone)) if k not in centres])
-    return list(centres.values())
 
 
 def _leaf_centres(mesh, per_leaf):
