@@ -8,7 +8,7 @@ import random
 import addon_utils
 import bmesh
 import bpy
-from mathutils import Matrix, Vector, noise
+from mathutils import Matrix, Vector, kdtree, noise
 
 
 def mesh_object(name, verts, faces, material=None, smooth=True, uvs=None):
@@ -705,12 +705,21 @@ def bird(rng, material, span=0.9):
 _PRESETS = '/usr/share/blender/scripts/addons/add_curve_sapling/presets/'
 
 
-def tree(preset, seed, bark_mat, leaf_mat, gaps=None, **overrides):
+def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, strays=None, bare=None, **overrides):
     """A Sapling tree from one of its presets, with our seed and overrides;
     returns the trunk (a curve with bevel) with its leaves parented to it,
     both at the origin. gaps = (size in metres, share 0..1): that share of
     the leaves taken out where a noise of that size is lowest, so that the
-    crown opens in holes and bays between irregular masses."""
+    crown opens in holes and bays between irregular masses. clumps = (size
+    in metres, share 0..1, pull 0..1): the leaves gather round centres about
+    that far apart into rounded clusters of uneven size, the share farthest
+    from any centre taken out and the rest drawn that part of the way in.
+    strays = (size in metres, share 0..1): that share of the leaves with
+    the fewest others within about that size taken out, so that no lone
+    tufts and cards stand off the crown. bare = reach in metres: twigs (the
+    last level's branches) with no leaf left within that reach are taken
+    away, so that hollows opened in the foliage hold limbs and boughs, not a
+    litter of bare twigs."""
     addon_utils.enable('add_curve_sapling', default_set=True)
     with open(_PRESETS + preset + '.py') as f:
         settings = ast.literal_eval(f.read().split('\n', 1)[1])
@@ -727,9 +736,12 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, **overrides):
     trunk.data.materials.append(bark_mat)
     leaves = [o for o in made if o.type == 'MESH']
     per_leaf = {'hex': 2}.get(settings.get('leafShape'), 1)
-    if gaps is not None:
+    if (gaps, clumps, strays) != (None, None, None):
         for o in leaves:
-            _open_gaps(o.data, per_leaf, *gaps)
+            _thin_leaves(o.data, per_leaf, gaps, clumps, strays)
+    if bare is not None:
+        _drop_bare_twigs(trunk.data, settings['curveRes'][settings['levels'] - 1] + 1,
+                         [c for o in leaves for c in _leaf_centres(o.data, per_leaf)], bare)
     rng = random.Random(seed)
     for o in leaves:
         o.data.materials.clear()
@@ -743,30 +755,111 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, **overrides):
     return trunk, leaves
 
 
-def _open_gaps(mesh, per_leaf, size, share):
-    """Delete the `share` of leaves (runs of `per_leaf` faces) whose centre
-    lies lowest in a two-octave noise of feature size `size`."""
-    polys = mesh.polygons
-    leaves = len(polys) // per_leaf
-    if leaves == 0:
-        return
-    centres = [0.0] * (len(polys) * 3)
-    polys.foreach_get('center', centres)
+def _thin_leaves(mesh, per_leaf, gaps, clumps, strays):
+    """Open one leaf mesh's gaps, gather its clumps and drop its strays (as
+    tree describes them; None skips one), deleting in one pass the leaves
+    they take out."""
+    everyone = _leaf_centres(mesh, per_leaf)
+    centres = dict(enumerate(everyone))
+    if gaps is not None:
+        _open_gaps(centres, *gaps)
+    if clumps is not None:
+        _gather_clumps(mesh, per_leaf, centres, *clumps)
+    if strays is not None:
+        _drop_strays(centres, *strays)
+    if len(centres) < len(everyone):
+        _delete_leaves(mesh, per_leaf, [k for k in range(len(everyone)) if k not in centres])
 
-    def openness(k):
-        i = 3 * per_leaf * k
-        at = Vector(centres[i:i + 3]) / size
+
+def _leaf_centres(mesh, per_leaf):
+    """The centre of each leaf's first face, a leaf being a run of
+    `per_leaf` faces."""
+    centres = [0.0] * (len(mesh.polygons) * 3)
+    mesh.polygons.foreach_get('center', centres)
+    step = 3 * per_leaf
+    return [Vector(centres[i:i + 3]) for i in range(0, step * (len(mesh.polygons) // per_leaf), step)]
+
+
+def _lowest_out(centres, values, share):
+    """Take out of `centres` (leaf index: centre) the `share` of leaves
+    whose value (leaf index: value) is lowest."""
+    if not values:
+        return
+    cut = sorted(values.values())[int(share * (len(values) - 1))]
+    for k, v in values.items():
+        if v < cut:
+            del centres[k]
+
+
+def _open_gaps(centres, size, share):
+    """Take out the `share` of leaves whose centre lies lowest in a
+    two-octave noise of feature size `size`."""
+    def openness(centre):
+        at = centre / size
         return noise.noise(at) + 0.5 * noise.noise(at * 2.1 + Vector((5.2, 1.3, 7.7)))
-    values = [openness(k) for k in range(leaves)]
-    cut = sorted(values)[int(share * (leaves - 1))]
+    _lowest_out(centres, {k: openness(c) for k, c in centres.items()}, share)
+
+
+def _gather_clumps(mesh, per_leaf, centres, size, share, pull):
+    """Draw leaves towards the nearest of Voronoi centres `size` apart, each
+    centre's reach scaled by its own random factor so clusters differ in
+    size; take out the `share` of leaves lying farthest out for their reach."""
+    targets, closeness = {}, {}
+    for k, c in centres.items():
+        distances, points = noise.voronoi(c / size)
+        nearest = points[0]
+        grow = 1.0 + 0.45 * noise.cell(nearest * 1.37 + Vector((3.1, 7.9, 1.7)))
+        targets[k] = nearest * size
+        closeness[k] = -distances[0] / grow
+    _lowest_out(centres, closeness, share)
+    polys, verts = mesh.polygons, mesh.vertices
+    for k, c in centres.items():
+        shift = (targets[k] - c) * pull
+        for v in {v for i in range(per_leaf * k, per_leaf * (k + 1)) for v in polys[i].vertices}:
+            verts[v].co += shift
+        centres[k] = c + shift
+
+
+def _delete_leaves(mesh, per_leaf, doomed):
+    """Delete the leaves whose indices are in `doomed`."""
     bm = bmesh.new()
     bm.from_mesh(mesh)
     bm.faces.ensure_lookup_table()
-    doomed = [bm.faces[i] for k, v in enumerate(values) if v < cut
-              for i in range(per_leaf * k, per_leaf * (k + 1))]
-    bmesh.ops.delete(bm, geom=doomed, context='FACES')
+    faces = [bm.faces[i] for k in doomed for i in range(per_leaf * k, per_leaf * (k + 1))]
+    bmesh.ops.delete(bm, geom=faces, context='FACES')
     bm.to_mesh(mesh)
     bm.free()
+
+
+def _drop_strays(centres, size, share):
+    """Take out the `share` of leaves with the fewest others in the cube of
+    three grid cells a side around their own cell, a cell being a third of
+    `size`."""
+    cell = size / 3.0
+    keys = {k: tuple(math.floor(x / cell) for x in c) for k, c in centres.items()}
+    counts = {}
+    for key in keys.values():
+        counts[key] = counts.get(key, 0) + 1
+    around = {(x, y, z): sum(counts.get((x + i, y + j, z + k), 0)
+                             for i in (-1, 0, 1) for j in (-1, 0, 1) for k in (-1, 0, 1))
+              for x, y, z in counts}
+    _lowest_out(centres, {k: around[key] for k, key in keys.items()}, share)
+
+
+def _drop_bare_twigs(curve, twig_points, leaf_centres, reach):
+    """Remove the splines of at most `twig_points` points none of whose
+    points has a leaf centre within `reach`."""
+    if not leaf_centres:
+        return
+    near = kdtree.KDTree(len(leaf_centres))
+    for k, c in enumerate(leaf_centres):
+        near.insert(c, k)
+    near.balance()
+
+    def leafless(spline):
+        return all(near.find(p.co)[2] > reach for p in spline.bezier_points)
+    for spline in [s for s in curve.splines if len(s.bezier_points) <= twig_points and leafless(s)]:
+        curve.splines.remove(spline)
 
 
 def tree_mesh(preset, seed, bark_mat, leaf_mat, flare=0.0, gnarl=0.0, **overrides):
