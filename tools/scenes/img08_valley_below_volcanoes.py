@@ -34,24 +34,45 @@ def base(x, y):
     return valley + swells + upland(x, y, v) + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
 
 
+SPUR_CENTRE = (500.0, 36000.0)  # where the foothills' spurs run down from
+
+
+def spur_profile(x, y):
+    """Across the foothills (0..1): 0 in the valleys, towards 1 on the
+    spurs' crests. The valleys are the noise's zero lines, drawn out along
+    lines running down from SPUR_CENTRE, so that they wind down towards the
+    plain; between them the crests are rounded, as weathering leaves them."""
+    dx, dy = x - SPUR_CENTRE[0], y - SPUR_CENTRE[1]
+    across = math.atan2(dx, -dy) * 20000.0
+    down = math.hypot(dx, dy)
+    wx, wy = terrain.warp(across, down, 3000.0, 700.0, 21.0)
+    n = terrain.fbm(wx, wy * 0.3, 1700.0, 3, 19.0)
+    return math.tanh(abs(n) * 1.8)
+
+
 def upland(x, y, cone=0.0):
     """Hills rising off the valley floor. On its sides, long smooth spurs
     running down off the mountains, not lumps: a broad noise squashed across
-    the valley, its crests rounded. At the volcanoes' feet, foothills cut by
-    ravines, rising in steps toward the mountains but dying out where the
-    cones (`cone` metres high) rise, so that these keep their smooth flanks."""
+    the valley, its crests rounded. At the volcanoes' feet, foothills:
+    rounded spurs between winding valleys, rising in shoulders toward the
+    mountains but dying out where the cones (`cone` metres high) rise, so
+    that these keep their smooth flanks."""
     spurs = terrain.fbm(x * 1.8, y * 0.6, 4200.0, 3, 6.0) + 0.45
     sides = max(spurs, 0.0) ** 1.3 * 380.0 * terrain.smoothstep(3500.0, 8500.0, abs(x) + 0.15 * y)
-    knolls = max(terrain.fbm(x * 1.6, y * 0.55, 2400.0, 4, 13.0) + 0.3, 0.0) ** 1.2
-    ravines = 1.0 - abs(terrain.fbm(x * 2.2, y * 0.7, 900.0, 3, 17.0)) * 2.0
-    rise = terrain.smoothstep(8000.0, 14000.0, y) * (0.5 + 0.5 * terrain.smoothstep(12000.0, 20000.0, y))
+    rise = terrain.smoothstep(9500.0, 15000.0, y) * (0.5 + 0.5 * terrain.smoothstep(13000.0, 21000.0, y))
     rise *= 1.0 - terrain.smoothstep(150.0, 900.0, cone)
-    return sides + knolls * (0.55 + 0.45 * max(ravines, 0.0) ** 2) * 480.0 * rise
+    shoulders = 0.75 + 0.5 * terrain.fbm(x, y, 2600.0, 2, 23.0)
+    # Side gullies notch the spurs' flanks, not their crests or valley floors.
+    crest = spur_profile(x, y)
+    gullies = max(1.0 - abs(terrain.fbm(x, y, 700.0, 2, 29.0)) * 5.0, 0.0) ** 2 * crest * (1.0 - crest) * 4.0
+    return sides + (0.1 + 0.9 * crest - 0.12 * gullies) * shoulders * 600.0 * rise
 
 
 def forest(x, y, z):
-    """1 where the ground rises well above the valley floor into hills."""
-    return terrain.smoothstep(15.0, 70.0, upland(x, y) + 0.5 * max(z - 600.0, 0.0))
+    """1 where the ground rises well above the valley floor into hills,
+    but for pasture on the foothills' rounded crests."""
+    wooded = terrain.smoothstep(15.0, 70.0, upland(x, y) + 0.5 * max(z - 600.0, 0.0))
+    return wooded * (1.0 - 0.8 * terrain.smoothstep(0.55, 0.8, spur_profile(x, y)))
 
 
 relief = terrain.Relief(-20000.0, 15000.0, 22000.0, 45000.0, 100.0, base)
