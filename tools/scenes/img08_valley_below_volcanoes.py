@@ -46,7 +46,7 @@ def spur_profile(x, y):
     across = math.atan2(dx, -dy) * 20000.0
     down = math.hypot(dx, dy)
     wx, wy = terrain.warp(across, down, 3000.0, 700.0, 21.0)
-    n = terrain.fbm(wx, wy * 0.3, 1700.0, 3, 19.0)
+    n = terrain.fbm(wx, wy * 0.2, 1700.0, 3, 19.0)
     return math.tanh(abs(n) * 1.8)
 
 
@@ -70,9 +70,11 @@ def upland(x, y, cone=0.0):
 
 def forest(x, y, z):
     """1 where the ground rises well above the valley floor into hills,
-    but for pasture on the foothills' rounded crests."""
+    but for pastures of a kilometre or two, more often on the foothills'
+    rounded crests than down in their valleys."""
     wooded = terrain.smoothstep(15.0, 70.0, upland(x, y) + 0.5 * max(z - 600.0, 0.0))
-    return wooded * (1.0 - 0.8 * terrain.smoothstep(0.55, 0.8, spur_profile(x, y)))
+    grazed = 0.6 * spur_profile(x, y) + terrain.fbm(x, y, 1500.0, 2, 31.0)
+    return wooded * (1.0 - 0.85 * terrain.smoothstep(0.3, 0.45, grazed))
 
 
 relief = terrain.Relief(-20000.0, 15000.0, 22000.0, 45000.0, 100.0, base)
@@ -362,7 +364,7 @@ def fields_material():
     col = g.mix(g.mul(far_lines, g.math('GREATER_THAN', g.noise(pos, 1 / 160.0, 2.0, 0.5), 0.42)), col, canopy)
     col = farmyards(g, col, fine, patchy)
     farm = g.remap(g.add(pz, g.mul(g.sub(patchy, 0.5), 300.0)), 600.0, 800.0, 1.0, 0.0)
-    wild = g.mix(g.remap(patchy, 0.3, 0.7), (0.09, 0.11, 0.045), (0.17, 0.16, 0.085))
+    wild = g.mix(g.remap(patchy, 0.3, 0.7), (0.08, 0.11, 0.04), (0.14, 0.145, 0.07))
     col = g.mix(farm, wild, col)
     forest = g.node('ShaderNodeAttribute', attribute_name='forest').outputs['Fac']
     col = g.mix(hill_forest(g, pos, forest), col, canopy)
@@ -382,7 +384,8 @@ fields = fields_material()
 materials.air((0.58, 0.68, 0.88), 3.0, 85000.0)
 rock = materials.rock('slopes', (0.12, 0.105, 0.095), snow_line=3050.0, snow_soft=110.0, scale=80.0,
                       veg=(0.05, 0.09, 0.03), veg_line=2600.0, gully='gully', scree=(0.3, 0.28, 0.26),
-                      relief=10.0, couloirs=0.8)
+                      relief=10.0, couloirs=0.8, couloir_gaps=0.5, stains=0.8, stands=(800.0, 0.7),
+                      snow_ribs=1.0)
 materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
 for obj in (ground, cones):
     obj.data.materials.append(fields)
