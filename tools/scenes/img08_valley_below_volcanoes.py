@@ -156,6 +156,15 @@ def brooks(g, x, y):
     return g.math('MINIMUM', one(-2300.0, 0.22, 1400.0, 500.0, 1.0), one(2600.0, -0.05, 1100.0, 420.0, 4.0))
 
 
+def wooded_cells(g, p, size, share, shift):
+    """Metres inside a wood of Voronoi cells `size` metres across, about
+    `share` of them wooded (0 outside any)."""
+    q = g.vec('ADD', p, (shift, shift * 0.7, 0.0))
+    cell = g.voronoi(q, 1 / size, output='Color')
+    wooded = g.math('LESS_THAN', g.math('FRACT', g.mul(g.xyz(cell)[0], 7.7)), share)
+    return g.mul(wooded, g.mul(g.voronoi(q, 1 / size, feature='DISTANCE_TO_EDGE'), size))
+
+
 def layout(g, pos):
     """The farmland at `pos`, built alike in the fields' shader and in the
     hedges' scattering: parcels of land (Voronoi cells) each worked in strips
@@ -209,12 +218,14 @@ def layout(g, pos):
     shared = g.math('FRACT', g.add(g.add(g.mul(cr, 7.31), g.mul(cg, 2.9)), g.mul(g.sub(own, 0.5), 0.05)))
     apart = g.math('GREATER_THAN', g.math('FRACT', g.mul(f0, 3.7)), 0.5)
     field = g.add(shared, g.mul(g.sub(own, shared), apart))
-    # Woods: a few copses and spinneys smaller than a parcel, their edges
-    # frayed so that none shows a Voronoi cell's straight sides, and broken
-    # into clumps and glades so that none reads as one long strip far off.
-    copse = g.voronoi(p, 1 / COPSE, output='Color')
-    wooded = g.math('LESS_THAN', g.math('FRACT', g.mul(g.xyz(copse)[0], 7.7)), 0.1)
-    inside = g.mul(g.voronoi(p, 1 / COPSE, feature='DISTANCE_TO_EDGE'), COPSE)
+    # Woods: spinneys, copses and a few woods of a parcel's size, so that
+    # they are not all alike in size and spacing, their edges frayed so
+    # that none shows a Voronoi cell's straight sides, and broken into
+    # clumps and glades so that none reads as one long strip far off.
+    inside = g.math('MAXIMUM', g.math('MAXIMUM', wooded_cells(g, p, COPSE, 0.07, 0.0),
+                                      wooded_cells(g, p, COPSE * 2.8, 0.03, 517.0)),
+                    wooded_cells(g, p, COPSE * 0.45, 0.05, 211.0))
+    wooded = g.math('GREATER_THAN', inside, 0.0)
     ragged = g.mul(g.sub(g.noise(pos, 1 / 110.0, 3.0, 0.6), 0.5), 300.0)
     glades = g.mul(g.sub(g.noise(pos, 1 / 45.0, 2.0, 0.5), 0.5), 200.0)
     reach = g.mul(wooded, g.add(g.add(inside, ragged), glades))
