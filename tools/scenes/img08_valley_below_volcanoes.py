@@ -218,13 +218,11 @@ def layout(g, pos):
     shared = g.math('FRACT', g.add(g.add(g.mul(cr, 7.31), g.mul(cg, 2.9)), g.mul(g.sub(own, 0.5), 0.05)))
     apart = g.math('GREATER_THAN', g.math('FRACT', g.mul(f0, 3.7)), 0.5)
     field = g.add(shared, g.mul(g.sub(own, shared), apart))
-    # Woods: spinneys, copses and a few woods of a parcel's size, so that
-    # they are not all alike in size and spacing, their edges frayed so
+    # Woods: copses and a few woods of a parcel's size, so that they are
+    # not all alike in size and spacing, their edges frayed so
     # that none shows a Voronoi cell's straight sides, and broken into
     # clumps and glades so that none reads as one long strip far off.
-    inside = g.math('MAXIMUM', g.math('MAXIMUM', wooded_cells(g, p, COPSE, 0.07, 0.0),
-                                      wooded_cells(g, p, COPSE * 2.8, 0.03, 517.0)),
-                    wooded_cells(g, p, COPSE * 0.45, 0.05, 211.0))
+    inside = g.math('MAXIMUM', wooded_cells(g, p, COPSE, 0.08, 0.0), wooded_cells(g, p, COPSE * 2.8, 0.035, 517.0))
     wooded = g.math('GREATER_THAN', inside, 0.0)
     ragged = g.mul(g.sub(g.noise(pos, 1 / 110.0, 3.0, 0.6), 0.5), 300.0)
     glades = g.mul(g.sub(g.noise(pos, 1 / 45.0, 2.0, 0.5), 0.5), 200.0)
