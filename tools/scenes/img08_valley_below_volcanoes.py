@@ -393,7 +393,7 @@ fields = fields_material()
 materials.air((0.58, 0.68, 0.88), 3.0, 85000.0)
 rock = materials.rock('slopes', (0.12, 0.105, 0.095), snow_line=3050.0, snow_soft=110.0, scale=80.0,
                       veg=(0.05, 0.09, 0.03), veg_line=2600.0, gully='gully', scree=(0.3, 0.28, 0.26),
-                      relief=10.0, couloirs=0.8, couloir_gaps=0.5, stains=0.8, stands=(800.0, 0.7),
+                      relief=10.0, couloirs=0.8, couloir_gaps=0.5, stains=0.6, stands=(800.0, 0.35),
                       snow_ribs=1.0)
 materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
 for obj in (ground, cones):
