@@ -34,24 +34,47 @@ def base(x, y):
     return valley + swells + upland(x, y, v) + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
 
 
+SPUR_CENTRE = (500.0, 36000.0)  # where the foothills' spurs run down from
+
+
+def spur_profile(x, y):
+    """Across the foothills (0..1): 0 in the valleys, towards 1 on the
+    spurs' crests. The valleys are the noise's zero lines, drawn out along
+    lines running down from SPUR_CENTRE, so that they wind down towards the
+    plain; between them the crests are rounded, as weathering leaves them."""
+    dx, dy = x - SPUR_CENTRE[0], y - SPUR_CENTRE[1]
+    across = math.atan2(dx, -dy) * 20000.0
+    down = math.hypot(dx, dy)
+    wx, wy = terrain.warp(across, down, 3000.0, 700.0, 21.0)
+    n = terrain.fbm(wx, wy * 0.2, 1700.0, 3, 19.0)
+    return math.tanh(abs(n) * 1.8)
+
+
 def upland(x, y, cone=0.0):
     """Hills rising off the valley floor. On its sides, long smooth spurs
     running down off the mountains, not lumps: a broad noise squashed across
-    the valley, its crests rounded. At the volcanoes' feet, foothills cut by
-    ravines, rising in steps toward the mountains but dying out where the
-    cones (`cone` metres high) rise, so that these keep their smooth flanks."""
+    the valley, its crests rounded. At the volcanoes' feet, foothills:
+    rounded spurs between winding valleys, rising in shoulders toward the
+    mountains but dying out where the cones (`cone` metres high) rise, so
+    that these keep their smooth flanks."""
     spurs = terrain.fbm(x * 1.8, y * 0.6, 4200.0, 3, 6.0) + 0.45
     sides = max(spurs, 0.0) ** 1.3 * 380.0 * terrain.smoothstep(3500.0, 8500.0, abs(x) + 0.15 * y)
-    knolls = max(terrain.fbm(x * 1.6, y * 0.55, 2400.0, 4, 13.0) + 0.3, 0.0) ** 1.2
-    ravines = 1.0 - abs(terrain.fbm(x * 2.2, y * 0.7, 900.0, 3, 17.0)) * 2.0
-    rise = terrain.smoothstep(8000.0, 14000.0, y) * (0.5 + 0.5 * terrain.smoothstep(12000.0, 20000.0, y))
+    rise = terrain.smoothstep(9500.0, 15000.0, y) * (0.5 + 0.5 * terrain.smoothstep(13000.0, 21000.0, y))
     rise *= 1.0 - terrain.smoothstep(150.0, 900.0, cone)
-    return sides + knolls * (0.55 + 0.45 * max(ravines, 0.0) ** 2) * 480.0 * rise
+    shoulders = 0.75 + 0.5 * terrain.fbm(x, y, 2600.0, 2, 23.0)
+    # Side gullies notch the spurs' flanks, not their crests or valley floors.
+    crest = spur_profile(x, y)
+    gullies = max(1.0 - abs(terrain.fbm(x, y, 700.0, 2, 29.0)) * 5.0, 0.0) ** 2 * crest * (1.0 - crest) * 4.0
+    return sides + (0.1 + 0.9 * crest - 0.12 * gullies) * shoulders * 600.0 * rise
 
 
 def forest(x, y, z):
-    """1 where the ground rises well above the valley floor into hills."""
-    return terrain.smoothstep(15.0, 70.0, upland(x, y) + 0.5 * max(z - 600.0, 0.0))
+    """1 where the ground rises well above the valley floor into hills,
+    but for pastures of a kilometre or two, more often on the foothills'
+    rounded crests than down in their valleys."""
+    wooded = terrain.smoothstep(15.0, 70.0, upland(x, y) + 0.5 * max(z - 600.0, 0.0))
+    grazed = 0.6 * spur_profile(x, y) + terrain.fbm(x, y, 1500.0, 2, 31.0)
+    return wooded * (1.0 - 0.85 * terrain.smoothstep(0.3, 0.45, grazed))
 
 
 relief = terrain.Relief(-20000.0, 15000.0, 22000.0, 45000.0, 100.0, base)
@@ -133,6 +156,15 @@ def brooks(g, x, y):
     return g.math('MINIMUM', one(-2300.0, 0.22, 1400.0, 500.0, 1.0), one(2600.0, -0.05, 1100.0, 420.0, 4.0))
 
 
+def wooded_cells(g, p, size, share, shift):
+    """Metres inside a wood of Voronoi cells `size` metres across, about
+    `share` of them wooded (0 outside any)."""
+    q = g.vec('ADD', p, (shift, shift * 0.7, 0.0))
+    cell = g.voronoi(q, 1 / size, output='Color')
+    wooded = g.math('LESS_THAN', g.math('FRACT', g.mul(g.xyz(cell)[0], 7.7)), share)
+    return g.mul(wooded, g.mul(g.voronoi(q, 1 / size, feature='DISTANCE_TO_EDGE'), size))
+
+
 def layout(g, pos):
     """The farmland at `pos`, built alike in the fields' shader and in the
     hedges' scattering: parcels of land (Voronoi cells) each worked in strips
@@ -186,12 +218,12 @@ def layout(g, pos):
     shared = g.math('FRACT', g.add(g.add(g.mul(cr, 7.31), g.mul(cg, 2.9)), g.mul(g.sub(own, 0.5), 0.05)))
     apart = g.math('GREATER_THAN', g.math('FRACT', g.mul(f0, 3.7)), 0.5)
     field = g.add(shared, g.mul(g.sub(own, shared), apart))
-    # Woods: a few copses and spinneys smaller than a parcel, their edges
-    # frayed so that none shows a Voronoi cell's straight sides, and broken
-    # into clumps and glades so that none reads as one long strip far off.
-    copse = g.voronoi(p, 1 / COPSE, output='Color')
-    wooded = g.math('LESS_THAN', g.math('FRACT', g.mul(g.xyz(copse)[0], 7.7)), 0.1)
-    inside = g.mul(g.voronoi(p, 1 / COPSE, feature='DISTANCE_TO_EDGE'), COPSE)
+    # Woods: copses and a few woods of a parcel's size, so that they are
+    # not all alike in size and spacing, their edges frayed so
+    # that none shows a Voronoi cell's straight sides, and broken into
+    # clumps and glades so that none reads as one long strip far off.
+    inside = g.math('MAXIMUM', wooded_cells(g, p, COPSE, 0.08, 0.0), wooded_cells(g, p, COPSE * 2.8, 0.035, 517.0))
+    wooded = g.math('GREATER_THAN', inside, 0.0)
     ragged = g.mul(g.sub(g.noise(pos, 1 / 110.0, 3.0, 0.6), 0.5), 300.0)
     glades = g.mul(g.sub(g.noise(pos, 1 / 45.0, 2.0, 0.5), 0.5), 200.0)
     reach = g.mul(wooded, g.add(g.add(inside, ragged), glades))
@@ -341,7 +373,7 @@ def fields_material():
     col = g.mix(g.mul(far_lines, g.math('GREATER_THAN', g.noise(pos, 1 / 160.0, 2.0, 0.5), 0.42)), col, canopy)
     col = farmyards(g, col, fine, patchy)
     farm = g.remap(g.add(pz, g.mul(g.sub(patchy, 0.5), 300.0)), 600.0, 800.0, 1.0, 0.0)
-    wild = g.mix(g.remap(patchy, 0.3, 0.7), (0.09, 0.11, 0.045), (0.17, 0.16, 0.085))
+    wild = g.mix(g.remap(patchy, 0.3, 0.7), (0.08, 0.11, 0.04), (0.14, 0.145, 0.07))
     col = g.mix(farm, wild, col)
     forest = g.node('ShaderNodeAttribute', attribute_name='forest').outputs['Fac']
     col = g.mix(hill_forest(g, pos, forest), col, canopy)
@@ -361,7 +393,8 @@ fields = fields_material()
 materials.air((0.58, 0.68, 0.88), 3.0, 85000.0)
 rock = materials.rock('slopes', (0.12, 0.105, 0.095), snow_line=3050.0, snow_soft=110.0, scale=80.0,
                       veg=(0.05, 0.09, 0.03), veg_line=2600.0, gully='gully', scree=(0.3, 0.28, 0.26),
-                      relief=10.0, couloirs=0.8)
+                      relief=10.0, couloirs=0.8, couloir_gaps=0.5, stains=0.6, stands=(800.0, 0.35),
+                      snow_ribs=1.0)
 materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
 for obj in (ground, cones):
     obj.data.materials.append(fields)

@@ -122,7 +122,7 @@ def blade_streaks(g, p, camera, wobble):
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
          veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0, canopy=0.0,
-         stands=None, couloir_gaps=0.0, stains=0.0, clearings=None):
+         stands=None, couloir_gaps=0.0, stains=0.0, clearings=None, snow_ribs=0.0):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
     broken up by drifts rather than stripes; with veg below veg_line, scrub.
     `gully` names a point attribute (0 on ridges, 1 where water runs, as
@@ -143,7 +143,10 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     clearings = (size in metres, share 0..1, colour) streaks the steep
     ground up to a little above veg_line with pale strips of that colour drawn out
     downhill, as avalanche tracks of grass and scree, about that share of
-    it: albedo contrast that still shows on a slope in shadow far off."""
+    it: albedo contrast that still shows on a slope in shadow far off.
+    `snow_ribs` (0..1) lets ribs of rock show through the snow in lines
+    drawn out downhill where the snow lies on a slope, and varies the
+    snow's tone in drifts, wind-packed and fresh, so that it is not one wash."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -221,10 +224,21 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
             s = g.math('MAXIMUM', s, g.mul(chute, high))
         s = g.math('MAXIMUM', s, g.mul(above, g.remap(pz, snow_line + snow_soft * 8, snow_line + snow_soft * 14)))
         snow_col = g.mix(g.remap(fine, 0.3, 0.7), (0.82, 0.84, 0.88), (0.92, 0.93, 0.96))
+        if snow_ribs > 0:
+            s, snow_col = _ribbed_snow(g, p, nz, big, s, snow_col, scale, snow_ribs)
         col = g.mix(s, col, snow_col)
         rough = g.sub(0.85, g.mul(s, 0.3))
     _finish(g, _principled(g, col, rough, g.bump(h, 0.6, relief), spec=0.35))
     return mat
+
+
+def _ribbed_snow(g, p, nz, big, s, snow_col, scale, amount):
+    # Noise drawn out downhill: its upper tail, on sloping snow, is rock.
+    ribs = g.noise(g.vec('MULTIPLY', p, (1.0, 1.0, 0.15)), 1.0 / (scale * 0.7), 4.0, 0.6, distortion=0.3)
+    sloping = g.remap(nz, 0.95, 0.75)
+    bare = g.mul(g.mul(g.remap(ribs, 0.55, 0.61, smooth=True), sloping), amount)
+    tone = g.remap(big, 0.35, 0.65, 1.0 - 0.2 * amount, 1.0)
+    return g.mul(s, g.sub(1.0, bare)), g.scale(snow_col, tone)
 
 
 def _cleared(g, p, fine, col, where, clearings):
