@@ -253,9 +253,12 @@ def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, 
     lit from below; haze is emission of the sky's own colour behind the heap."""
     mat = bpy.data.materials.new('cumulus')
     mat.use_nodes = True
-    mat.cycles.volume_step_rate = 1.0
-    mat.cycles.volume_sampling = 'MULTIPLE_IMPORTANCE'
-    mat.cycles.volume_interpolation = 'LINEAR'
+    # Cycles steps through a grid a voxel times the step rate at a time; half
+    # a voxel and cubic lookups keep the trilinear terraces of a sharp edge
+    # from showing as streaks along the grid's axes.
+    mat.cycles.volume_step_rate = 0.5
+    mat.cycles.volume_sampling = 'DISTANCE'
+    mat.cycles.volume_interpolation = 'CUBIC'
     g = Graph(mat.node_tree)
     u = g.out('ShaderNodeTexCoord', 'Object')
     inside = g.node('ShaderNodeAttribute', attribute_type='GEOMETRY', attribute_name='density').outputs['Fac']
@@ -274,7 +277,7 @@ def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, 
         glow = g.mul(glow, g.add(1.0, g.mul(g.sub(up, 0.5), overhead * 0.3)))
     under = g.mul(g.remap(hz, 0.0, 0.2, 1.0, 0.0), g.remap(rim, 0.0, 1.0, 0.3 * underlight, underlight))
     clear = g.sub(1.0, haze)
-    ms = g.scale(ms_tint, g.mul(g.mul(g.add(glow, under), clear), multiple * 3.0))
+    ms = g.scale(ms_tint, g.mul(g.mul(g.add(glow, under), clear), multiple * 2.1))
     emit = g.vec('ADD', ms, g.scale(_sky_behind(g), haze))
     # A grid's volume is shaded per unit of its object's space: its radius.
     d = g.mul(d, g.mul(_attr(g, 'radius'), density))
@@ -296,7 +299,7 @@ def _sunlit(g, q, sun, long, tall):
     c = g.sub(g.vec('DOT_PRODUCT', q, q), 1.0)
     root = g.math('SQRT', g.math('MAXIMUM', g.sub(g.mul(b, b), g.mul(a, c)), 0.0))
     depth = g.math('MAXIMUM', g.math('DIVIDE', g.sub(root, b), a), 0.0)
-    return g.math('EXPONENT', g.mul(depth, -0.8))
+    return g.math('EXPONENT', g.mul(depth, -1.3))
 
 
 def _box_half(r, long, stretch):
@@ -393,7 +396,7 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
     heap baked into a volume grid of its own (voxels `sharp` pixels across,
-    3 if None; ray-marched a voxel a step) so that clear sky costs no
+    3 if None; ray-marched half a voxel a step) so that clear sky costs no
     ray-marching; `steps` ray-march steps across a sheet's depth (`layer`),
     `bounces` of light scattered inside, `underlight` the glow under a base's
     rim from light coming up from below, `relief` how much greyer the
