@@ -403,9 +403,9 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     heaps' lee sides are, `overhead` how much lighter their upper faces
     are, `low_turrets` how strongly the turrets bulge low down on a heap
     (1.2 as at its top), `towers` how tall the towers that some grown heaps
-    push up are (1.0 half as tall again as the heap, 0 none). Distant heaps fade into the sky behind them over `visibility`.
-    With `layer`, a broken sheet of cloudlets (stratocumulus, altocumulus)
-    in the whole box instead."""
+    push up are (1.0 half as tall again as the heap, 0 none). Distant heaps
+    fade into the sky behind them over `visibility`. With `layer`, a broken
+    sheet of cloudlets (stratocumulus, altocumulus) in the whole box instead."""
     if layer:
         return _layer(lo, hi, seed, cell, coverage, softness, density, billow, multiple, tint, ms_tint, steps,
                       anisotropy, stretch, fade)
