@@ -595,6 +595,6 @@ for m in (leaf, leaf_light, bark, wall, *roofs, track):
     m.cycles.sample_as_light = False
 
 sky.clouds((-40000, 6000, 4200), (40000, 50000, 6200), seed=8.0, cell=8000.0, coverage=0.3, density=0.05,
-           billow=500.0, multiple=0.35, sharp=4.0)
+           billow=500.0, multiple=0.35)
 shot.develop()
 shot.render()

@@ -11,6 +11,13 @@ from .nodes import Graph
 # A heap's box, in its radius: BOX_END beyond its length, BOX_SIDE to each
 # side, the density fading out over BOX_FADE before the walls.
 BOX_END, BOX_SIDE, BOX_FADE = 1.0, 1.9, 0.3
+# A heap's measures, baked into its grid: see `_cumulus_field`.
+HEAP_INPUTS = ('tall', 'long', 'tower', 'lump', 'rnd')
+# The grid's value in clear air (below the edge's 0): left out of the grid.
+EMPTY = -0.5
+# At most this many voxels in one heap's grid (4 bytes each), so that the
+# nearest, largest heaps keep to a sane build time and memory.
+MAX_VOXELS = 24e6
 
 
 def sun_direction(elevation, azimuth):
@@ -160,39 +167,25 @@ def _body(g, w, tall, long, tower, rnd):
     return g.math('MAXIMUM', dome, g.math('MINIMUM', spire, g.sub(g.mul(tower, 10.0), 2.0))), hz, rim
 
 
-def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, underlight, relief, overhead,
-                      low_turrets):
-    """One heap per box, in the box's own coordinates (a unit is the heap's
-    radius, z = 0 its base): a half ellipsoid of height `tall` and length
-    `long` with a narrower tower of height `tower` rising from it, warped,
-    with Voronoi billows at three scales heaped on it, larger towards the top
-    so that the base stays flat-ish, and lumpier in some parts than others.
-    Each box carries its own `tall`, `long`, `tower`, `lump` (billows per
-    radius), `haze` (aerial perspective at its distance) and `sun_x/y/z`.
-    Scattering beyond the path tracer's bounces is stood in for by emission
-    that grows with height and towards the sun, weaker on the turrets' lee
-    sides and in clefts, lighter on the billows' tops by `overhead`, and a
-    little under the base, lit from below; haze
-    is emission of the sky's own colour behind the heap."""
-    mat = bpy.data.materials.new('cumulus')
-    mat.use_nodes = True
-    mat.cycles.volume_step_rate = 10.0 / steps
-    mat.cycles.volume_sampling = 'MULTIPLE_IMPORTANCE'
-    mat.cycles.volume_interpolation = 'LINEAR'
-    g = Graph(mat.node_tree)
-    u = g.out('ShaderNodeTexCoord', 'Object')
-    rnd = g.out('ShaderNodeObjectInfo', 'Random')
+def _cumulus_field(g, u, heap, softness, low_turrets):
+    """How far inside one heap `u` lies, in units of its surface's softness
+    (0 at the edge, 1 where it is fully dense), in the heap's own
+    coordinates (a unit is its radius, z = 0 its base): a half ellipsoid of
+    height `tall` and length `long` with a narrower tower of height `tower`
+    rising from it, warped, with Voronoi billows at three scales heaped on
+    it, larger towards the top so that the base stays flat-ish, and lumpier
+    in some parts than others. `heap` gives tall, long, tower, lump (billows
+    per radius) and rnd (0..1, its own variations) as sockets or numbers.
+    Clamped to EMPTY..1, so that clear air is all one value."""
+    tall, long, lump, tower, rnd = (heap[k] for k in ('tall', 'long', 'lump', 'tower', 'rnd'))
     off = g.combine(g.mul(rnd, 71.3), g.mul(rnd, 113.1), g.mul(rnd, 37.7))
-    tall, long, lump, haze = _attr(g, 'tall'), _attr(g, 'long'), _attr(g, 'lump'), _attr(g, 'haze')
-    tower = _attr(g, 'tower')
     warp = g.node('ShaderNodeTexNoise', {'Vector': g.vec('ADD', u, off), 'Scale': 0.9, 'Detail': 1.0})
     w = g.vec('ADD', u, g.vec('SCALE', g.vec('SUBTRACT', warp.outputs['Color'], (0.5, 0.5, 0.5)), scale=0.8))
     body, hz, rim = _body(g, w, tall, long, tower, rnd)
     # Big rounded turrets carry the shape; the finer billows bulge out of
-    # them, each smaller scale about half as far, as on a cauliflower (near
-    # heaps are marched finely enough to show them, far ones blur them).
+    # them, each smaller scale about half as far, as on a cauliflower.
     # A turret grows only from a middle inside the body, so none floats loose.
-    turrets, outward, middle = _lumps(g, w, lump, off)
+    turrets, _, middle = _lumps(g, w, lump, off)
     rooted = _body(g, g.vec('DIVIDE', g.vec('SUBTRACT', middle, off), g.combine(lump, lump, lump)), tall, long,
                    tower, rnd)[0]
     rooted = g.remap(rooted, -0.75, -0.45, 0.0, 1.0, smooth=True)
@@ -206,48 +199,107 @@ def _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, st
     # that none floats loose above a heap.
     near = g.remap(coarse, -0.5, 0.0, 0.0, 1.0)
     shape = g.add(coarse, g.mul(g.mul(fine, heaping), g.math('MAXIMUM', near, g.math('LESS_THAN', fine, 0.0))))
+    # Crisp sunlit turrets up top, frayed and diffuse lower down.
+    fray = g.mul(softness, g.add(1.0, g.mul(g.remap(hz, 0.55, 0.0, 0.0, 1.0), 2.0)))
+    inside = g.math('DIVIDE', shape, fray)
     # The base: flat at the condensation level, but ragged, sagging a little
     # and lifting towards the rim.
     ux, uy, uz = g.xyz(u)
     sag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=3.0), off), 1.0, 3.0, 0.55), 0.5), 0.24)
     rag = g.mul(g.sub(g.noise(g.vec('ADD', g.vec('SCALE', u, scale=11.0), off), 1.0, 2.0, 0.6), 0.5), 0.14)
     lift = g.mul(g.math('MAXIMUM', g.sub(rim, 0.45), 0.0), 0.25)
-    floor = g.remap(g.sub(g.sub(g.sub(uz, sag), rag), lift), 0.0, 0.08, 0.0, 1.0, smooth=True)
+    floor = g.mul(g.sub(g.sub(g.sub(uz, sag), rag), lift), 1 / 0.08)
     # Nothing reaches the box's walls, where it would be cut off straight.
-    walls = g.mul(g.remap(g.sub(g.math('ABSOLUTE', ux), long), BOX_END - BOX_FADE, BOX_END, 1.0, 0.0),
-                  g.remap(g.math('ABSOLUTE', uy), BOX_SIDE - BOX_FADE, BOX_SIDE, 1.0, 0.0))
-    walls = g.mul(walls, g.remap(g.sub(uz, g.math('MAXIMUM', tall, tower)), BOX_END - BOX_FADE, BOX_END, 1.0, 0.0))
-    # Crisp sunlit turrets up top, frayed and diffuse lower down.
-    fray = g.mul(softness, g.add(1.0, g.mul(g.remap(hz, 0.55, 0.0, 0.0, 1.0), 2.0)))
-    d = g.mul(g.mul(g.remap(shape, 0.0, fray, 0.0, 1.0, smooth=True), floor), walls)
-    # Glow of light scattered many times: strongest high up and sunward, and
-    # under the base's rim, where light from the ground and sky comes in.
-    # It is weaker on a turret's lee side and in the clefts between turrets,
-    # where little light comes in from the sun's side (by `relief`); the sun's
-    # way is given in each box's own turned coordinates.
+    walls = g.math('MINIMUM', g.sub(BOX_END, g.sub(g.math('ABSOLUTE', ux), long)),
+                   g.sub(BOX_SIDE, g.math('ABSOLUTE', uy)))
+    walls = g.math('MINIMUM', walls, g.sub(BOX_END, g.sub(uz, g.math('MAXIMUM', tall, tower))))
+    inside = g.math('MINIMUM', g.math('MINIMUM', inside, floor), g.mul(walls, 1 / BOX_FADE))
+    return g.math('MINIMUM', g.math('MAXIMUM', inside, EMPTY), 1.0)
+
+
+def _cumulus_grid(softness, low_turrets, material):
+    """A geometry node group that bakes `_cumulus_field` into a volume grid
+    named 'density' over the box lo..hi, res_x/y/z voxels along its axes;
+    the heap's measures (HEAP_INPUTS) come in as the modifier's inputs; the
+    grid is drawn with `material`."""
+    tree = bpy.data.node_groups.new('cumulus grid', 'GeometryNodeTree')
+    for name in HEAP_INPUTS:
+        tree.inputs.new('NodeSocketFloat', name)
+    for name in ('lo', 'hi'):
+        tree.inputs.new('NodeSocketVector', name)
+    for axis in 'xyz':
+        tree.inputs.new('NodeSocketInt', 'res_' + axis)
+    tree.outputs.new('NodeSocketGeometry', 'Geometry')
+    g = Graph(tree)
+    given = g.node('NodeGroupInput').outputs
+    u = g.out('GeometryNodeInputPosition', 'Position')
+    field = _cumulus_field(g, u, {k: given[k] for k in HEAP_INPUTS}, softness, low_turrets)
+    cube = g.node('GeometryNodeVolumeCube', {'Density': field, 'Background': EMPTY, 'Min': given['lo'],
+                                             'Max': given['hi'], 'Resolution X': given['res_x'],
+                                             'Resolution Y': given['res_y'], 'Resolution Z': given['res_z']})
+    dressed = g.node('GeometryNodeSetMaterial', {'Geometry': cube.outputs[0], 'Material': material})
+    g.put(g.node('NodeGroupOutput').inputs[0], dressed.outputs[0])
+    return tree
+
+
+def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead):
+    """Reads a heap's baked grid ('density', see `_cumulus_field`) and turns
+    it into cloud with a crisp edge. Each box carries its own `tall`,
+    `long`, `haze` (aerial perspective at its distance) and `sun_x/y/z`.
+    Scattering beyond the path tracer's bounces is stood in for by emission
+    that grows with height and towards the sun and is dimmed by the depth of
+    the heap's body between a point and the sun (by `relief`: lee sides grey),
+    lighter on the upward face by `overhead`, and a little under the base,
+    lit from below; haze is emission of the sky's own colour behind the heap."""
+    mat = bpy.data.materials.new('cumulus')
+    mat.use_nodes = True
+    # Cycles steps through a grid a voxel times the step rate at a time; half
+    # a voxel and cubic lookups keep the trilinear terraces of a sharp edge
+    # from showing as streaks along the grid's axes.
+    mat.cycles.volume_step_rate = 0.5
+    mat.cycles.volume_sampling = 'DISTANCE'
+    mat.cycles.volume_interpolation = 'CUBIC'
+    g = Graph(mat.node_tree)
+    u = g.out('ShaderNodeTexCoord', 'Object')
+    inside = g.node('ShaderNodeAttribute', attribute_type='GEOMETRY', attribute_name='density').outputs['Fac']
+    d = g.remap(inside, 0.0, 1.0, smooth=True)
+    tall, long, haze = _attr(g, 'tall'), _attr(g, 'long'), _attr(g, 'haze')
+    ux, uy, uz = g.xyz(u)
+    hz = g.math('DIVIDE', g.math('MAXIMUM', uz, 0.0), tall)
+    q = g.combine(g.math('DIVIDE', ux, long), uy, hz)
+    rim = g.add(g.mul(g.xyz(q)[0], g.xyz(q)[0]), g.mul(uy, uy))
     sun = g.combine(_attr(g, 'sun_x'), _attr(g, 'sun_y'), _attr(g, 'sun_z'))
-    toward = g.vec('DOT_PRODUCT', g.vec('NORMALIZE', w), sun)
+    toward = g.vec('DOT_PRODUCT', g.vec('NORMALIZE', u), sun)
     glow = g.mul(g.add(0.3, g.mul(g.math('MINIMUM', hz, 1.4), 0.8)), g.add(0.75, g.mul(toward, 0.25)))
-    lee = g.sub(0.5, g.mul(g.vec('DOT_PRODUCT', outward, sun), 0.5))
-    shade = g.mul(g.math('MAXIMUM', lee, g.remap(turrets, 0.2, -0.1, 0.0, 1.0)), rooted)
-    glow = g.mul(glow, g.sub(1.0, g.mul(shade, relief)))
+    glow = g.mul(glow, g.add(1.0 - relief, g.mul(_sunlit(g, q, sun, long, tall), relief)))
     if overhead:
-        # Skylight comes in from above: even in a heap's shadow a billow's
-        # top is lighter than its underside.
-        up = g.xyz(outward)[2]
-        glow = g.mul(glow, g.math('MAXIMUM', g.add(1.0, g.mul(g.mul(up, rooted), overhead)), 0.0))
+        up = g.xyz(g.vec('NORMALIZE', q))[2]
+        glow = g.mul(glow, g.add(1.0, g.mul(g.sub(up, 0.5), overhead * 0.3)))
     under = g.mul(g.remap(hz, 0.0, 0.2, 1.0, 0.0), g.remap(rim, 0.0, 1.0, 0.3 * underlight, underlight))
     clear = g.sub(1.0, haze)
-    ms = g.scale(ms_tint, g.mul(g.mul(g.add(glow, under), clear), multiple * 3.0))
+    ms = g.scale(ms_tint, g.mul(g.mul(g.add(glow, under), clear), multiple * 2.1))
     emit = g.vec('ADD', ms, g.scale(_sky_behind(g), haze))
-    # Light that got into a lee side or a cleft is partly lost there, so those
-    # stay grey even after the path tracer's own bounces.
-    albedo = g.scale(g.scale(tint, clear), g.sub(1.0, g.mul(shade, relief * 0.3)))
-    vol = g.node('ShaderNodeVolumePrincipled', {'Color': albedo, 'Density': g.mul(d, density),
-                                                'Anisotropy': anisotropy, 'Emission Strength': g.mul(d, density),
-                                                'Emission Color': emit})
+    # A grid's volume is shaded per unit of its object's space: its radius.
+    d = g.mul(d, g.mul(_attr(g, 'radius'), density))
+    vol = g.node('ShaderNodeVolumePrincipled', {'Color': g.scale(tint, clear), 'Density': d,
+                                                'Anisotropy': anisotropy, 'Emission Strength': d,
+                                                'Emission Color': emit, 'Density Attribute': ''})
     g.put(g.node('ShaderNodeOutputMaterial').inputs['Volume'], vol.outputs[0])
     return mat
+
+
+def _sunlit(g, q, sun, long, tall):
+    """How much sunlight is left after crossing the heap's body (a unit
+    half-sphere in q, the heap's coordinates divided by its length and
+    height) from q towards the sun: exp of minus the depth in radii."""
+    sx, sy, sz = g.xyz(sun)
+    s = g.combine(g.math('DIVIDE', sx, long), sy, g.math('DIVIDE', sz, tall))
+    a = g.vec('DOT_PRODUCT', s, s)
+    b = g.vec('DOT_PRODUCT', q, s)
+    c = g.sub(g.vec('DOT_PRODUCT', q, q), 1.0)
+    root = g.math('SQRT', g.math('MAXIMUM', g.sub(g.mul(b, b), g.mul(a, c)), 0.0))
+    depth = g.math('MAXIMUM', g.math('DIVIDE', g.sub(root, b), a), 0.0)
+    return g.math('EXPONENT', g.mul(depth, -1.3))
 
 
 def _box_half(r, long, stretch):
@@ -343,19 +395,17 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
-    heap in a box of its own so that clear sky costs no ray-marching; `steps`
-    ray-march steps across a heap (three quarters as many across a sheet's depth),
+    heap baked into a volume grid of its own (voxels `sharp` pixels across,
+    3 if None; ray-marched half a voxel a step) so that clear sky costs no
+    ray-marching; `steps` ray-march steps across a sheet's depth (`layer`),
     `bounces` of light scattered inside, `underlight` the glow under a base's
     rim from light coming up from below, `relief` how much greyer the
-    turrets' lee sides and the clefts between them are, `overhead` how much
-    lighter the billows' tops are than their undersides, `low_turrets` how
-    strongly the turrets bulge low down on a heap (1.2 as at its top),
-    `sharp` how many pixels long a ray-march step may be on a near heap's
-    edge (None: as long as `steps` makes it), `towers` how tall the towers
-    that some grown heaps push up are (1.0 half as tall again as the heap,
-    0 none). Distant heaps fade into the sky behind them over `visibility`.
-    With `layer`, a broken sheet of cloudlets (stratocumulus, altocumulus)
-    in the whole box instead."""
+    heaps' lee sides are, `overhead` how much lighter their upper faces
+    are, `low_turrets` how strongly the turrets bulge low down on a heap
+    (1.2 as at its top), `towers` how tall the towers that some grown heaps
+    push up are (1.0 half as tall again as the heap, 0 none). Distant heaps
+    fade into the sky behind them over `visibility`. With `layer`, a broken
+    sheet of cloudlets (stratocumulus, altocumulus) in the whole box instead."""
     if layer:
         return _layer(lo, hi, seed, cell, coverage, softness, density, billow, multiple, tint, ms_tint, steps,
                       anisotropy, stretch, fade)
@@ -366,35 +416,57 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     scene.cycles.volume_bounces = bounces
     scene.cycles.max_bounces = max(scene.cycles.max_bounces, bounces + 2)
     eye = scene.camera.location if scene.camera else Vector((0.0, 0.0, 0.0))
-    mat = _cumulus_material(density, softness, multiple, tint, ms_tint, anisotropy, steps, underlight, relief,
-                            overhead, low_turrets)
+    mat = _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead)
+    grid = _cumulus_grid(softness, low_turrets, mat)
     sun = _sun()
     rng = random.Random(int(seed * 1000) + 17)
     objs = []
-    # Near heaps take copies of the material that march in finer steps.
-    finer = {1.0: mat}
-    heaps = _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops, stretch, towers)
-    for x, y, base, r, tall, long, tower, angle in heaps:
+    voxel_px = 3.0 if sharp is None else sharp
+    for x, y, base, r, tall, long, tower, angle in _heaps(lo, hi, rng, cell, coverage, base_wobble, fade, tops,
+                                                          stretch, towers):
         # The box just holds the heap, in units of its radius: less to march through.
-        obj = _box('cloud', (-BOX_END - long, -BOX_SIDE, -0.2),
-                   (BOX_END + long, BOX_SIDE, max(tall, tower) + BOX_END))
-        far = (Vector((x, y, base + r * tall * 0.5)) - eye).length
-        fine = 1.0 if sharp is None else _finer_steps(_box_step(r, tall, long, tower, angle, stretch, steps),
-                                                      far * _pixel(scene) * sharp)
-        if fine not in finer:
-            finer[fine] = mat.copy()
-            finer[fine].cycles.volume_step_rate = mat.cycles.volume_step_rate * fine
-        obj.data.materials.append(finer[fine])
+        box_lo, box_hi = (-BOX_END - long, -BOX_SIDE, -0.2), (BOX_END + long, BOX_SIDE, max(tall, tower) + BOX_END)
+        obj = _box('cloud', box_lo, box_hi)
+        obj.data.materials.append(mat)
         obj.location = (x, y, base)
         obj.rotation_euler.z = angle
         c, s = math.cos(angle), math.sin(angle)
         obj.scale = (r * stretch[0], r * stretch[1], r)
-        obj['tall'], obj['long'], obj['tower'] = tall, long, tower
-        obj['lump'] = min(max(r / billow * 0.5, 1.3), 2.6)
+        far = (Vector((x, y, base + r * tall * 0.5)) - eye).length
+        heap = {'tall': tall, 'long': long, 'tower': tower, 'lump': min(max(r / billow * 0.5, 1.3), 2.6),
+                'rnd': rng.random()}
+        res = _grid_resolution(box_lo, box_hi, obj.scale, far * _pixel(scene) * voxel_px)
+        _bake(obj, grid, heap, box_lo, box_hi, res)
+        obj['tall'], obj['long'], obj['radius'] = tall, long, r
         obj['sun_x'], obj['sun_y'], obj['sun_z'] = sun.x * c + sun.y * s, sun.y * c - sun.x * s, sun.z
         obj['haze'] = 1.0 - math.exp(-far / visibility)
         objs.append(obj)
     return objs
+
+
+def _grid_resolution(lo, hi, scale, voxel):
+    """Voxels along each axis of a box lo..hi (scaled by `scale` into the
+    world) for voxels `voxel` metres across, fewer if that would pass
+    MAX_VOXELS."""
+    size = [(b - a) * k for a, b, k in zip(lo, hi, scale)]
+    n = [max(size_i / voxel, 8.0) for size_i in size]
+    shrink = min(1.0, (MAX_VOXELS / (n[0] * n[1] * n[2])) ** (1 / 3))
+    return [max(int(n_i * shrink), 8) for n_i in n]
+
+
+def _bake(obj, grid, heap, lo, hi, res):
+    """Gives the box `obj` the modifier that turns it into its heap's grid."""
+    mod = obj.modifiers.new('cumulus', 'NODES')
+    mod.node_group = grid
+    ids = {i.name: i.identifier for i in grid.inputs}
+    for k, v in heap.items():
+        mod[ids[k]] = v
+    for k, corner in (('lo', lo), ('hi', hi)):
+        # Set in place: the socket's own property holds single floats.
+        for i, v in enumerate(corner):
+            mod[ids[k]][i] = v
+    for axis, n in zip('xyz', res):
+        mod[ids['res_' + axis]] = n
 
 
 def _pixel(scene):
@@ -404,23 +476,6 @@ def _pixel(scene):
         return 1e-3
     r = scene.render
     return 2.0 * math.tan(cam.angle / 2) / (r.resolution_x * r.resolution_percentage / 100)
-
-
-def _box_step(r, tall, long, tower, angle, stretch, steps):
-    """The ray-march step Cycles takes in a heap's box: a tenth of the mean
-    size of its bounds in the world, times the material's step rate."""
-    half_l, half_w = _box_half(r, long, stretch)
-    c, s = abs(math.cos(angle)), abs(math.sin(angle))
-    size = (2 * (c * half_l + s * half_w), 2 * (s * half_l + c * half_w), (max(tall, tower) + BOX_END + 0.2) * r)
-    return 0.1 * sum(size) / 3 * 10.0 / steps
-
-
-def _finer_steps(step, wanted):
-    """How much finer than `step` a heap is marched so that its edge is not
-    blurred over more than `wanted` metres (a step smears the surface over
-    its length): by a factor of 0.71 or 0.5, no finer, so that the near
-    heaps that need it most do not cost too much."""
-    return 0.5 ** (min(max(round(-2 * math.log2(min(wanted / step, 1.0))), 0), 2) / 2)
 
 
 def _layer(lo, hi, seed, cell, coverage, softness, density, billow, multiple, tint, ms_tint, steps, anisotropy,
