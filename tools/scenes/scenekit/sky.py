@@ -167,6 +167,22 @@ def _body(g, w, tall, long, tower, rnd):
     return g.math('MAXIMUM', dome, g.math('MINIMUM', spire, g.sub(g.mul(tower, 10.0), 2.0))), hz, rim
 
 
+def _turrets(g, u, heap):
+    """A heap's warped coordinates `w` and the offset `off` its noises take,
+    its big rounded turrets (positive inside one), the way out from the
+    nearest turret's middle and how far inside the body that middle lies
+    (0..1: a turret grows only from a middle inside the body, so that none
+    floats loose). `heap` is as for `_cumulus_field`."""
+    tall, long, lump, tower, rnd = (heap[k] for k in ('tall', 'long', 'lump', 'tower', 'rnd'))
+    off = g.combine(g.mul(rnd, 71.3), g.mul(rnd, 113.1), g.mul(rnd, 37.7))
+    warp = g.node('ShaderNodeTexNoise', {'Vector': g.vec('ADD', u, off), 'Scale': 0.9, 'Detail': 1.0})
+    w = g.vec('ADD', u, g.vec('SCALE', g.vec('SUBTRACT', warp.outputs['Color'], (0.5, 0.5, 0.5)), scale=0.8))
+    turrets, outward, middle = _lumps(g, w, lump, off)
+    rooted = _body(g, g.vec('DIVIDE', g.vec('SUBTRACT', middle, off), g.combine(lump, lump, lump)), tall, long,
+                   tower, rnd)[0]
+    return w, off, turrets, outward, g.remap(rooted, -0.75, -0.45, 0.0, 1.0, smooth=True)
+
+
 def _cumulus_field(g, u, heap, softness, low_turrets):
     """How far inside one heap `u` lies, in units of its surface's softness
     (0 at the edge, 1 where it is fully dense), in the heap's own
@@ -178,17 +194,10 @@ def _cumulus_field(g, u, heap, softness, low_turrets):
     per radius) and rnd (0..1, its own variations) as sockets or numbers.
     Clamped to EMPTY..1, so that clear air is all one value."""
     tall, long, lump, tower, rnd = (heap[k] for k in ('tall', 'long', 'lump', 'tower', 'rnd'))
-    off = g.combine(g.mul(rnd, 71.3), g.mul(rnd, 113.1), g.mul(rnd, 37.7))
-    warp = g.node('ShaderNodeTexNoise', {'Vector': g.vec('ADD', u, off), 'Scale': 0.9, 'Detail': 1.0})
-    w = g.vec('ADD', u, g.vec('SCALE', g.vec('SUBTRACT', warp.outputs['Color'], (0.5, 0.5, 0.5)), scale=0.8))
+    w, off, turrets, _, rooted = _turrets(g, u, heap)
     body, hz, rim = _body(g, w, tall, long, tower, rnd)
     # Big rounded turrets carry the shape; the finer billows bulge out of
     # them, each smaller scale about half as far, as on a cauliflower.
-    # A turret grows only from a middle inside the body, so none floats loose.
-    turrets, _, middle = _lumps(g, w, lump, off)
-    rooted = _body(g, g.vec('DIVIDE', g.vec('SUBTRACT', middle, off), g.combine(lump, lump, lump)), tall, long,
-                   tower, rnd)[0]
-    rooted = g.remap(rooted, -0.75, -0.45, 0.0, 1.0, smooth=True)
     turrets = g.math('MINIMUM', turrets, g.mul(turrets, rooted))
     fine = g.add(g.mul(_lumps(g, w, g.mul(lump, 2.2), off)[0], 0.55),
                  g.mul(_lumps(g, w, g.mul(lump, 4.8), off)[0], 0.25))
@@ -242,7 +251,7 @@ def _cumulus_grid(softness, low_turrets, material):
     return tree
 
 
-def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead):
+def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead, clefts):
     """Reads a heap's baked grid ('density', see `_cumulus_field`) and turns
     it into cloud with a crisp edge. Each box carries its own `tall`,
     `long`, `haze` (aerial perspective at its distance) and `sun_x/y/z`.
@@ -250,7 +259,10 @@ def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, 
     that grows with height and towards the sun and is dimmed by the depth of
     the heap's body between a point and the sun (by `relief`: lee sides grey),
     lighter on the upward face by `overhead`, and a little under the base,
-    lit from below; haze is emission of the sky's own colour behind the heap."""
+    lit from below; haze is emission of the sky's own colour behind the heap.
+    With `clefts`, the turrets' lee sides and the clefts between them are
+    greyer by that much (the turrets are worked out again at every step,
+    which costs)."""
     mat = bpy.data.materials.new('cumulus')
     mat.use_nodes = True
     # Cycles steps through a grid a voxel times the step rate at a time; half
@@ -264,6 +276,7 @@ def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, 
     inside = g.node('ShaderNodeAttribute', attribute_type='GEOMETRY', attribute_name='density').outputs['Fac']
     d = g.remap(inside, 0.0, 1.0, smooth=True)
     tall, long, haze = _attr(g, 'tall'), _attr(g, 'long'), _attr(g, 'haze')
+    clear = g.sub(1.0, haze)
     ux, uy, uz = g.xyz(u)
     hz = g.math('DIVIDE', g.math('MAXIMUM', uz, 0.0), tall)
     q = g.combine(g.math('DIVIDE', ux, long), uy, hz)
@@ -275,13 +288,21 @@ def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, 
     if overhead:
         up = g.xyz(g.vec('NORMALIZE', q))[2]
         glow = g.mul(glow, g.add(1.0, g.mul(g.sub(up, 0.5), overhead * 0.3)))
+    albedo = g.scale(tint, clear)
+    if clefts:
+        _, _, turrets, outward, rooted = _turrets(g, u, {k: _attr(g, k) for k in HEAP_INPUTS})
+        lee = g.sub(0.5, g.mul(g.vec('DOT_PRODUCT', outward, sun), 0.5))
+        shade = g.mul(g.math('MAXIMUM', lee, g.remap(turrets, 0.2, -0.1, 0.0, 1.0)), rooted)
+        glow = g.mul(glow, g.sub(1.0, g.mul(shade, clefts)))
+        # Light that got into a lee side or a cleft is partly lost there, so
+        # those stay grey even after the path tracer's own bounces.
+        albedo = g.scale(albedo, g.sub(1.0, g.mul(shade, clefts * 0.3)))
     under = g.mul(g.remap(hz, 0.0, 0.2, 1.0, 0.0), g.remap(rim, 0.0, 1.0, 0.3 * underlight, underlight))
-    clear = g.sub(1.0, haze)
     ms = g.scale(ms_tint, g.mul(g.mul(g.add(glow, under), clear), multiple * 2.1))
     emit = g.vec('ADD', ms, g.scale(_sky_behind(g), haze))
     # A grid's volume is shaded per unit of its object's space: its radius.
     d = g.mul(d, g.mul(_attr(g, 'radius'), density))
-    vol = g.node('ShaderNodeVolumePrincipled', {'Color': g.scale(tint, clear), 'Density': d,
+    vol = g.node('ShaderNodeVolumePrincipled', {'Color': albedo, 'Density': d,
                                                 'Anisotropy': anisotropy, 'Emission Strength': d,
                                                 'Emission Color': emit, 'Density Attribute': ''})
     g.put(g.node('ShaderNodeOutputMaterial').inputs['Volume'], vol.outputs[0])
@@ -391,7 +412,7 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
            multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=32, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
            bounces=4, underlight=0.25, relief=1.0, overhead=0.0, low_turrets=0.6, sharp=None,
-           towers=1.0):
+           towers=1.0, clefts=0.0):
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
@@ -403,7 +424,9 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     heaps' lee sides are, `overhead` how much lighter their upper faces
     are, `low_turrets` how strongly the turrets bulge low down on a heap
     (1.2 as at its top), `towers` how tall the towers that some grown heaps
-    push up are (1.0 half as tall again as the heap, 0 none). Distant heaps
+    push up are (1.0 half as tall again as the heap, 0 none), `clefts` how
+    much greyer the lee sides of a heap's turrets and the clefts between
+    them are (0 none, the cheapest to render). Distant heaps
     fade into the sky behind them over `visibility`. With `layer`, a broken
     sheet of cloudlets (stratocumulus, altocumulus) in the whole box instead."""
     if layer:
@@ -416,7 +439,7 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     scene.cycles.volume_bounces = bounces
     scene.cycles.max_bounces = max(scene.cycles.max_bounces, bounces + 2)
     eye = scene.camera.location if scene.camera else Vector((0.0, 0.0, 0.0))
-    mat = _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead)
+    mat = _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead, clefts)
     grid = _cumulus_grid(softness, low_turrets, mat)
     sun = _sun()
     rng = random.Random(int(seed * 1000) + 17)
@@ -437,7 +460,9 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
                 'rnd': rng.random()}
         res = _grid_resolution(box_lo, box_hi, obj.scale, far * _pixel(scene) * voxel_px)
         _bake(obj, grid, heap, box_lo, box_hi, res)
-        obj['tall'], obj['long'], obj['radius'] = tall, long, r
+        obj['radius'] = r
+        for k, v in heap.items():
+            obj[k] = v
         obj['sun_x'], obj['sun_y'], obj['sun_z'] = sun.x * c + sun.y * s, sun.y * c - sun.x * s, sun.z
         obj['haze'] = 1.0 - math.exp(-far / visibility)
         objs.append(obj)
