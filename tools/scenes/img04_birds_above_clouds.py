@@ -61,7 +61,7 @@ for place in places:
     b.rotation_euler = (rng.uniform(-0.25, 0.15), rng.uniform(-0.3, 0.3), heading + rng.uniform(-0.2, 0.2))
 
 sky.clouds((-30000, 1500, 1500), (30000, 40000, 3600), seed=35.0, cell=4000.0, coverage=0.3, density=0.07,
-           billow=260.0, multiple=0.5, tops=1.6, steps=48, underlight=0.4, overhead=1.8,
+           billow=260.0, multiple=0.5, tops=1.6, underlight=0.4, overhead=1.8,
            low_turrets=0.9, relief=0.7, clefts=0.7)
 cirrus()
 shot.develop(grain=0.025, mottle=0.12)

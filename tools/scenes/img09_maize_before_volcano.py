@@ -128,9 +128,10 @@ kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bum
 # Late in the season: long leaves, few lost, hanging from their sheaths.
 LEAVES = dict(lengths=(0.75, 1.15), widths=(0.045, 0.058), lost=(0.0, 0.12), droop=(1.6, 3.0), breaks=0.4,
               spin=2.0, sheaths=0.75)
-plants_ = {far: [plants.maize(rng, stalk, far_leaf if far else leaf, kernels, husk, height=rng.uniform(1.6, 2.6),
-                              ruffle=0.25, **LEAVES) for _ in range(12 if far else 24)]
-           for far in (False, True)}
+plants_ = {beyond: [plants.maize(rng, stalk, far_leaf if beyond else leaf, kernels, husk,
+                                 height=rng.uniform(1.6, 2.6), ruffle=0.25, **LEAVES)
+                    for _ in range(12 if beyond else 24)]
+           for beyond in (False, True)}
 
 # Rows 0.8 m apart running away from the camera, plants every 0.2 m with
 # gaps, standing out to the field's wavering far edge some 70 m off; the
@@ -138,7 +139,7 @@ plants_ = {far: [plants.maize(rng, stalk, far_leaf if far else leaf, kernels, hu
 # plants grew taller, in patches some metres across, and wind and weight
 # have laid some over.
 STANDS = {'short': (0.7, 0.88), 'middling': (0.88, 1.04), 'tall': (1.04, 1.2)}
-standing = {(kind, leaning, far): [] for kind in STANDS for leaning in (False, True) for far in (False, True)}
+standing = {(kind, leaning, beyond): [] for kind in STANDS for leaning in (False, True) for beyond in (False, True)}
 cut = []
 
 
@@ -168,9 +169,9 @@ for i in range(-55, 56):
         y += rng.uniform(0.22, 0.42)
 
 
-maize = {far: scatter.variants('maize_far' if far else 'maize', group) for far, group in plants_.items()}
-for k, ((kind, leaning, far), spots) in enumerate(standing.items()):
-    scatter.instance_points(scatter.points('maize_' + kind, spots), maize[far], 91 + 7 * k, scale=STANDS[kind],
+maize = {beyond: scatter.variants('maize_far' if beyond else 'maize', group) for beyond, group in plants_.items()}
+for k, ((kind, leaning, beyond), spots) in enumerate(standing.items()):
+    scatter.instance_points(scatter.points('maize_' + kind, spots), maize[beyond], 91 + 7 * k, scale=STANDS[kind],
                             tilt=0.4 if leaning else 0.12)
 stubs = [plants.stubble(rng, stalk, leaf) for _ in range(16)]
 scatter.instance_points(scatter.points('stubble', cut), scatter.variants('stubble', stubs), 92, scale=(0.8, 1.2), tilt=0.1)
