@@ -113,23 +113,28 @@ class Shot:
     def ground_point(self, distance, yaw_offset=0.0):
         return Vector(self.cam.location.xy.to_3d()) + self.forward(yaw_offset) * distance
 
-    # The camera's processing: bloom round bright lights, slight lens
+    # The camera's processing: the sampling noise of light scattered inside
+    # cloud smoothed out, bloom round bright lights, slight lens
     # fall-off, a touch of lateral colour, luminance-dependent sensor grain,
     # and with `mottle` the sensor's colour noise: blotches a few pixels
     # across, each channel its own, most visible in an even sky.
     # flare: (threshold, [(radius as a share of the width, weight), ...]),
     # the veiling glare of a small lens, whose light falls off slowly round
     # a bright source: a sum of blurs of what lies above the threshold.
-    def develop(self, glow=0.0, glow_threshold=40.0, vignette=0.22, grain=0.035, mottle=0.0, flare=None, lift=None):
+    def develop(self, glow=0.0, glow_threshold=40.0, vignette=0.22, grain=0.035, mottle=0.0, flare=None, lift=None,
+                calm=2):
         """lift = (level, gain): the camera opens up its deepest shadows,
         linear values below about `level` raised up to `gain` times, the
-        rest of the picture left as it is."""
+        rest of the picture left as it is. calm: how far, in pixels of the
+        full picture, the light of a volume is averaged over (0 not at all)."""
         s = self.scene
         s.use_nodes = True
         s.render.use_compositing = True
         g = Graph(s.node_tree)
         layers = g.node('CompositorNodeRLayers')
         image = layers.outputs['Image']
+        if calm > 0:
+            image = self._calm_volumes(g, layers, calm)
         if flare is not None:
             image = self._flare(g, image, *flare)
         if glow > 0:
@@ -190,6 +195,35 @@ class Shot:
             image = noisy.outputs[0]
         out = g.node('CompositorNodeComposite')
         g.put(out.inputs[0], image)
+
+    # A heap's shaded base is lit by many paths of sunlight and skylight
+    # scattered inside it, so at a few dozen samples a pixel it is salt and
+    # pepper; the light itself varies only over several voxels. Where a pixel
+    # sees lit volume, the light of volumes (scattered, glowing, and the sky
+    # showing through) is replaced by its average over the neighbours that
+    # see lit volume too: nothing of the sky, the ground or birds around a
+    # heap is mixed in, and a picture without lit volumes is left as it is.
+    def _calm_volumes(self, g, layers, size):
+        cycles = self.scene.view_layers[0].cycles
+        cycles.use_pass_volume_direct = cycles.use_pass_volume_indirect = True
+        view_layer = self.scene.view_layers[0]
+        view_layer.use_pass_emit = view_layer.use_pass_environment = True
+        px = max(1, round(size * self.scene.render.resolution_percentage / 100))
+
+        def mix(blend, a, b):
+            return g.node('CompositorNodeMixRGB', {0: 1.0, 1: a, 2: b}, blend_type=blend, use_clamp=False).outputs[0]
+
+        def blur(image):
+            return g.node('CompositorNodeBlur', {0: image}, filter_type='GAUSS', size_x=px, size_y=px).outputs[0]
+
+        light = layers.outputs['VolumeDir']
+        for name in ('VolumeInd', 'Emit', 'Env'):
+            light = mix('ADD', light, layers.outputs[name])
+        grey = g.node('CompositorNodeRGBToBW', {0: layers.outputs['VolumeDir']}).outputs[0]
+        lit = g.node('CompositorNodeMath', {0: grey, 1: 1e-4}, operation='GREATER_THAN').outputs[0]
+        share = g.node('CompositorNodeMath', {0: blur(lit), 1: 1e-3}, operation='MAXIMUM').outputs[0]
+        mean = mix('DIVIDE', blur(mix('MULTIPLY', light, lit)), share)
+        return mix('ADD', layers.outputs['Image'], mix('MULTIPLY', mix('SUBTRACT', mean, light), lit))
 
     @staticmethod
     def _lift(g, image, level, gain):
