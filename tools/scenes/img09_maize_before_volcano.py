@@ -105,9 +105,9 @@ soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15),
                         patch=8.0, dryness=0.6, soil_amount=0.6)
 # Clearer air up at the snow, so that it stands out white above the plain's haze.
 materials.air((0.55, 0.66, 0.88), 1.4, 110000.0)
-rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=80.0, scale=60.0, couloirs=0.6,
+rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=110.0, scale=60.0, couloirs=0.6,
                       veg=(0.05, 0.07, 0.03), veg_line=2300.0, gully='gully', scree=(0.3, 0.28, 0.26),
-                      relief=10.0, stands=(700.0, 0.8))
+                      relief=10.0, stands=(700.0, 0.8), couloir_gaps=0.5, stains=0.5, snow_ribs=1.0)
 ground.data.materials.append(soil)
 far.data.materials.append(soil)
 far.data.materials.append(rock)
@@ -117,17 +117,19 @@ for poly in far.data.polygons:
 materials.air((0.55, 0.66, 0.88), 0.0, 70000.0)
 
 stalk = materials.simple('stalk', (0.27, 0.22, 0.14), 0.7, spread=0.05, bump=0.2, bump_scale=80.0)
-LEAF = dict(translucency=0.35, spread=0.07, crinkle=1.0, weathered_hue=0.52, mottle=1.0, rib_tone=0.7)
-leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), **LEAF)
+STRAW = (0.28, 0.235, 0.145)  # yellow rather than orange, so that pale leaves stay buff
+LEAF = dict(translucency=0.35, spread=0.07, crinkle=1.0, weathered_hue=0.5, mottle=0.4, rib_tone=1.5,
+            rough=0.55, specular=0.15, patches=(25.0, 0.6), weathered_sat=0.75)
+leaf = materials.dry_leaf('maize_leaf', STRAW, **LEAF)
 # Beyond NEAR_FIELD metres the torn edges are finer than a pixel: whole leaves
 # there spare the renderer the rays through the tears.
 NEAR_FIELD = 15.0
-far_leaf = materials.dry_leaf('maize_leaf_far', (0.28, 0.22, 0.14), tears=0.0, **LEAF)
+far_leaf = materials.dry_leaf('maize_leaf_far', STRAW, tears=0.0, **LEAF)
 husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
 # Late in the season: long leaves, few lost, hanging from their sheaths.
 LEAVES = dict(lengths=(0.75, 1.15), widths=(0.045, 0.058), lost=(0.0, 0.12), droop=(1.6, 3.0), breaks=0.4,
-              spin=2.0, sheaths=0.75)
+              spin=2.0, sheaths=0.75, keel=0.3)
 plants_ = {beyond: [plants.maize(rng, stalk, far_leaf if beyond else leaf, kernels, husk,
                                  height=rng.uniform(1.6, 2.6), ruffle=0.25, **LEAVES)
                     for _ in range(12 if beyond else 24)]
@@ -136,16 +138,22 @@ plants_ = {beyond: [plants.maize(rng, stalk, far_leaf if beyond else leaf, kerne
 # Rows 0.8 m apart running away from the camera, plants every 0.2 m with
 # gaps, standing out to the field's wavering far edge some 70 m off; the
 # field beyond is already cut down to stubble. Where the soil was better the
-# plants grew taller, in patches some metres across, and wind and weight
-# have laid some over.
+# plants grew taller, in patches some metres across and in stretches of
+# some tens of metres, where it was wet few came up at all, and wind and
+# weight have laid some over.
 STANDS = {'short': (0.7, 0.88), 'middling': (0.88, 1.04), 'tall': (1.04, 1.2)}
 standing = {(kind, leaning, beyond): [] for kind in STANDS for leaning in (False, True) for beyond in (False, True)}
 cut = []
 
 
 def stand(x, y):
-    vigour = terrain.fbm(x, y, 7.0, 3, 24.0) + 0.25 * (rng.random() - 0.5)
+    vigour = terrain.fbm(x, y, 7.0, 3, 24.0) + 0.8 * terrain.fbm(x, y, 30.0, 2, 25.0) + 0.25 * (rng.random() - 0.5)
     return 'short' if vigour < -0.12 else 'tall' if vigour > 0.12 else 'middling'
+
+
+def failed(x, y):
+    """The share of plants missing at x, y: most of them in the wet hollows."""
+    return 0.75 if terrain.fbm(x, y, 10.0, 2, 28.0) < -0.22 else 0.1
 
 
 def field_edge(x):
@@ -160,7 +168,7 @@ for i in range(-55, 56):
         x = x0 + rng.uniform(-0.06, 0.06) + 0.002 * y
         in_view = abs(x) < 0.5 * y + 3.0
         if y < field_edge(x):
-            if in_view and rng.random() > 0.1:
+            if in_view and rng.random() > failed(x, y):
                 standing[stand(x, y), rng.random() < 0.15, y > NEAR_FIELD].append((x, y, land(x, y)))
             y += rng.uniform(0.14, 0.26)
             continue
