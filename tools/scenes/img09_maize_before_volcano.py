@@ -105,7 +105,7 @@ soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15),
                         patch=8.0, dryness=0.6, soil_amount=0.6)
 # Clearer air up at the snow, so that it stands out white above the plain's haze.
 materials.air((0.55, 0.66, 0.88), 1.4, 110000.0)
-rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=110.0, scale=60.0, couloirs=0.6,
+rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2800.0, snow_soft=110.0, scale=60.0, couloirs=0.6,
                       veg=(0.05, 0.07, 0.03), veg_line=2300.0, gully='gully', scree=(0.3, 0.28, 0.26),
                       relief=10.0, stands=(700.0, 0.8), couloir_gaps=0.5, stains=0.5, snow_ribs=1.0)
 ground.data.materials.append(soil)
@@ -117,7 +117,7 @@ for poly in far.data.polygons:
 materials.air((0.55, 0.66, 0.88), 0.0, 70000.0)
 
 stalk = materials.simple('stalk', (0.27, 0.22, 0.14), 0.7, spread=0.05, bump=0.2, bump_scale=80.0)
-STRAW = (0.28, 0.235, 0.145)  # yellow rather than orange, so that pale leaves stay buff
+STRAW = (0.28, 0.228, 0.145)  # yellow rather than orange, so that pale leaves stay buff
 LEAF = dict(translucency=0.35, spread=0.07, crinkle=1.0, weathered_hue=0.5, mottle=0.4, rib_tone=1.5,
             rough=0.55, specular=0.15, patches=(25.0, 0.6), weathered_sat=0.75)
 leaf = materials.dry_leaf('maize_leaf', STRAW, **LEAF)
@@ -138,8 +138,8 @@ plants_ = {beyond: [plants.maize(rng, stalk, far_leaf if beyond else leaf, kerne
 # Rows 0.8 m apart running away from the camera, plants every 0.2 m with
 # gaps, standing out to the field's wavering far edge some 70 m off; the
 # field beyond is already cut down to stubble. Where the soil was better the
-# plants grew taller, in patches some metres across and in stretches of
-# some tens of metres, where it was wet few came up at all, and wind and
+# plants grew taller, in patches some metres across, whole stretches of
+# some tens of metres stayed short, where it was wet few came up at all, and wind and
 # weight have laid some over.
 STANDS = {'short': (0.7, 0.88), 'middling': (0.88, 1.04), 'tall': (1.04, 1.2)}
 standing = {(kind, leaning, beyond): [] for kind in STANDS for leaning in (False, True) for beyond in (False, True)}
@@ -147,7 +147,10 @@ cut = []
 
 
 def stand(x, y):
-    vigour = terrain.fbm(x, y, 7.0, 3, 24.0) + 0.8 * terrain.fbm(x, y, 30.0, 2, 25.0) + 0.25 * (rng.random() - 0.5)
+    # Lower stretches only and not round the camera, so that the volcano's
+    # foot shows over them and near plants still stand up into the sky.
+    poorer = min(0.0, terrain.fbm(x, y, 30.0, 2, 25.0)) * terrain.smoothstep(15.0, 30.0, y)
+    vigour = terrain.fbm(x, y, 7.0, 3, 24.0) + poorer + 0.25 * (rng.random() - 0.5)
     return 'short' if vigour < -0.12 else 'tall' if vigour > 0.12 else 'middling'
 
 
@@ -184,7 +187,59 @@ for k, ((kind, leaning, beyond), spots) in enumerate(standing.items()):
 stubs = [plants.stubble(rng, stalk, leaf) for _ in range(16)]
 scatter.instance_points(scatter.points('stubble', cut), scatter.variants('stubble', stubs), 92, scale=(0.8, 1.2), tilt=0.1)
 
+
+
+def crown(verts, faces, x, y, height, r):
+    """A tree seen from kilometres off: a lumpy ellipsoid of a crown
+    `height` metres tall standing on the plain at x, y."""
+    z = land(x, y) - (x * x + y * y) / (2 * terrain.EARTH_RADIUS) + height * 0.55
+    width, rings, around = height * r.uniform(0.3, 0.5), 4, 7
+    first = len(verts)
+    for i in range(rings + 1):
+        a = math.pi * i / rings
+        for k in range(around):
+            b = 2 * math.pi * (k + 0.5 * i) / around
+            lump = r.uniform(0.8, 1.15)
+            verts.append((x + math.sin(a) * math.cos(b) * width * lump, y + math.sin(a) * math.sin(b) * width * lump,
+                          z + math.cos(a) * height * 0.45 * lump))
+    for i in range(rings):
+        for k in range(around):
+            a, b = first + i * around + k, first + i * around + (k + 1) % around
+            faces.append((a, b, b + around, a + around))
+
+
+def shelterbelts(material):
+    """Lines of trees along the plain's field boundaries 1 to 6 km off, on
+    the grid of the fields and with gaps, and a few trees standing alone:
+    the plain's depth, between the maize and the volcano's foot."""
+    r = random.Random(19)
+    verts, faces = [], []
+    for _ in range(16):
+        y = r.uniform(900.0, 6000.0)
+        x = r.uniform(-0.5, 0.5) * y
+        angle = r.choice((0.0, math.pi / 2)) + r.gauss(0.0, 0.1)
+        length, spacing = r.uniform(150.0, 1000.0), r.uniform(6.0, 11.0)
+        for k in range(int(length / spacing)):
+            if r.random() < 0.2:
+                continue
+            t = k * spacing - length / 2
+            crown(verts, faces, x + math.cos(angle) * t, y + math.sin(angle) * t, r.uniform(8.0, 18.0), r)
+    for _ in range(40):
+        y = r.uniform(600.0, 6000.0)
+        crown(verts, faces, r.uniform(-0.5, 0.5) * y, y, r.uniform(6.0, 16.0), r)
+    return plants.mesh_object('shelterbelts', verts, faces, material)
+
+
+# The trees on the plain in the same haze as the plain itself.
+materials.air((0.55, 0.66, 0.88), 1.4, 60000.0)
+belt_leaf = materials.simple('belt_leaf', (0.045, 0.06, 0.025), 0.8)
+belt_leaf.cycles.sample_as_light = False
+shelterbelts(belt_leaf)
+
 sky.clouds((-40000, 4000, 4000), (40000, 50000, 6500), seed=11.0, cell=5000.0, coverage=-0.1, density=0.05,
            billow=500.0, multiple=0.35)
+# Far off over the plain, heaps low on the horizon, some behind the volcano.
+sky.clouds((-60000, 50000, 2600), (60000, 95000, 4600), seed=12.0, cell=5000.0, coverage=0.6, density=0.05,
+           billow=600.0, multiple=0.35, visibility=150000.0)
 shot.develop()
 shot.render()
