@@ -48,7 +48,13 @@ def gullies(x, y, sizes=GULLY_SIZES):
     ang, r = polar(x, y, 0.12, 61.0)
     u, w = ang * VENT[2] * 0.35, math.log(r + 0.02) * VENT[2] * 0.08
     cut = sum(share * gully_cut(u, w, cell * VENT[2], seed) for cell, share, seed in sizes)
-    return HEIGHT * math.exp(-1.5 * r) * min(1.0, r * 3.0) * cut
+    return HEIGHT * math.exp(-1.5 * r) * min(1.0, r * 3.0) * cut * worn(u)
+
+
+def worn(u):
+    """How deeply rain has cut the cone at u round it: younger lava has
+    covered some sectors, barely cut yet, while others are deeply worn."""
+    return 0.3 + 1.1 * terrain.smoothstep(-0.2, 0.2, terrain.fbm(u, 0.0, VENT[2] * 0.3, 2, 63.0))
 
 
 def base(x, y):
@@ -105,9 +111,9 @@ soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15),
                         patch=8.0, dryness=0.6, soil_amount=0.6)
 # Clearer air up at the snow, so that it stands out white above the plain's haze.
 materials.air((0.55, 0.66, 0.88), 1.4, 110000.0)
-rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2800.0, snow_soft=110.0, scale=60.0, couloirs=0.6,
+rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=110.0, scale=60.0, couloirs=0.6,
                       veg=(0.05, 0.07, 0.03), veg_line=2300.0, gully='gully', scree=(0.3, 0.28, 0.26),
-                      relief=10.0, stands=(700.0, 0.8), couloir_gaps=0.5, stains=0.5, snow_ribs=1.0)
+                      relief=10.0, stands=(700.0, 0.8), couloir_gaps=0.5, stains=0.5, snow_ribs=0.6)
 ground.data.materials.append(soil)
 far.data.materials.append(soil)
 far.data.materials.append(rock)
@@ -209,13 +215,13 @@ def crown(verts, faces, x, y, height, r):
 
 
 def shelterbelts(material):
-    """Lines of trees along the plain's field boundaries 1 to 6 km off, on
+    """Lines of trees along the plain's field boundaries 0.6 to 5 km off, on
     the grid of the fields and with gaps, and a few trees standing alone:
     the plain's depth, between the maize and the volcano's foot."""
     r = random.Random(19)
     verts, faces = [], []
     for _ in range(16):
-        y = r.uniform(900.0, 6000.0)
+        y = r.uniform(600.0, 5000.0)
         x = r.uniform(-0.5, 0.5) * y
         angle = r.choice((0.0, math.pi / 2)) + r.gauss(0.0, 0.1)
         length, spacing = r.uniform(150.0, 1000.0), r.uniform(6.0, 11.0)
@@ -223,9 +229,9 @@ def shelterbelts(material):
             if r.random() < 0.2:
                 continue
             t = k * spacing - length / 2
-            crown(verts, faces, x + math.cos(angle) * t, y + math.sin(angle) * t, r.uniform(8.0, 18.0), r)
+            crown(verts, faces, x + math.cos(angle) * t, y + math.sin(angle) * t, r.uniform(8.0, 20.0), r)
     for _ in range(40):
-        y = r.uniform(600.0, 6000.0)
+        y = r.uniform(400.0, 5000.0)
         crown(verts, faces, r.uniform(-0.5, 0.5) * y, y, r.uniform(6.0, 16.0), r)
     return plants.mesh_object('shelterbelts', verts, faces, material)
 
