@@ -647,8 +647,9 @@ def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, t
     veins, a bleached tip, ragged edges and splits torn along the veins
     (`tears`, 0..1); warm light through it against the sun. About half the
     leaves are weathered dull, their hue turned by `weathered_hue` (0.5 keeps
-    it) and their saturation scaled by `weathered_sat`. `crinkle` puckers the blade between the veins and waves its margins,
-    so that light and shade break up each leaf. `mottle` (0..1) stains it
+    it) and their saturation scaled by `weathered_sat`. `crinkle` puckers the
+    blade between the veins and waves its margins, so that light and shade
+    break up each leaf. `mottle` (0..1) stains it
     with patches of grey and dark brown; `rib_tone` scales the colour of the
     veins and midrib (below 1 darkens them); `rough` and `specular` set the
     blade's sheen. patches = (size in metres, amount 0..1) turns whole
