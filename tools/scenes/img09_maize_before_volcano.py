@@ -199,13 +199,13 @@ def crown(verts, faces, x, y, height, r):
     """A tree seen from kilometres off: a lumpy ellipsoid of a crown
     `height` metres tall standing on the plain at x, y."""
     z = land(x, y) - (x * x + y * y) / (2 * terrain.EARTH_RADIUS) + height * 0.55
-    width, rings, around = height * r.uniform(0.3, 0.5), 4, 7
+    width, rings, around = height * r.uniform(0.3, 0.5), 6, 10
     first = len(verts)
     for i in range(rings + 1):
         a = math.pi * i / rings
         for k in range(around):
             b = 2 * math.pi * (k + 0.5 * i) / around
-            lump = r.uniform(0.8, 1.15)
+            lump = r.uniform(0.7, 1.2)
             verts.append((x + math.sin(a) * math.cos(b) * width * lump, y + math.sin(a) * math.sin(b) * width * lump,
                           z + math.cos(a) * height * 0.45 * lump))
     for i in range(rings):
@@ -215,13 +215,13 @@ def crown(verts, faces, x, y, height, r):
 
 
 def shelterbelts(material):
-    """Lines of trees along the plain's field boundaries 0.6 to 5 km off, on
+    """Lines of trees along the plain's field boundaries 1 to 5 km off, on
     the grid of the fields and with gaps, and a few trees standing alone:
     the plain's depth, between the maize and the volcano's foot."""
     r = random.Random(19)
     verts, faces = [], []
     for _ in range(16):
-        y = r.uniform(600.0, 5000.0)
+        y = r.uniform(1000.0, 5000.0)
         x = r.uniform(-0.5, 0.5) * y
         angle = r.choice((0.0, math.pi / 2)) + r.gauss(0.0, 0.1)
         length, spacing = r.uniform(150.0, 1000.0), r.uniform(6.0, 11.0)
@@ -231,14 +231,14 @@ def shelterbelts(material):
             t = k * spacing - length / 2
             crown(verts, faces, x + math.cos(angle) * t, y + math.sin(angle) * t, r.uniform(8.0, 20.0), r)
     for _ in range(40):
-        y = r.uniform(400.0, 5000.0)
+        y = r.uniform(1500.0, 5000.0)
         crown(verts, faces, r.uniform(-0.5, 0.5) * y, y, r.uniform(6.0, 16.0), r)
     return plants.mesh_object('shelterbelts', verts, faces, material)
 
 
 # The trees on the plain in the same haze as the plain itself.
 materials.air((0.55, 0.66, 0.88), 1.4, 60000.0)
-belt_leaf = materials.simple('belt_leaf', (0.045, 0.06, 0.025), 0.8)
+belt_leaf = materials.simple('belt_leaf', (0.03, 0.04, 0.022), 0.8)
 belt_leaf.cycles.sample_as_light = False
 shelterbelts(belt_leaf)
 
