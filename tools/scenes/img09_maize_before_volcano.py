@@ -54,7 +54,7 @@ def gullies(x, y, sizes=GULLY_SIZES):
 def worn(u):
     """How deeply rain has cut the cone at u round it: younger lava has
     covered some sectors, barely cut yet, while others are deeply worn."""
-    return 0.3 + 1.1 * terrain.smoothstep(-0.2, 0.2, terrain.fbm(u, 0.0, VENT[2] * 0.3, 2, 63.0))
+    return 0.3 + 1.1 * terrain.smoothstep(-0.2, 0.2, terrain.fbm(u, 0.0, VENT[2] * 0.3, 2, 67.0))
 
 
 def base(x, y):
