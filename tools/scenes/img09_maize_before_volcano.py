@@ -48,7 +48,13 @@ def gullies(x, y, sizes=GULLY_SIZES):
     ang, r = polar(x, y, 0.12, 61.0)
     u, w = ang * VENT[2] * 0.35, math.log(r + 0.02) * VENT[2] * 0.08
     cut = sum(share * gully_cut(u, w, cell * VENT[2], seed) for cell, share, seed in sizes)
-    return HEIGHT * math.exp(-1.5 * r) * min(1.0, r * 3.0) * cut
+    return HEIGHT * math.exp(-1.5 * r) * min(1.0, r * 3.0) * cut * worn(u)
+
+
+def worn(u):
+    """How deeply rain has cut the cone at u round it: younger lava has
+    covered some sectors, barely cut yet, while others are deeply worn."""
+    return 0.3 + 1.1 * terrain.smoothstep(-0.2, 0.2, terrain.fbm(u, 0.0, VENT[2] * 0.3, 2, 67.0))
 
 
 def base(x, y):
@@ -105,9 +111,9 @@ soil = materials.meadow('stubble', lush=(0.2, 0.17, 0.1), dry=(0.3, 0.25, 0.15),
                         patch=8.0, dryness=0.6, soil_amount=0.6)
 # Clearer air up at the snow, so that it stands out white above the plain's haze.
 materials.air((0.55, 0.66, 0.88), 1.4, 110000.0)
-rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=80.0, scale=60.0, couloirs=0.6,
+rock = materials.rock('volcano', (0.17, 0.15, 0.14), snow_line=2700.0, snow_soft=110.0, scale=60.0, couloirs=0.6,
                       veg=(0.05, 0.07, 0.03), veg_line=2300.0, gully='gully', scree=(0.3, 0.28, 0.26),
-                      relief=10.0, stands=(700.0, 0.8))
+                      relief=10.0, stands=(700.0, 0.8), couloir_gaps=0.5, stains=0.5, snow_ribs=0.6)
 ground.data.materials.append(soil)
 far.data.materials.append(soil)
 far.data.materials.append(rock)
@@ -117,17 +123,19 @@ for poly in far.data.polygons:
 materials.air((0.55, 0.66, 0.88), 0.0, 70000.0)
 
 stalk = materials.simple('stalk', (0.27, 0.22, 0.14), 0.7, spread=0.05, bump=0.2, bump_scale=80.0)
-LEAF = dict(translucency=0.35, spread=0.07, crinkle=1.0, weathered_hue=0.52, mottle=1.0, rib_tone=0.7)
-leaf = materials.dry_leaf('maize_leaf', (0.28, 0.22, 0.14), **LEAF)
+STRAW = (0.28, 0.228, 0.145)  # yellow rather than orange, so that pale leaves stay buff
+LEAF = dict(translucency=0.35, spread=0.07, crinkle=1.0, weathered_hue=0.5, mottle=0.4, rib_tone=1.5,
+            rough=0.55, specular=0.15, patches=(25.0, 0.6), weathered_sat=0.75)
+leaf = materials.dry_leaf('maize_leaf', STRAW, **LEAF)
 # Beyond NEAR_FIELD metres the torn edges are finer than a pixel: whole leaves
 # there spare the renderer the rays through the tears.
 NEAR_FIELD = 15.0
-far_leaf = materials.dry_leaf('maize_leaf_far', (0.28, 0.22, 0.14), tears=0.0, **LEAF)
+far_leaf = materials.dry_leaf('maize_leaf_far', STRAW, tears=0.0, **LEAF)
 husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
 # Late in the season: long leaves, few lost, hanging from their sheaths.
 LEAVES = dict(lengths=(0.75, 1.15), widths=(0.045, 0.058), lost=(0.0, 0.12), droop=(1.6, 3.0), breaks=0.4,
-              spin=2.0, sheaths=0.75)
+              spin=2.0, sheaths=0.75, keel=0.3)
 plants_ = {beyond: [plants.maize(rng, stalk, far_leaf if beyond else leaf, kernels, husk,
                                  height=rng.uniform(1.6, 2.6), ruffle=0.25, **LEAVES)
                     for _ in range(12 if beyond else 24)]
@@ -136,16 +144,25 @@ plants_ = {beyond: [plants.maize(rng, stalk, far_leaf if beyond else leaf, kerne
 # Rows 0.8 m apart running away from the camera, plants every 0.2 m with
 # gaps, standing out to the field's wavering far edge some 70 m off; the
 # field beyond is already cut down to stubble. Where the soil was better the
-# plants grew taller, in patches some metres across, and wind and weight
-# have laid some over.
+# plants grew taller, in patches some metres across, whole stretches of
+# some tens of metres stayed short, where it was wet few came up at all, and wind and
+# weight have laid some over.
 STANDS = {'short': (0.7, 0.88), 'middling': (0.88, 1.04), 'tall': (1.04, 1.2)}
 standing = {(kind, leaning, beyond): [] for kind in STANDS for leaning in (False, True) for beyond in (False, True)}
 cut = []
 
 
 def stand(x, y):
-    vigour = terrain.fbm(x, y, 7.0, 3, 24.0) + 0.25 * (rng.random() - 0.5)
+    # Lower stretches only and not round the camera, so that the volcano's
+    # foot shows over them and near plants still stand up into the sky.
+    poorer = min(0.0, terrain.fbm(x, y, 30.0, 2, 25.0)) * terrain.smoothstep(15.0, 30.0, y)
+    vigour = terrain.fbm(x, y, 7.0, 3, 24.0) + poorer + 0.25 * (rng.random() - 0.5)
     return 'short' if vigour < -0.12 else 'tall' if vigour > 0.12 else 'middling'
+
+
+def failed(x, y):
+    """The share of plants missing at x, y: most of them in the wet hollows."""
+    return 0.75 if terrain.fbm(x, y, 10.0, 2, 28.0) < -0.22 else 0.1
 
 
 def field_edge(x):
@@ -160,7 +177,7 @@ for i in range(-55, 56):
         x = x0 + rng.uniform(-0.06, 0.06) + 0.002 * y
         in_view = abs(x) < 0.5 * y + 3.0
         if y < field_edge(x):
-            if in_view and rng.random() > 0.1:
+            if in_view and rng.random() > failed(x, y):
                 standing[stand(x, y), rng.random() < 0.15, y > NEAR_FIELD].append((x, y, land(x, y)))
             y += rng.uniform(0.14, 0.26)
             continue
@@ -176,7 +193,59 @@ for k, ((kind, leaning, beyond), spots) in enumerate(standing.items()):
 stubs = [plants.stubble(rng, stalk, leaf) for _ in range(16)]
 scatter.instance_points(scatter.points('stubble', cut), scatter.variants('stubble', stubs), 92, scale=(0.8, 1.2), tilt=0.1)
 
+
+
+def crown(verts, faces, x, y, height, r):
+    """A tree seen from kilometres off: a lumpy ellipsoid of a crown
+    `height` metres tall standing on the plain at x, y."""
+    z = land(x, y) - (x * x + y * y) / (2 * terrain.EARTH_RADIUS) + height * 0.55
+    width, rings, around = height * r.uniform(0.3, 0.5), 6, 10
+    first = len(verts)
+    for i in range(rings + 1):
+        a = math.pi * i / rings
+        for k in range(around):
+            b = 2 * math.pi * (k + 0.5 * i) / around
+            lump = r.uniform(0.7, 1.2)
+            verts.append((x + math.sin(a) * math.cos(b) * width * lump, y + math.sin(a) * math.sin(b) * width * lump,
+                          z + math.cos(a) * height * 0.45 * lump))
+    for i in range(rings):
+        for k in range(around):
+            a, b = first + i * around + k, first + i * around + (k + 1) % around
+            faces.append((a, b, b + around, a + around))
+
+
+def shelterbelts(material):
+    """Lines of trees along the plain's field boundaries 1 to 5 km off, on
+    the grid of the fields and with gaps, and a few trees standing alone:
+    the plain's depth, between the maize and the volcano's foot."""
+    r = random.Random(19)
+    verts, faces = [], []
+    for _ in range(16):
+        y = r.uniform(1000.0, 5000.0)
+        x = r.uniform(-0.5, 0.5) * y
+        angle = r.choice((0.0, math.pi / 2)) + r.gauss(0.0, 0.1)
+        length, spacing = r.uniform(150.0, 1000.0), r.uniform(6.0, 11.0)
+        for k in range(int(length / spacing)):
+            if r.random() < 0.2:
+                continue
+            t = k * spacing - length / 2
+            crown(verts, faces, x + math.cos(angle) * t, y + math.sin(angle) * t, r.uniform(8.0, 20.0), r)
+    for _ in range(40):
+        y = r.uniform(1500.0, 5000.0)
+        crown(verts, faces, r.uniform(-0.5, 0.5) * y, y, r.uniform(6.0, 16.0), r)
+    return plants.mesh_object('shelterbelts', verts, faces, material)
+
+
+# The trees on the plain in the same haze as the plain itself.
+materials.air((0.55, 0.66, 0.88), 1.4, 60000.0)
+belt_leaf = materials.simple('belt_leaf', (0.03, 0.04, 0.022), 0.8)
+belt_leaf.cycles.sample_as_light = False
+shelterbelts(belt_leaf)
+
 sky.clouds((-40000, 4000, 4000), (40000, 50000, 6500), seed=11.0, cell=5000.0, coverage=-0.1, density=0.05,
            billow=500.0, multiple=0.35)
+# Far off over the plain, heaps low on the horizon, some behind the volcano.
+sky.clouds((-60000, 50000, 2600), (60000, 95000, 4600), seed=12.0, cell=5000.0, coverage=0.6, density=0.05,
+           billow=600.0, multiple=0.35, visibility=150000.0)
 shot.develop()
 shot.render()

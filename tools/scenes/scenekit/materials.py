@@ -629,18 +629,33 @@ def _patchy(g, p, col, dry_color, size, amount):
     return g.mix(g.mul(g.remap(parched, 0.55, 0.72, smooth=True), amount), col, pale)
 
 
+def _field_patches(g, col, size, amount):
+    """A colour paler and greyer where a world-space noise of `size` metres
+    is high, browner and darker where it is low, by `amount` (0..1)."""
+    field = g.noise(world_pos(g), 1.0 / size, 3.0, 0.55)
+    pale = g.hsv(g.scale(col, 1.35), 0.5, 0.75)
+    brown = g.hsv(g.scale(col, 0.7), 0.49, 1.2)
+    col = g.mix(g.mul(g.remap(field, 0.55, 0.7), amount), col, pale)
+    return g.mix(g.mul(g.remap(field, 0.45, 0.3), amount), col, brown)
+
+
 def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, translucency=0.35,
-             glow=(0.55, 0.36, 0.12), spread=0.04, crinkle=0.0, weathered_hue=0.48, mottle=0.0, rib_tone=1.5):
+             glow=(0.55, 0.36, 0.12), spread=0.04, crinkle=0.0, weathered_hue=0.48, mottle=0.0, rib_tone=1.5,
+             rough=0.75, specular=0.3, patches=None, weathered_sat=0.45):
     """A withered grass leaf (maize, reed) in its UV space, u across and v
     along: parallel veins and a pale midrib, weathered streaks along the
     veins, a bleached tip, ragged edges and splits torn along the veins
     (`tears`, 0..1); warm light through it against the sun. About half the
     leaves are weathered dull, their hue turned by `weathered_hue` (0.5 keeps
-    it). `crinkle` puckers the blade between the veins and waves its margins,
-    so that light and shade break up each leaf. `mottle` (0..1) stains it
+    it) and their saturation scaled by `weathered_sat`. `crinkle` puckers the
+    blade between the veins and waves its margins, so that light and shade
+    break up each leaf. `mottle` (0..1) stains it
     with patches of grey and dark brown; `rib_tone` scales the colour of the
-    veins and midrib (below 1 darkens them). A point attribute 'seed'
-    (0..1) per leaf keeps leaves of one plant apart."""
+    veins and midrib (below 1 darkens them); `rough` and `specular` set the
+    blade's sheen. patches = (size in metres, amount 0..1) turns whole
+    stretches of a field paler and greyer or browner and darker, in patches
+    of that size. A point attribute 'seed' (0..1) per leaf keeps leaves of
+    one plant apart."""
     mat, g = _new(name)
     u, v, _ = g.xyz(g.out('ShaderNodeTexCoord', 'UV'))
     seed = g.node('ShaderNodeAttribute', attribute_name='seed').outputs['Fac']
@@ -654,7 +669,7 @@ def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, t
     blotch = g.noise(g.vec('MULTIPLY', q, (3.0, 8.0, 1.0)), 1.0, 4.0, 0.6)
     col = varied(g, color, spread, 0.35, 0.25)
     # About half the leaves weathered a dull grey-brown, the rest still straw.
-    weathered = g.hsv(g.scale(col, 0.45), weathered_hue, 0.45)
+    weathered = g.hsv(g.scale(col, 0.45), weathered_hue, weathered_sat)
     col = g.mix(g.remap(g.math('FRACT', g.mul(key, 0.37)), 0.3, 0.6), col, weathered)
     col = g.mix(g.remap(streak, 0.3, 0.7), g.scale(col, 0.7), g.scale(col, 1.25))
     col = g.mix(g.mul(g.remap(blotch, 0.66, 0.78), 0.6), col, g.scale(col, 0.6))
@@ -662,10 +677,12 @@ def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, t
         stain = g.noise(g.vec('MULTIPLY', q, (4.0, 14.0, 1.0)), 1.0, 5.0, 0.65)
         col = g.mix(g.mul(g.remap(stain, 0.48, 0.58), mottle), col, g.hsv(g.scale(col, 0.4), 0.5, 0.7))
         col = g.mix(g.mul(g.remap(stain, 0.42, 0.32), mottle), col, g.hsv(g.scale(col, 1.1), 0.5, 0.2))
+    if patches:
+        col = _field_patches(g, col, *patches)
     bleached = g.mix(0.5, col, (0.42, 0.4, 0.36))
     col = g.mix(g.mul(g.remap(g.add(v, g.mul(g.sub(blotch, 0.5), 0.6)), 0.5, 1.0), 0.7), col, bleached)
     col = g.mix(g.add(g.mul(vein, 0.25), g.mul(midrib, 0.5)), col, g.scale(col, rib_tone))
-    surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.75, 'Specular': 0.3})
+    surface = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': rough, 'Specular': specular})
     normal = g.bump(g.add(vein, midrib), 0.25, 0.001)
     if crinkle > 0:
         pucker = g.noise(g.vec('MULTIPLY', q, (6.0, 30.0, 1.0)), 1.0, 3.0, 0.6)

@@ -389,21 +389,32 @@ def water_lily(rng, petal_mat, centre_mat, size=0.06):
     return join([petals, heart])
 
 
-def _strip(verts, faces, uvs, pts, sides, widths, curls, across=5, margins=None):
+# Across a keeled blade: a narrow band either side of the midrib, so that the
+# fold there shades as a crease and not as a soft bend.
+KEEL_ACROSS = (-1.0, -0.55, -0.12, 0.0, 0.12, 0.55, 1.0)
+
+
+def _strip(verts, faces, uvs, pts, sides, widths, curls, across=5, margins=None, keel=0.0):
     """A leaf along the points `pts`: `sides` point across it, `widths` are
     (left, right) half widths and `curls` roll the cross-section into an arc
     (radians from midrib to edge), so that dry leaves curl up at the edges.
     `margins` (left, right) lift the edges off the blade's face, most at the
-    very edge, for margins that wave."""
+    very edge, for margins that wave. With `keel` the two halves fold up
+    from the midrib, each edge raised by that share of its half width (the
+    blade then has the seven points of KEEL_ACROSS across it)."""
     first = len(verts)
     n = len(pts)
+    if keel:
+        across = len(KEEL_ACROSS)
+        cross = [(u, (u + 1.0) / 2.0) for u in KEEL_ACROSS]
+    else:
+        cross = [(-1.0 + 2.0 * k / (across - 1), k / (across - 1)) for k in range(across)]
     for i in range(n):
         d = (pts[min(i + 1, n - 1)] - pts[max(i - 1, 0)]).normalized()
         s = sides[i]
         up = d.cross(s).normalized()
         c = curls[i]
-        for k in range(across):
-            u = -1.0 + 2.0 * k / (across - 1)
+        for u, uv in cross:
             w = widths[i][0] if u < 0 else widths[i][1]
             if abs(c) < 1e-3:
                 off = s * (u * w)
@@ -411,8 +422,10 @@ def _strip(verts, faces, uvs, pts, sides, widths, curls, across=5, margins=None)
                 off = s * (math.sin(c * u) / c * w) + up * ((1 - math.cos(c * u)) / c * w)
             if margins is not None:
                 off = off + up * (margins[i][0 if u < 0 else 1] * u * u)
+            if keel:
+                off = off + up * (keel * abs(u) * w)
             verts.append(tuple(pts[i] + off))
-            uvs.append((k / (across - 1), i / (n - 1)))
+            uvs.append((uv, i / (n - 1)))
     for i in range(n - 1):
         a, b = first + i * across, first + (i + 1) * across
         for k in range(across - 1):
@@ -445,12 +458,13 @@ def _ruffled(pts, sides, widths, curls, length, ruffle, spin, curl, spacing=0.00
 
 
 def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=16, ruffle=0.0,
-                droop=(1.8, 3.4), breaks=0.5, spin=3.5):
+                droop=(1.8, 3.4), breaks=0.5, spin=3.5, keel=0.0):
     """A withered maize leaf: out and up from its node, arching over and
     drooping (turning by `droop`, a range in radians, over its length),
     broken part way on a share `breaks` of leaves so that the rest hangs;
     twisted by up to `spin` radians, curled, with bites torn out of its edges and a ragged tip; with
-    `ruffle`, its margins waving (see _ruffled)."""
+    `ruffle`, its margins waving (see _ruffled); folded along its midrib by
+    `keel` (see _strip)."""
     rise = rng.uniform(0.15, 0.9)
     d = Vector((math.cos(azimuth) * math.cos(rise), math.sin(azimuth) * math.cos(rise), math.sin(rise)))
     droop = rng.uniform(*droop)
@@ -489,7 +503,7 @@ def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=1
     margins = None
     if ruffle:
         pts, sides, widths, curls, margins = _ruffled(pts, sides, widths, curls, length, ruffle, spin, curl)
-    _strip(verts, faces, uvs, pts, sides, widths, curls, margins=margins)
+    _strip(verts, faces, uvs, pts, sides, widths, curls, margins=margins, keel=keel)
 
 
 def _tube(verts, faces, centres, radii, sides=8, uvs=None):
@@ -560,7 +574,7 @@ def _ear(rng, base, direction, kernel_mat, husk_mat):
 
 def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2, ruffle=0.0,
           lengths=(0.6, 1.0), widths=(0.035, 0.048), lost=(0.0, 0.25), droop=(1.8, 3.4), breaks=0.5, spin=3.5,
-          sheaths=0.0):
+          sheaths=0.0, keel=0.0):
     """A dry maize plant after the harvest: a leaning, bending stalk with its
     nodes, sometimes snapped so that its top hangs; withered leaves arching,
     broken, curled and torn; a dry tassel or its stump; on some plants one or
@@ -569,7 +583,8 @@ def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2, ruffl
     margins (see _ruffled). Leaves are `lengths` long and `widths` half wide
     (ranges, in metres), the plant has lost a share in the range `lost` of
     them, and `droop`, `breaks` and `spin` shape them (see _maize_leaf). With `sheaths`, each leaf's sheath wraps
-    that share of the internode above its node, split down one side."""
+    that share of the internode above its node, split down one side; `keel`
+    folds each leaf along its midrib (see _strip)."""
     husk_mat = husk_mat or leaf_mat
     lean = Vector((rng.gauss(0, 0.07), rng.gauss(0, 0.07), 1.0)).normalized()
     curve_axis = Vector((math.cos(rng.uniform(0, 6.28)), math.sin(rng.uniform(0, 6.28)), 0.0)).normalized()
@@ -611,7 +626,7 @@ def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2, ruffl
             length *= rng.uniform(0.25, 0.5)  # torn off short
         before = len(lv)
         _maize_leaf(rng, lv, lf, lu, pts[k] + Vector((0, 0, 0.02)), a, length, rng.uniform(*widths),
-                    ruffle=ruffle, droop=droop, breaks=breaks, spin=spin)
+                    ruffle=ruffle, droop=droop, breaks=breaks, spin=spin, keel=keel)
         if sheaths:
             r = base_r * (1 - 0.55 * k / nodes) * 1.3
             _tube(lv, lf, [pts[k].lerp(pts[k + 1], sheaths * f / 3) for f in range(4)],
