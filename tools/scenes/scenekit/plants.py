@@ -209,14 +209,15 @@ def fallen_leaf(rng, material):
     return mesh_object('fallen', verts, faces, material, uvs=uvs)
 
 
-def twig(rng, material, length=0.3, radius=0.004):
-    """A dead twig lying on the ground: a crooked tube with a side shoot or two."""
+def twig(rng, material, length=0.3, radius=0.004, rise=0.3):
+    """A dead twig lying on the ground: a crooked tube with a side shoot or
+    two, rising at a slope of up to `rise` (0: they lie flat, as roots do)."""
     verts, faces = [], []
     stem = _crooked(rng, Vector((0, 0, radius)), Vector((1, 0, 0)), length, 6, 0.5)
     _tube(verts, faces, stem, _tapering(radius, len(stem)), 5)
     for _ in range(rng.randint(0, 2)):
         base = stem[int(rng.uniform(0.3, 0.8) * 6)]
-        d = Vector((rng.uniform(0.3, 1.0), rng.choice((-1, 1)) * rng.uniform(0.4, 1.0), rng.uniform(0.0, 0.3)))
+        d = Vector((rng.uniform(0.3, 1.0), rng.choice((-1, 1)) * rng.uniform(0.4, 1.0), rng.uniform(0.0, rise)))
         shoot = _crooked(rng, base, d, length * rng.uniform(0.2, 0.45), 3, 0.7)
         _tube(verts, faces, shoot, _tapering(radius * 0.6, len(shoot)), 5)
     return mesh_object('twig', verts, faces, material)
