@@ -294,7 +294,6 @@ def lay_root(rng, y):
         x, y1 = x0 + c * v.co.x - s * v.co.y, y + s * v.co.x + c * v.co.y
         sink = radius * (1.2 + 1.5 * terrain.fbm(x, y1, 0.8, 2, 5.0))
         v.co = (x, y1, land(x, y1) + v.co.z - sink)
-    return root
 
 
 root_rng = random.Random(17)
