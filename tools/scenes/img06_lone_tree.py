@@ -126,17 +126,22 @@ scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), n
 # The leaves then gather into clusters of uneven size a few metres apart,
 # lit on their outsides and shaded in the hollows between them; lone
 # tufts standing off the crown, and twigs left bare, are taken away.
-bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged')
-leaf = materials.foliage('oak_leaf', (0.095, 0.17, 0.04), 0.06, 0.5, per_leaf=True, spray=6,
+# The clusters in turn make up a few big masses with deeper hollows between
+# them, and boughs stripped bare go too. Every leaf card carries a spray of
+# its own, so that no pattern of small leaves repeats; up in the crown's
+# shade the limbs' bark is darker.
+bark = materials.bark('bark', (0.15, 0.13, 0.11), scale=1.2, moss=0.3, kind='ridged', crown=(4.0, 0.8))
+leaf = materials.foliage('oak_leaf', (0.095, 0.17, 0.04), 0.06, 0.5, per_leaf=True, spray=6, spray_each=True,
                          sun=(sun, 0.4))
 oak = plants.oak(17, bark, leaf, flare=0.9, leaves=280, leafScale=0.5, branches=(0, 44, 14, 30),
                  length=(1.0, 0.7, 0.55, 0.4), lengthV=(0.0, 0.15, 0.45, 0.2), baseSize=0.42,
                  curve=(0.0, -10.0, 0.0, 0.0), curveV=(10.0, 35.0, 50.0, 45.0), rotateV=(15.0, 30.0, 45.0, 45.0),
                  downAngle=(90.0, 66.0, 60.0, 70.0), downAngleV=(0.0, 20.0, -30.0, -35.0),
                  attractUp=(0.0, -0.08, -0.2, -0.25), attractOut=(0.0, 0.4, 0.25, 0.0), leafDownAngleV=-70.0,
-                 leafRotateV=180.0, leafDist='4', gaps=(4.5, 0.25), clumps=(3.0, 0.1, 0.2), strays=(3.0, 0.04),
-                 bare=0.5, prune=True, pruneBase=0.25, pruneWidth=1.05, pruneWidthPeak=0.45, prunePowerHigh=0.35,
-                 prunePowerLow=0.01, scale=16.0, leafScaleX=1.0, bevelRes=4, resU=4, curveRes=(12, 8, 4, 2))
+                 leafRotateV=180.0, leafDist='4', gaps=(4.5, 0.2), masses=(9.0, 0.1, 0.0), clumps=(3.0, 0.1, 0.2),
+                 strays=(3.0, 0.04), bare=0.5, bare_boughs=1.2, prune=True, pruneBase=0.25, pruneWidth=1.05,
+                 pruneWidthPeak=0.45, prunePowerHigh=0.35, prunePowerLow=0.01, scale=16.0, leafScaleX=1.0, bevelRes=4,
+                 resU=4, curveRes=(12, 8, 4, 2))
 oak.location = (tree_xy.x, tree_xy.y, z0 - 0.1)
 
 # Hedgerows on the field borders, with gaps, and a tree standing in them

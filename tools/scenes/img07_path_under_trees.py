@@ -132,11 +132,17 @@ for poly in ground.data.polygons:
 # species its own bark, small leaves cut to shape, each leaf its own shade.
 # Beech, birch and aspen bark is marked: dark lenticels, scars, dark feet.
 # In the air like everything else, so that the copses far off pale with it.
-oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=0.9, moss=0.5, kind='ridged', lichen=0.12, plates=1.0)
-beech = materials.bark('beech', (0.22, 0.22, 0.2), scale=1.0, moss=0.45, kind='smooth', lichen=0.25, marks=0.7)
-birch = materials.bark('birch', (0.6, 0.58, 0.53), scale=0.8, moss=0.2, kind='birch', lichen=0.2, marks=0.8)
-aspen = materials.bark('aspen', (0.3, 0.31, 0.26), scale=0.8, moss=0.3, kind='smooth', marks=1.0)
-leaf = materials.foliage('leaf', (0.06, 0.13, 0.025), 0.1, 0.45, alpha_shape=True, per_leaf=True,
+# Their finest grain fades out with distance, so that far trunks do not speckle.
+FADE = (5.0, 15.0)
+oak = materials.bark('oak', (0.12, 0.1, 0.08), scale=0.9, moss=0.5, kind='ridged', lichen=0.12, plates=1.0,
+                     fade=FADE)
+beech = materials.bark('beech', (0.22, 0.22, 0.2), scale=1.0, moss=0.45, kind='smooth', lichen=0.25, marks=0.7,
+                       fade=FADE)
+birch = materials.bark('birch', (0.6, 0.58, 0.53), scale=0.8, moss=0.2, kind='birch', lichen=0.2, marks=0.8,
+                       fade=FADE)
+aspen = materials.bark('aspen', (0.3, 0.31, 0.26), scale=0.8, moss=0.3, kind='smooth', marks=1.0,
+                       fade=FADE)
+leaf = materials.foliage('leaf', (0.06, 0.13, 0.025), 0.1, 0.6, alpha_shape=True, per_leaf=True,
                         sun=(sky.sun_direction(40.0, 35.0), 0.6))
 for hazed in (oak, beech, birch, aspen, leaf):
     hazed.cycles.sample_as_light = False
@@ -147,7 +153,7 @@ materials.air(HAZE[0], 0.0, HAZE[2])
 # sky and sun flecks through the canopy overhead.
 MASSES = dict(attractUp=(0.0, -0.15, 0.05, 0.0), curveBack=(0.0, 0.0, 0.0, 0.0), downAngle=(90.0, 62.0, 45.0, 45.0),
               length=(1.0, 0.55, 0.24, 0.45), lengthV=(0.0, 0.15, 0.3, 0.0), branches=(0, 70, 22, 10), leaves=75,
-              leafScale=0.22, leafScaleV=0.4, gaps=(2.0, 0.4))
+              leafScale=0.22, leafScaleV=0.4, gaps=(2.0, 0.5))
 kinds = [('small_maple', oak, dict(MASSES, scale=16.0, ratio=0.022, baseSize=0.45), 0.8),
          ('small_maple', beech, dict(MASSES, scale=18.0, ratio=0.018, baseSize=0.5, branches=(0, 60, 24, 10)), 0.5),
          ('white_birch', birch, dict(leaves=100, leafScale=0.13, baseSize=0.45), 0.3),
@@ -183,7 +189,7 @@ def faces_of(mesh, keep):
 # has its own material, truly displaced on a trunk diced finely where it is
 # near, so that the furrows break its outline and the ridges cast shade.
 near_bark = materials.bark('near_oak', (0.12, 0.1, 0.08), scale=0.9, moss=0.7, kind='ridged', lichen=0.12,
-                           plates=1.0, relief=(0.035, BOLE - 1.0), foot_moss=1.4)
+                           plates=1.0, relief=(0.035, BOLE - 1.0), foot_moss=1.4, blocks=(0.14, 0.85))
 shot.scene.cycles.feature_set = 'EXPERIMENTAL'
 near_trunk = faces_of(trees[4].data, True)
 near_trunk.materials[0] = near_bark
@@ -270,7 +276,33 @@ stones = [plants.pebble(rng, grit, rng.uniform(0.012, 0.07), rng.uniform(0.25, 0
 scatter.scatter(ground, scatter.variants('stones', stones), 70.0, 81, (0, 0), near=2.5, falloff=1.6, far=25.0,
                 mask='track', scale=(0.6, 1.3), tilt=0.3, clumps=(0.8, 0.6))
 
+# Roots of the trees beside the path run across it, half bared by feet and
+# rain, worn smooth and paler where they stand out of the earth.
+root_bark = materials.bark('root', (0.16, 0.13, 0.1), scale=0.3, moss=0.15, kind='smooth', lichen=0.0)
+
+
+def lay_root(rng, y):
+    """A root from one side of the path across it at `y`, following the
+    ground, sunk to about half its girth and in places under the earth."""
+    side = rng.choice((-1.0, 1.0))
+    radius = rng.uniform(0.035, 0.08)
+    root = plants.twig(rng, root_bark, rng.uniform(2.8, 4.5), radius, rise=0.0)
+    turn = (0.0 if side < 0 else math.pi) + rng.uniform(-0.5, 0.5)
+    x0 = path_x(y) + side * rng.uniform(1.8, 2.8)
+    c, s = math.cos(turn), math.sin(turn)
+    for v in root.data.vertices:
+        x, y1 = x0 + c * v.co.x - s * v.co.y, y + s * v.co.x + c * v.co.y
+        sink = radius * (1.2 + 1.5 * terrain.fbm(x, y1, 0.8, 2, 5.0))
+        v.co = (x, y1, land(x, y1) + v.co.z - sink)
+
+
+root_rng = random.Random(17)
+for y in (4.5, 7.0, 11.5, 16.0, 22.0):
+    lay_root(root_rng, y + root_rng.uniform(-1.0, 1.0))
+
 sky.clouds((-30000, 2000, 1500), (30000, 30000, 2800), seed=7.0, cell=4500.0, coverage=0.05, density=0.06,
            billow=260.0, multiple=0.35)
-shot.develop()
+# Shooting out of the shade against a bright sky, the small lens veils
+# the picture with glare and the camera opens up the deepest shadows.
+shot.develop(flare=(2.0, [(0.02, 0.05), (0.1, 0.03), (0.35, 0.02)]), lift=(0.06, 1.8))
 shot.render()

@@ -398,7 +398,7 @@ def lily_leaf(name='lily'):
 
 
 def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furrowed', lichen=0.3, marks=0.0,
-         plates=0.0, relief=None, foot_moss=0.6):
+         plates=0.0, relief=None, foot_moss=0.6, fade=None, blocks=None, crown=None):
     """Bark of one of four kinds: 'furrowed' (oak, ash: vertical plates of
     uneven width split by cracks), 'smooth' (beech: grey, mottled, faint
     rings), 'birch' (white with dark bands of lenticels, black fissures
@@ -408,16 +408,28 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
     marks (0..1): the dark marks of pale bark (birch, aspen) that much:
     lenticels in short horizontal dashes, black diamond scars, and a dark
     fissured foot. plates (0..1, 'ridged' only): old oak's ridges broken
-    into corky blocks that much (see _corky_plates). relief = (depth in
+    into corky blocks that much (see _corky_plates); blocks = (height in
+    metres, depth 0..1): those blocks that tall, the cracks between them cut
+    that deep across the ridges. relief = (depth in
     metres, height in metres): the bark's relief truly displaced that deep,
     fading out above that height, where the limbs grow too thin for it;
     for a finely diced mesh (adaptive subdivision). foot_moss: how much
-    more moss grows at the foot than higher up (above 1, all round it)."""
+    more moss grows at the foot than higher up (above 1, all round it).
+    fade = (near, far) in metres from the camera: the finest grain and the
+    lenticels fade out between them into their mean tone, as a lens
+    blurs what is smaller than a pixel, instead of speckling far trunks.
+    crown = (height in metres, amount 0..1): above that height the limbs'
+    bark that much darker and greener, as bark kept damp in the shade of a
+    crown is, so that limbs show dark across its hollows."""
     mat, g = _new(name)
     p = object_pos(g)
     _, _, z = g.xyz(g.out('ShaderNodeTexCoord', 'Object'))
     # Corky plates carry a coarser grain (so do the moss and lichen on them).
     fine = g.noise(p, 40.0 / scale, 5.0, 0.65) if plates <= 0 else g.noise(p, 12.0 / scale, 3.0, 0.55)
+    sharp = None  # how sharp the finest detail stays, 0..1, with fade
+    if fade is not None:
+        sharp = g.remap(g.out('ShaderNodeCameraData', 'View Distance'), fade[1], fade[0])
+        fine = g.add(0.5, g.mul(g.sub(fine, 0.5), sharp))
     blotch = g.noise(p, 2.0 / scale, 3.0, 0.5)
     wobble = g.vec('SCALE', g.noise(p, 3.0 / scale, 3.0, 0.5, color=True), scale=0.7)
     if kind == 'smooth':
@@ -430,6 +442,8 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
     elif kind == 'birch':
         lent = g.voronoi(g.vec('ADD', g.vec('MULTIPLY', p, (4.0 / scale, 4.0 / scale, 30.0 / scale)), wobble), 1.0)
         bands = g.mul(g.math('LESS_THAN', lent, 0.25), g.remap(g.noise(p, 8.0 / scale, 2.0, 0.5), 0.45, 0.6))
+        if sharp is not None:
+            bands = g.mul(bands, g.add(0.4, g.mul(sharp, 0.6)))
         fissure = g.voronoi(g.vec('ADD', g.vec('MULTIPLY', p, (5.0 / scale, 5.0 / scale, 1.0 / scale)), wobble), 1.0,
                             feature='DISTANCE_TO_EDGE')
         low = g.remap(g.add(z, g.mul(g.sub(blotch, 0.5), 1.5)), 2.0, 0.3)
@@ -448,7 +462,7 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
                    for k, offset in ((1.0, (0, 0, 0)), (1.7, (13.1, 7.3, 2.9)))]
         deep = g.math('MINIMUM', grooves[0], g.add(grooves[1], 0.02))
         if plates > 0:
-            col, h = _corky_plates(g, p, deep, fine, color, scale, plates)
+            col, h = _corky_plates(g, p, deep, fine, color, scale, plates, blocks)
         else:
             breaks = g.math('ABSOLUTE', g.sub(g.noise(g.vec('MULTIPLY', p, (3.0 / scale, 3.0 / scale, 9.0 / scale)),
                                                       1.0, 2.0, 0.5), 0.5))
@@ -471,7 +485,7 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
         h = g.add(g.remap(deep, 0.0, 0.2, 0.0, 1.0, smooth=True), g.mul(fine, 0.25))
         bump = 1.6
     if marks > 0:
-        col, h = _pale_marks(g, p, z, col, h, wobble, blotch, scale, marks)
+        col, h = _pale_marks(g, p, z, col, h, wobble, blotch, scale, marks, sharp)
     if lichen > 0:
         spots = g.remap(g.add(g.noise(p, 5.0 / scale, 4.0, 0.6), g.mul(g.sub(fine, 0.5), 0.3)), 0.62, 0.68)
         col = g.mix(g.mul(spots, lichen), col, (0.34, 0.36, 0.3))
@@ -481,6 +495,9 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
         foot = g.remap(z, 1.5 * scale, 0.0, 0.0, foot_moss)
         m = g.remap(g.add(g.add(side, foot), g.mul(g.sub(blotch, 0.5), 1.6)), 0.2, 0.7)
         col = g.mix(g.mul(m, moss), col, g.mix(g.remap(fine, 0.3, 0.7), (0.06, 0.09, 0.02), (0.13, 0.16, 0.04)))
+    if crown is not None:
+        shaded = g.mul(g.remap(z, crown[0], crown[0] + 1.5), crown[1])
+        col = g.mix(shaded, col, g.hsv(col, 0.53, 0.8, 0.4))
     displacement = None
     if relief is not None:
         depth, height = relief
@@ -492,18 +509,21 @@ def bark(name='bark', color=(0.16, 0.13, 0.10), scale=1.0, moss=0.25, kind='furr
     return mat
 
 
-def _corky_plates(g, p, deep, fine, color, scale, amount):
+def _corky_plates(g, p, deep, fine, color, scale, amount, blocks=None):
     """Colour and height of old oak bark from its furrow field `deep` (0 in
     a furrow): furrows of uneven width, narrow cracks here and wide dark
     channels there; the ridges between cut across into corky blocks, each
     its own shade of weathered grey-brown, paler on top where they stand
     out to the light; the fine grain kept faint, as it is on corky bark.
-    Only these blocks' own cracks cross the ridges: no long breaks."""
+    Only these blocks' own cracks cross the ridges: no long breaks. blocks
+    = (height in metres, depth 0..1) of the blocks and their cracks; by
+    default about 0.38 * scale tall and 0.55 deep."""
     width = g.remap(g.noise(p, 1.2 / scale, 2.0, 0.5), 0.35, 0.65, 0.05, 0.2)
     ridge = g.remap(g.math('DIVIDE', deep, width), 0.0, 1.0, smooth=True)
-    cells = g.vec('MULTIPLY', p, (8.0 / scale, 8.0 / scale, 2.6 / scale))
+    tall, depth = (scale / 2.6, 0.55) if blocks is None else blocks
+    cells = g.vec('MULTIPLY', p, (8.0 / scale, 8.0 / scale, 1.0 / tall))
     shade = g.xyz(g.voronoi(cells, 1.0, output='Color'))[0]
-    cracks = g.remap(g.voronoi(cells, 1.0, feature='DISTANCE_TO_EDGE'), 0.0, 0.03, 0.45, 1.0)
+    cracks = g.remap(g.voronoi(cells, 1.0, feature='DISTANCE_TO_EDGE'), 0.0, 0.03, 1.0 - depth, 1.0)
     weathered = g.mix(g.mul(g.remap(shade, 0.3, 1.0), 0.6 * amount), g.scale(color, 1.1), (0.19, 0.18, 0.16))
     plate = g.scale(weathered, g.add(0.85, g.mul(shade, 0.3)))
     top = g.mul(ridge, cracks)
@@ -513,14 +533,16 @@ def _corky_plates(g, p, deep, fine, color, scale, amount):
     return col, h
 
 
-def _pale_marks(g, p, z, col, h, wobble, blotch, scale, amount):
+def _pale_marks(g, p, z, col, h, wobble, blotch, scale, amount, dashed=None):
     """Pale bark's dark marks on `col` and height `h`: lenticel dashes
-    (Voronoi cells squashed flat), diamond scars (Manhattan-metric cells, cut
-    through by the trunk's surface at different depths, so diamonds of every
-    size) and below a metre or two a dark foot split by vertical fissures."""
+    (Voronoi cells squashed flat; a `dashed` 0..1 fades them), diamond
+    scars (Manhattan-metric cells, cut through by the trunk's surface at
+    different depths, so diamonds of every size) and below a metre or two
+    a dark foot split by vertical fissures."""
     dashes = g.voronoi(g.vec('ADD', g.vec('MULTIPLY', p, (3.0 / scale, 3.0 / scale, 45.0 / scale)), wobble), 1.0)
     where = g.remap(g.noise(p, 4.0 / scale, 2.0, 0.5), 0.4, 0.55)
-    col = g.mix(g.mul(g.mul(g.math('LESS_THAN', dashes, 0.32), where), amount), col, (0.06, 0.055, 0.05))
+    dash_amount = amount if dashed is None else g.mul(amount, dashed)
+    col = g.mix(g.mul(g.mul(g.math('LESS_THAN', dashes, 0.32), where), dash_amount), col, (0.06, 0.055, 0.05))
     stretched = g.vec('MULTIPLY', p, (1.6 / scale, 1.6 / scale, 1.1 / scale))
     scar = g.voronoi(stretched, 1.0, metric='MANHATTAN')
     kept = g.math('LESS_THAN', g.xyz(g.voronoi(stretched, 1.0, metric='MANHATTAN', output='Color'))[0], 0.45)
@@ -537,7 +559,7 @@ def _pale_marks(g, p, z, col, h, wobble, blotch, scale, amount):
 
 def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.35, dry=0.0, dry_color=(0.35, 0.25, 0.08),
             alpha_shape=False, glow=(0.25, 0.35, 0.0), per_leaf=False, patches=None, spray=None, sun=None,
-            rough=0.55):
+            rough=0.55, spray_each=False):
     """Leaves: waxy, lit through from behind in the colour `glow` leans to,
     each leaf a little different; with per_leaf, by the face attribute
     'leaf' (a random number per leaf) as well, some yellowing. patches =
@@ -549,7 +571,9 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
     and tinted a little differently, some missing. sun = (unit vector towards
     the sun, amount 0..1): leaves turned to the sun paler and yellower, as
     the thick sun leaves of a crown's outside are. A lower `rough` gives
-    glossier blades that catch a bright sky along their edges."""
+    glossier blades that catch a bright sky along their edges. spray_each
+    (with per_leaf): every card its own spray, shifted by its leaf number,
+    so that no two cards show the same pattern of small leaves."""
     mat, g = _new(name)
     p = g.out('ShaderNodeNewGeometry', 'Position')
     per = g.noise(p, 3.0, 2.0, 0.5)  # varies leaf to leaf within one tree
@@ -565,7 +589,7 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
         col = _patchy(g, p, col, dry_color, *patches)
     normal = None
     if spray is not None:
-        inside, each_small, normal = _spray(g, spray)
+        inside, each_small, normal = _spray(g, spray, shift=each if spray_each else None)
         col = g.hsv(col, g.add(0.47, g.mul(each_small, 0.06)), 1.0, g.add(0.6, g.mul(each_small, 0.8)))
     if sun is not None:
         facing = g.math('ABSOLUTE', g.vec('DOT_PRODUCT', g.out('ShaderNodeNewGeometry', 'Normal'), tuple(sun[0])))
@@ -593,16 +617,23 @@ def foliage(name='leaf', color=(0.06, 0.13, 0.025), spread=0.06, translucency=0.
     return mat
 
 
-def _spray(g, count, tilt=0.9):
+def _spray(g, count, tilt=0.9, shift=None):
     """A spray of small leaves on a card's UV square: (inside a leaf 0/1, a
     random number per small leaf, a shading normal tilted leaf by leaf).
     Each Voronoi cell holds one elliptic leaf at its own angle; leaves whose
     cell lies outside the card's round outline, and a few others, are
-    missing, so the card's edge is ragged leaf by leaf."""
+    missing, so the card's edge is ragged leaf by leaf. A `shift` (a number
+    0..1 per card) moves the pattern by hundreds of cells, so each card
+    draws another part of it."""
     at = g.scale(g.out('ShaderNodeTexCoord', 'UV'), count)
+    offset = None
+    if shift is not None:
+        offset = g.combine(g.mul(shift, 997.0), g.mul(shift, 613.0), 0.0)
+        at = g.vec('ADD', at, offset)
     cells = g.node('ShaderNodeTexVoronoi', {'Vector': at, 'Scale': 1.0, 'Randomness': 0.85},
                    voronoi_dimensions='2D')
     centre, rnd = cells.outputs['Position'], cells.outputs['Color']
+    home = centre if offset is None else g.vec('SUBTRACT', centre, offset)
     dx, dy, _ = g.xyz(g.vec('SUBTRACT', at, centre))
     turn, gap, each = g.xyz(rnd)
     angle = g.mul(turn, 6.2832)
@@ -611,7 +642,7 @@ def _spray(g, count, tilt=0.9):
     across = g.sub(g.mul(dy, cos_a), g.mul(dx, sin_a))
     ellipse = g.add(g.math('POWER', g.mul(along, 1.0 / 0.58), 2.0), g.math('POWER', g.mul(across, 1.0 / 0.3), 2.0))
     leaf = g.math('LESS_THAN', ellipse, 1.0)
-    on_card = g.math('LESS_THAN', g.vec('DISTANCE', centre, (count * 0.5, count * 0.5, 0.0)), count * 0.46)
+    on_card = g.math('LESS_THAN', g.vec('DISTANCE', home, (count * 0.5, count * 0.5, 0.0)), count * 0.46)
     inside = g.mul(g.mul(leaf, on_card), g.math('LESS_THAN', gap, 0.86))
     geometry_normal = g.out('ShaderNodeNewGeometry', 'Normal')
     tilted = g.vec('ADD', geometry_normal, g.scale(g.vec('SUBTRACT', rnd, (0.5, 0.5, 0.5)), tilt))

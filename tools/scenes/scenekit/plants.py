@@ -209,14 +209,15 @@ def fallen_leaf(rng, material):
     return mesh_object('fallen', verts, faces, material, uvs=uvs)
 
 
-def twig(rng, material, length=0.3, radius=0.004):
-    """A dead twig lying on the ground: a crooked tube with a side shoot or two."""
+def twig(rng, material, length=0.3, radius=0.004, rise=0.3):
+    """A dead twig lying on the ground: a crooked tube with a side shoot or
+    two, rising at a slope of up to `rise` (0: they lie flat, as roots do)."""
     verts, faces = [], []
     stem = _crooked(rng, Vector((0, 0, radius)), Vector((1, 0, 0)), length, 6, 0.5)
     _tube(verts, faces, stem, _tapering(radius, len(stem)), 5)
     for _ in range(rng.randint(0, 2)):
         base = stem[int(rng.uniform(0.3, 0.8) * 6)]
-        d = Vector((rng.uniform(0.3, 1.0), rng.choice((-1, 1)) * rng.uniform(0.4, 1.0), rng.uniform(0.0, 0.3)))
+        d = Vector((rng.uniform(0.3, 1.0), rng.choice((-1, 1)) * rng.uniform(0.4, 1.0), rng.uniform(0.0, rise)))
         shoot = _crooked(rng, base, d, length * rng.uniform(0.2, 0.45), 3, 0.7)
         _tube(verts, faces, shoot, _tapering(radius * 0.6, len(shoot)), 5)
     return mesh_object('twig', verts, faces, material)
@@ -720,7 +721,8 @@ def bird(rng, material, span=0.9):
 _PRESETS = '/usr/share/blender/scripts/addons/add_curve_sapling/presets/'
 
 
-def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, strays=None, bare=None, **overrides):
+def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, strays=None, bare=None, masses=None,
+         bare_boughs=None, **overrides):
     """A Sapling tree from one of its presets, with our seed and overrides;
     returns the trunk (a curve with bevel) with its leaves parented to it,
     both at the origin. gaps = (size in metres, share 0..1): that share of
@@ -729,12 +731,16 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, strays=None, 
     in metres, share 0..1, pull 0..1): the leaves gather round centres about
     that far apart into rounded clusters of uneven size, the share farthest
     from any centre taken out and the rest drawn that part of the way in.
+    masses = (size, share, pull): the same gathering at a larger size, done
+    before clumps, so that the clusters make up a few big masses in turn.
     strays = (size in metres, share 0..1): that share of the leaves with
     the fewest others within about that size taken out, so that no lone
     tufts and cards stand off the crown. bare = reach in metres: twigs (the
     last level's branches) with no leaf left within that reach are taken
     away, so that hollows opened in the foliage hold limbs and boughs, not a
-    litter of bare twigs."""
+    litter of bare twigs. bare_boughs = reach in metres: then boughs (the
+    level before the twigs) with no leaf left within that reach go too, so
+    that no bough stands out of the crown stripped."""
     addon_utils.enable('add_curve_sapling', default_set=True)
     with open(_PRESETS + preset + '.py') as f:
         settings = ast.literal_eval(f.read().split('\n', 1)[1])
@@ -751,12 +757,15 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, strays=None, 
     trunk.data.materials.append(bark_mat)
     leaves = [o for o in made if o.type == 'MESH']
     per_leaf = {'hex': 2}.get(settings.get('leafShape'), 1)
-    if (gaps, clumps, strays) != (None, None, None):
+    if (gaps, clumps, strays, masses) != (None, None, None, None):
         for o in leaves:
-            _thin_leaves(o.data, per_leaf, gaps, clumps, strays)
-    if bare is not None:
-        _drop_bare_twigs(trunk.data, settings['curveRes'][settings['levels'] - 1] + 1,
-                         [c for o in leaves for c in _leaf_centres(o.data, per_leaf)], bare)
+            _thin_leaves(o.data, per_leaf, gaps, clumps, strays, masses)
+    if (bare, bare_boughs) != (None, None):
+        kept = [c for o in leaves for c in _leaf_centres(o.data, per_leaf)]
+        # The last level's splines (twigs) first, then the level before (boughs).
+        for last, reach in ((1, bare), (2, bare_boughs)):
+            if reach is not None:
+                _drop_bare_branches(trunk.data, settings['curveRes'][settings['levels'] - last] + 1, kept, reach)
     rng = random.Random(seed)
     for o in leaves:
         o.data.materials.clear()
@@ -770,16 +779,17 @@ def tree(preset, seed, bark_mat, leaf_mat, gaps=None, clumps=None, strays=None, 
     return trunk, leaves
 
 
-def _thin_leaves(mesh, per_leaf, gaps, clumps, strays):
-    """Open one leaf mesh's gaps, gather its clumps and drop its strays (as
-    tree describes them; None skips one), deleting in one pass the leaves
-    they take out."""
+def _thin_leaves(mesh, per_leaf, gaps, clumps, strays, masses):
+    """Open one leaf mesh's gaps, gather its masses and clumps and drop its
+    strays (as tree describes them; None skips one), deleting in one pass
+    the leaves they take out."""
     everyone = _leaf_centres(mesh, per_leaf)
     centres = dict(enumerate(everyone))
     if gaps is not None:
         _open_gaps(centres, *gaps)
-    if clumps is not None:
-        _gather_clumps(mesh, per_leaf, centres, *clumps)
+    for gathering in (masses, clumps):
+        if gathering is not None:
+            _gather_clumps(mesh, per_leaf, centres, *gathering)
     if strays is not None:
         _drop_strays(centres, *strays)
     if len(centres) < len(everyone):
@@ -861,8 +871,8 @@ def _drop_strays(centres, size, share):
     _lowest_out(centres, {k: around[key] for k, key in keys.items()}, share)
 
 
-def _drop_bare_twigs(curve, twig_points, leaf_centres, reach):
-    """Remove the splines of at most `twig_points` points none of whose
+def _drop_bare_branches(curve, most_points, leaf_centres, reach):
+    """Remove the splines of at most `most_points` points none of whose
     points has a leaf centre within `reach`."""
     if not leaf_centres:
         return
@@ -873,7 +883,7 @@ def _drop_bare_twigs(curve, twig_points, leaf_centres, reach):
 
     def leafless(spline):
         return all(near.find(p.co)[2] > reach for p in spline.bezier_points)
-    for spline in [s for s in curve.splines if len(s.bezier_points) <= twig_points and leafless(s)]:
+    for spline in [s for s in curve.splines if len(s.bezier_points) <= most_points and leafless(s)]:
         curve.splines.remove(spline)
 
 
