@@ -26,20 +26,25 @@ def base(x, y):
     valley = terrain.fbm(x, y, 2500.0, 4, 3.0) * 12.0 + 0.0012 * (y - 3000.0) * 30 * terrain.smoothstep(0, 12000, y)
     # Gentle swells under the fields, for light and shade across them.
     swells = terrain.fbm(x, y, 320.0, 4, 11.0) * 11.0
+    v = cone_height(x, y)
+    return valley + swells + upland(x, y, v) + v + far_range(x, y) + 180.0 * terrain.smoothstep(900.0, 0.0, y)
+
+
+def cone_height(x, y):
+    """Metres the volcanoes stand above the plain at (x, y)."""
     v = max(terrain.volcano(x, y, cx, cy, h, r, s, gully=0.12) for cx, cy, h, r, s in PEAKS)
     # Old lava ridges and a parasitic cone break the cones' symmetry.
     v += (terrain.fbm(x, y, 5000.0, 3, 5.0) + 0.3) * 220.0 * terrain.smoothstep(150.0, 1800.0, v)
-    v = max(v, terrain.volcano(x, y, -2500.0, 22500.0, 1500.0, 2600.0, 6.0, gully=0.15))
-    return valley + swells + upland(x, y, v) + v + far_range(x, y) + 180.0 * terrain.smoothstep(900.0, 0.0, y)
+    return max(v, terrain.volcano(x, y, -2500.0, 22500.0, 1500.0, 2600.0, 6.0, gully=0.15))
 
 
 def far_range(x, y):
     """The range beyond the cones: long ridges running across the view
     (ridged noise drawn out along x), most of them low, a few rising to
     broad summits with cols between, high enough to show over the foothills."""
-    crests = terrain.ridges(x * 0.3, y, 2600.0, 4, 41.0, gain=1.6) * 0.5
+    crests = terrain.ridges(x * 0.3, y, 2600.0, 6, 41.0, gain=1.6) * 0.5
     summits = terrain.smoothstep(-0.25, 0.45, terrain.fbm(x, y, 11000.0, 2, 43.0))
-    return (0.2 + 0.8 * summits) * crests * 3400.0 * terrain.smoothstep(38000.0, 52000.0, y)
+    return (0.2 + 0.8 * summits) * crests * 3000.0 * terrain.smoothstep(38000.0, 52000.0, y)
 
 
 def barrancos(x, y):
@@ -54,9 +59,9 @@ def barrancos(x, y):
         if reach <= 0.0:
             continue
         across, down = math.atan2(dy, dx) * r, r * 0.22
-        n = terrain.fbm(across, down, 380.0, 3, seed + 51.0)
-        depth = 75.0 * max(terrain.fbm(x, y, 1800.0, 2, seed + 53.0) + 0.35, 0.0) ** 1.3
-        cut += reach * depth * max(1.0 - abs(n) / 0.16, 0.0) ** 1.5
+        n = terrain.fbm(across, down, 320.0, 3, seed + 51.0)
+        depth = 150.0 * max(terrain.fbm(x, y, 1800.0, 2, seed + 53.0) + 0.4, 0.0) ** 1.2
+        cut += reach * depth * max(1.0 - abs(n) / 0.2, 0.0) ** 1.5
     return cut
 
 
@@ -426,13 +431,14 @@ materials.air((0.58, 0.68, 0.88), 3.0, 85000.0)
 rock = materials.rock('slopes', (0.12, 0.105, 0.095), snow_line=3050.0, snow_soft=110.0, scale=80.0,
                       veg=(0.05, 0.09, 0.03), veg_line=2600.0, gully='gully', scree=(0.3, 0.28, 0.26),
                       relief=10.0, couloirs=0.8, couloir_gaps=0.5, stains=0.6, stands=(800.0, 0.35),
-                      snow_ribs=1.0)
+                      snow_ribs=1.0, clearings=(300.0, 0.25, (0.2, 0.18, 0.15)))
 materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
 for obj in (ground, cones):
     obj.data.materials.append(fields)
     obj.data.materials.append(rock)
+# Rock on the cones, not on the foothills' crests rising as high at their feet.
 for poly in cones.data.polygons:
-    if poly.center.z > 900.0:
+    if poly.center.z > 900.0 and cone_height(poly.center.x, poly.center.y) > 600.0:
         poly.material_index = 1
 
 
