@@ -32,7 +32,7 @@ def base(x, y):
 
 def cone_height(x, y):
     """Metres the volcanoes stand above the plain at (x, y)."""
-    v = max(terrain.volcano(x, y, cx, cy, h, r, s, gully=0.12) for cx, cy, h, r, s in PEAKS)
+    v = max(terrain.volcano(x, y, cx, cy, h, r, s, gully=0.08) for cx, cy, h, r, s in PEAKS)
     # Old lava ridges and a parasitic cone break the cones' symmetry.
     v += (terrain.fbm(x, y, 5000.0, 3, 5.0) + 0.3) * 220.0 * terrain.smoothstep(150.0, 1800.0, v)
     return max(v, terrain.volcano(x, y, -2500.0, 22500.0, 1500.0, 2600.0, 6.0, gully=0.15))
@@ -59,9 +59,9 @@ def barrancos(x, y):
         if reach <= 0.0:
             continue
         across, down = math.atan2(dy, dx) * r, r * 0.22
-        n = terrain.fbm(across, down, 320.0, 3, seed + 51.0)
-        depth = 150.0 * max(terrain.fbm(x, y, 1800.0, 2, seed + 53.0) + 0.4, 0.0) ** 1.2
-        cut += reach * depth * max(1.0 - abs(n) / 0.2, 0.0) ** 1.5
+        n = terrain.fbm(across, down, 260.0, 3, seed + 51.0)
+        depth = 220.0 * max(terrain.fbm(x, y, 1800.0, 2, seed + 53.0) + 0.4, 0.0) ** 1.2
+        cut += reach * depth * max(1.0 - abs(n) / 0.17, 0.0) ** 1.5
     return cut
 
 
