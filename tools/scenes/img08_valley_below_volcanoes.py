@@ -400,7 +400,7 @@ def fields_material():
     col = g.mix(g.remap(road, 3.0, 2.2), col, g.mix(g.remap(fine, 0.3, 0.7), (0.13, 0.12, 0.11), (0.2, 0.18, 0.16)))
     # Woodland floor and, far off, canopy: dark, in crowns and their shade.
     crowns = g.voronoi(pos, 1 / 7.0)
-    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.05, 0.08, 0.028), (0.018, 0.03, 0.012))
+    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.06, 0.092, 0.032), (0.024, 0.04, 0.016))
     # Stands of darker and of paler, yellower trees.
     stands = g.remap(g.noise(pos, 1 / 60.0, 3.0, 0.6), 0.35, 0.65)
     canopy = g.mix(stands, g.hsv(canopy, 0.52, 1.0, 0.75), g.hsv(canopy, 0.47, 1.1, 1.4))
