@@ -337,6 +337,17 @@ def hill_forest(g, pos, forest):
     return g.remap(frayed, 0.45, 0.55)
 
 
+def ploughed_lands(g, col, row, amount):
+    """Worked soil ploughed in lands some 24 m wide, turned alternately one
+    way and the other so that neighbouring lands catch the light unlike,
+    a dark dead furrow where two meet; `amount` 0..1 of it."""
+    land = g.math('DIVIDE', row, 24.0)
+    turned = g.math('GREATER_THAN', g.math('FRACT', g.add(g.mul(land, 0.5), 0.25)), 0.5)
+    col = g.mix(g.mul(turned, amount), col, g.scale(col, 0.86))
+    dead = g.remap(g.mul(g.math('ABSOLUTE', g.sub(g.math('FRACT', land), 0.5)), 24.0), 0.9, 0.4)
+    return g.mix(g.mul(dead, amount), col, g.scale(col, 0.55))
+
+
 def fields_material():
     mat = bpy.data.materials.new('fields')
     mat.use_nodes = True
@@ -369,6 +380,7 @@ def fields_material():
     col = g.mix(g.mul(g.mul(g.mul(swath, work_r), fade), worn), crop, g.scale(crop, 0.62))
     # Wheel tracks show the soil between the crop.
     col = g.mix(g.mul(g.mul(g.mul(tram, work_g), fade), worn), col, g.mix(0.6, g.scale(col, 0.6), (0.08, 0.065, 0.045)))
+    col = ploughed_lands(g, col, row, g.mul(work_b, fade))
     col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.88), g.scale(col, 1.12))
     col = g.mix(g.remap(patchy, 0.3, 0.7), g.scale(col, 0.82), g.scale(col, 1.15))
     col = crop_texture(g, pos, col, row, along, farm_at['edge'], g.math('MAXIMUM', work_g, work_b), dist)
