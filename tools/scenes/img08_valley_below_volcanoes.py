@@ -26,12 +26,43 @@ def base(x, y):
     valley = terrain.fbm(x, y, 2500.0, 4, 3.0) * 12.0 + 0.0012 * (y - 3000.0) * 30 * terrain.smoothstep(0, 12000, y)
     # Gentle swells under the fields, for light and shade across them.
     swells = terrain.fbm(x, y, 320.0, 4, 11.0) * 11.0
-    v = max(terrain.volcano(x, y, cx, cy, h, r, s, gully=0.12) for cx, cy, h, r, s in PEAKS)
+    v = cone_height(x, y)
+    return valley + swells + upland(x, y, v) + v + far_range(x, y) + 180.0 * terrain.smoothstep(900.0, 0.0, y)
+
+
+def cone_height(x, y):
+    """Metres the volcanoes stand above the plain at (x, y)."""
+    v = max(terrain.volcano(x, y, cx, cy, h, r, s, gully=0.08) for cx, cy, h, r, s in PEAKS)
     # Old lava ridges and a parasitic cone break the cones' symmetry.
     v += (terrain.fbm(x, y, 5000.0, 3, 5.0) + 0.3) * 220.0 * terrain.smoothstep(150.0, 1800.0, v)
-    v = max(v, terrain.volcano(x, y, -2500.0, 22500.0, 1500.0, 2600.0, 6.0, gully=0.15))
-    distant = (terrain.fbm(x, y, 6000.0, 5, 9.0) + 0.5) * 900.0 * terrain.smoothstep(36000.0, 50000.0, y)
-    return valley + swells + upland(x, y, v) + v + distant + 180.0 * terrain.smoothstep(900.0, 0.0, y)
+    return max(v, terrain.volcano(x, y, -2500.0, 22500.0, 1500.0, 2600.0, 6.0, gully=0.15))
+
+
+def far_range(x, y):
+    """The range beyond the cones: long ridges running across the view
+    (ridged noise drawn out along x), most of them low, a few rising to
+    broad summits with cols between, high enough to show over the foothills."""
+    crests = terrain.ridges(x * 0.3, y, 2600.0, 6, 41.0, gain=1.6) * 0.5
+    summits = terrain.smoothstep(-0.25, 0.45, terrain.fbm(x, y, 11000.0, 2, 43.0))
+    return (0.2 + 0.8 * summits) * crests * 3000.0 * terrain.smoothstep(38000.0, 52000.0, y)
+
+
+def barrancos(x, y):
+    """Metres cut into the cones' flanks by ravines running straight down
+    them, some deep, some shallow, some closer together; new ones start
+    lower down as the flanks widen. Between them the flanks stand as ribs."""
+    cut = 0.0
+    for cx, cy, _, radius, seed in PEAKS:
+        dx, dy = x - cx, y - cy
+        r = math.hypot(dx, dy)
+        reach = terrain.smoothstep(0.03, 0.14, r / radius) * (1.0 - terrain.smoothstep(0.65, 1.25, r / radius))
+        if reach <= 0.0:
+            continue
+        across, down = math.atan2(dy, dx) * r, r * 0.22
+        n = terrain.fbm(across, down, 260.0, 3, seed + 51.0)
+        depth = 220.0 * max(terrain.fbm(x, y, 1800.0, 2, seed + 53.0) + 0.4, 0.0) ** 1.2
+        cut += reach * depth * max(1.0 - abs(n) / 0.17, 0.0) ** 1.5
+    return cut
 
 
 SPUR_CENTRE = (500.0, 36000.0)  # where the foothills' spurs run down from
@@ -61,6 +92,8 @@ def upland(x, y, cone=0.0):
     sides = max(spurs, 0.0) ** 1.3 * 380.0 * terrain.smoothstep(3500.0, 8500.0, abs(x) + 0.15 * y)
     rise = terrain.smoothstep(9500.0, 15000.0, y) * (0.5 + 0.5 * terrain.smoothstep(13000.0, 21000.0, y))
     rise *= 1.0 - terrain.smoothstep(150.0, 900.0, cone)
+    # Beyond their centre the spurs would run away from the camera, seen end on as a row of spikes.
+    rise *= 1.0 - terrain.smoothstep(35000.0, 39000.0, y)
     shoulders = 0.75 + 0.5 * terrain.fbm(x, y, 2600.0, 2, 23.0)
     # Side gullies notch the spurs' flanks, not their crests or valley floors.
     crest = spur_profile(x, y)
@@ -83,7 +116,8 @@ relief.erode(80000, seed=8, steps=80, capacity=3.0, deposition=0.05, inertia=0.1
 
 def land(x, y):
     """The eroded relief where it was computed, blending into the raw one."""
-    return relief.blended(x, y, base, (16500.0, 15200.0), (43000.0, 44800.0), (19500.0, 21800.0), 1000.0)
+    eroded = relief.blended(x, y, base, (16500.0, 15200.0), (43000.0, 44800.0), (19500.0, 21800.0), 1000.0)
+    return eroded - barrancos(x, y)
 
 
 def lane_x(y):
@@ -139,7 +173,8 @@ ground = terrain.fan('valley', (0, 0), 0.0, shot.half_fov + 12, 500.0, 14200.0, 
                      attributes=[('forest', forest), ('yard', yards_near(steads)), ('fold', fold)])
 cones = terrain.fan('volcanoes', (0, 0), 0.0, shot.half_fov + 4, 14000.0, 80000.0, 900, 700,
                     lambda x, y: land(x, y) - 1.0,
-                    attributes=[('gully', lambda x, y, z: relief.gully(x, y)), ('forest', forest)],
+                    attributes=[('gully', lambda x, y, z: max(relief.gully(x, y), min(barrancos(x, y) / 40.0, 1.0))),
+                                ('forest', forest)],
                     hole=True)
 
 
@@ -302,6 +337,17 @@ def hill_forest(g, pos, forest):
     return g.remap(frayed, 0.45, 0.55)
 
 
+def ploughed_lands(g, col, row, amount):
+    """Worked soil ploughed in lands some 24 m wide, turned alternately one
+    way and the other so that neighbouring lands catch the light unlike,
+    a dark dead furrow where two meet; `amount` 0..1 of it."""
+    land = g.math('DIVIDE', row, 24.0)
+    turned = g.math('GREATER_THAN', g.math('FRACT', g.add(g.mul(land, 0.5), 0.25)), 0.5)
+    col = g.mix(g.mul(turned, amount), col, g.scale(col, 0.86))
+    dead = g.remap(g.mul(g.math('ABSOLUTE', g.sub(g.math('FRACT', land), 0.5)), 24.0), 0.9, 0.4)
+    return g.mix(g.mul(dead, amount), col, g.scale(col, 0.55))
+
+
 def fields_material():
     mat = bpy.data.materials.new('fields')
     mat.use_nodes = True
@@ -318,10 +364,11 @@ def fields_material():
     across_strips = g.math('GREATER_THAN', f2, 0.6)
     row = g.add(v, g.mul(g.sub(u, v), across_strips))
     along = g.add(u, g.mul(g.sub(v, u), across_strips))
-    swath = g.mul(g.add(g.math('SINE', g.math('DIVIDE', row, g.add(0.7, g.mul(f3, 1.6)))), 1.0), 0.5)
+    # Swaths and mown or harvested bands with edges, not a soft ripple.
+    swath = g.remap(g.math('SINE', g.math('DIVIDE', row, g.add(0.7, g.mul(f3, 1.6)))), -0.35, 0.35)
     # Tramlines every 20 m: a pair of wheel tracks 1.8 m apart.
     off_line = g.mul(g.math('ABSOLUTE', g.sub(g.math('FRACT', g.math('DIVIDE', row, 20.0)), 0.5)), 20.0)
-    tram = g.remap(g.math('ABSOLUTE', g.sub(off_line, 0.9)), 0.45, 0.2)
+    tram = g.remap(g.math('ABSOLUTE', g.sub(off_line, 0.9)), 0.5, 0.22)
     furrow = g.mul(g.add(g.math('SINE', g.mul(row, 8.0)), 1.0), 0.5)
     work_r, work_g, work_b = g.xyz(constant_ramp(g, field, WORK))
     crop = constant_ramp(g, field, CROPS)
@@ -331,7 +378,9 @@ def fields_material():
     # Swaths and tramlines come and go: the crop was uneven, the tracks worn unevenly.
     worn = g.remap(g.noise(pos, 1 / 45.0, 3.0, 0.6), 0.35, 0.65, 0.25, 1.0)
     col = g.mix(g.mul(g.mul(g.mul(swath, work_r), fade), worn), crop, g.scale(crop, 0.62))
-    col = g.mix(g.mul(g.mul(g.mul(tram, work_g), fade), worn), col, g.scale(col, 0.6))
+    # Wheel tracks show the soil between the crop.
+    col = g.mix(g.mul(g.mul(g.mul(tram, work_g), fade), worn), col, g.mix(0.6, g.scale(col, 0.6), (0.08, 0.065, 0.045)))
+    col = ploughed_lands(g, col, row, g.mul(work_b, fade))
     col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.88), g.scale(col, 1.12))
     col = g.mix(g.remap(patchy, 0.3, 0.7), g.scale(col, 0.82), g.scale(col, 1.15))
     col = crop_texture(g, pos, col, row, along, farm_at['edge'], g.math('MAXIMUM', work_g, work_b), dist)
@@ -363,7 +412,7 @@ def fields_material():
     col = g.mix(g.remap(road, 3.0, 2.2), col, g.mix(g.remap(fine, 0.3, 0.7), (0.13, 0.12, 0.11), (0.2, 0.18, 0.16)))
     # Woodland floor and, far off, canopy: dark, in crowns and their shade.
     crowns = g.voronoi(pos, 1 / 7.0)
-    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.05, 0.08, 0.028), (0.018, 0.03, 0.012))
+    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.06, 0.092, 0.032), (0.024, 0.04, 0.016))
     # Stands of darker and of paler, yellower trees.
     stands = g.remap(g.noise(pos, 1 / 60.0, 3.0, 0.6), 0.35, 0.65)
     canopy = g.mix(stands, g.hsv(canopy, 0.52, 1.0, 0.75), g.hsv(canopy, 0.47, 1.1, 1.4))
@@ -394,13 +443,14 @@ materials.air((0.58, 0.68, 0.88), 3.0, 85000.0)
 rock = materials.rock('slopes', (0.12, 0.105, 0.095), snow_line=3050.0, snow_soft=110.0, scale=80.0,
                       veg=(0.05, 0.09, 0.03), veg_line=2600.0, gully='gully', scree=(0.3, 0.28, 0.26),
                       relief=10.0, couloirs=0.8, couloir_gaps=0.5, stains=0.6, stands=(800.0, 0.35),
-                      snow_ribs=1.0)
+                      snow_ribs=1.0, clearings=(300.0, 0.25, (0.2, 0.18, 0.15)))
 materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
 for obj in (ground, cones):
     obj.data.materials.append(fields)
     obj.data.materials.append(rock)
+# Rock on the cones, not on the foothills' crests rising as high at their feet.
 for poly in cones.data.polygons:
-    if poly.center.z > 900.0:
+    if poly.center.z > 900.0 and cone_height(poly.center.x, poly.center.y) > 600.0:
         poly.material_index = 1
 
 
