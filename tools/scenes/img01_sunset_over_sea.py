@@ -30,8 +30,9 @@ terrain.fade_displacement(sea, (0, 0), 120.0, 320.0)
 # they face the camera and pale where they tilt to the glowing horizon; far
 # out, wave rows too long for the shader's ripples and a roughness for the
 # waves a pixel no longer resolves: a crisp, darker horizon and a sun path
-# that runs on into it as one bright pillar.
-sea.data.materials.append(materials.water('sea', rough=0.03, ripple=0.2, ripple_scale=2.5, wavelets=0.5,
+# that runs on into it as one bright pillar. The surface itself a little
+# rough, so that the sun's glints are many small sparkles, not hard dots.
+sea.data.materials.append(materials.water('sea', rough=0.05, ripple=0.2, ripple_scale=2.5, wavelets=0.5,
                                           rows=(0.05, 2.0, 80.0, 250.0), far_rough=(0.26, 20.0, 180.0),
                                           chop=(3.0, 0.022, 60.0)))
 
@@ -41,5 +42,7 @@ sea.data.materials.append(materials.water('sea', rough=0.03, ripple=0.2, ripple_
 sky.clouds((-30000, 3000, 1200), (30000, 40000, 4000), seed=4.0, cell=3500.0, coverage=0.6, density=0.03,
            billow=500.0, multiple=0.45, tint=(1.0, 0.8, 0.7), ms_tint=(1.0, 0.45, 0.25), stretch=(1.8, 1.0),
            tops=0.6, anisotropy=0.75, bounces=2, underlight=1.2, towers=0.0)
-shot.develop(flare=(40.0, [(0.004, 0.5), (0.015, 0.2), (0.05, 0.06), (0.15, 0.025), (0.4, 0.012)]))
+# Only the sun and the brightest glints veil the lens: the glitter's many
+# sparkles stay points instead of each wearing a halo.
+shot.develop(flare=(150.0, [(0.004, 0.5), (0.015, 0.2), (0.05, 0.06), (0.15, 0.025), (0.4, 0.012)]))
 shot.render()
