@@ -134,11 +134,12 @@ ground.data.materials.append(materials.shore('shore', sand=(0.15, 0.13, 0.105), 
 
 # A shore of every size from grit to cobbles, each kind in its own drifts,
 # of many rocks: granite, slate, sandstone, basalt, quartz; under water
-# filmed with algae and silt.
+# filmed with algae and silt, above it weathered and drying in patches.
 stone = materials.stone('pebble', ((0.13, 0.12, 0.11), (0.06, 0.065, 0.07), (0.17, 0.14, 0.105), (0.1, 0.095, 0.09),
                                    (0.13, 0.09, 0.07), (0.2, 0.19, 0.18), (0.075, 0.085, 0.065), (0.115, 0.105, 0.105),
                                    (0.045, 0.045, 0.05), (0.1, 0.075, 0.06), (0.3, 0.29, 0.27), (0.09, 0.07, 0.075)),
-                        water_z=WATER, wet_band=0.16, veins=(5.0, 2.5), film=((0.085, 0.075, 0.035), 1.0))
+                        water_z=WATER, wet_band=0.16, veins=(5.0, 2.5), film=((0.075, 0.07, 0.045), 0.85),
+                        mottle=0.8)
 
 
 def stones(n, lo, hi, flat, angular=False):

@@ -787,14 +787,17 @@ def _vein(g, p, scale=1.0, width=1.0):
 
 
 def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 0.23, 0.19), (0.17, 0.14, 0.12)),
-          water_z=None, wet_band=0.1, veins=(1.0, 1.0), film=None):
+          water_z=None, wet_band=0.1, veins=(1.0, 1.0), film=None, mottle=0.0):
     """Pebbles of several rock kinds (a colour each in `palette`): speckled,
     veined, each its own tint; with water_z, darker, richer and glossy where
     the water wets them. veins = (scale, width) of the quartz veins: a
     larger scale for small pebbles, so that a vein crosses them instead of
     missing them or whitening one whole. film = (colour, amount 0..1):
     below the water, a mottled film of algae and silt of that colour on
-    the stones' upper sides, as on stones lying long in a lake."""
+    the stones' upper sides, as on stones lying long in a lake. `mottle`
+    (0..1) weathers the rock in blotches a hand across, darker and paler,
+    some rusty, and lets a wet stone dry in patches above the water: a
+    large stone is then not one even tint nor one even sheen of sky."""
     mat, g = _new(name)
     p = object_pos(g)
     rnd = g.out('ShaderNodeObjectInfo', 'Random')
@@ -805,10 +808,14 @@ def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 
     col = g.mix(g.remap(speck, 0.55, 0.7), base, g.scale(base, 1.5))
     col = g.mix(g.mul(_vein(g, p, *veins), g.math('GREATER_THAN', g.math('FRACT', g.mul(rnd, 5.0)), 0.7)), col,
                 (0.55, 0.53, 0.5))
+    if mottle > 0:
+        col = _weathered(g, p, col, mottle)
     rough = 0.6
     if water_z is not None:
         _, _, pz = g.xyz(world_pos(g))
         wetness = g.remap(pz, water_z + wet_band, water_z)
+        if mottle > 0:
+            wetness = _drying(g, p, pz, wetness, water_z, mottle)
         col = g.mix(wetness, col, g.hsv(col, 0.5, 1.3, 0.5))
         rough = g.sub(0.6, g.mul(wetness, 0.45))
         if film is not None:
@@ -817,14 +824,28 @@ def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 
     return mat
 
 
+def _weathered(g, p, col, amount):
+    # Blotches a hand across, darker and paler; fewer, smaller, rusty ones.
+    tone = g.remap(g.noise(p, 6.0, 4.0, 0.6, distortion=0.3), 0.35, 0.65, 1.0 - 0.5 * amount, 1.0 + 0.6 * amount)
+    rust = g.remap(g.noise(g.vec('ADD', p, (5.0, 9.0, 2.0)), 4.0, 3.0, 0.6), 0.55, 0.65, 0.0, 0.6 * amount)
+    return g.mix(rust, g.scale(col, tone), (1.25, 0.95, 0.7), blend='MULTIPLY')
+
+
+def _drying(g, p, pz, wetness, water_z, amount):
+    # Splashed rock dries in patches from its top, wet still at the waterline.
+    patches = g.remap(g.noise(g.vec('ADD', p, (3.0, 1.0, 7.0)), 5.0, 3.0, 0.6, distortion=0.5), 0.45, 0.58)
+    above = g.remap(pz, water_z + 0.005, water_z + 0.04)
+    return g.mul(wetness, g.sub(1.0, g.mul(g.mul(patches, above), amount)))
+
+
 def _filmed(g, p, pz, col, water_z, film, amount):
     # Silt settles and algae grow on what faces up, in patches from dark
     # growth to pale silt, thinner where waves wash the stone just under
     # the surface.
     _, _, nz = g.xyz(g.out('ShaderNodeNewGeometry', 'Normal'))
-    under = g.remap(pz, water_z + 0.01, water_z - 0.06)
+    under = g.remap(pz, water_z + 0.02, water_z - 0.03)
     blotch = g.remap(g.noise(p, 9.0, 4.0, 0.6, distortion=0.4), 0.4, 0.6, smooth=True)
     cover = g.mul(g.mul(under, g.remap(nz, -0.1, 0.6)), g.mul(g.add(0.5, g.mul(blotch, 0.5)), amount))
-    tone = g.remap(g.noise(p, 4.0, 4.0, 0.6, distortion=0.5), 0.35, 0.65, 0.45, 1.6)
+    tone = g.remap(g.noise(p, 2.5, 4.0, 0.6, distortion=0.5), 0.35, 0.65, 0.4, 1.8)
     grain = g.noise(p, 40.0, 3.0, 0.6)
     return g.mix(cover, col, g.scale(film, g.mul(tone, g.add(0.8, g.mul(grain, 0.4)))))
