@@ -113,13 +113,18 @@ ground = terrain.fan('shore', (0, 0), 0.0, shot.half_fov + 20, 0.5, 3000.0, 700,
 massif = terrain.fan('massif', (0, 0), 0.0, shot.half_fov + 2, 2800.0, 45000.0, 1100, 560, far_land,
                      attributes=[('gully', lambda x, y, z: relief.gully(x, y))], hole=True)
 
-materials.air((0.44, 0.58, 0.9), 1.7, 30000.0)
+# Part of the airlight is the sky's own light beyond: the far range pales
+# towards it, and the range's foot in shadow shows blue instead of black.
+materials.air((0.44, 0.58, 0.9), 1.3, 30000.0, sky=0.15)
 # Pale runs of scree and grass down the steep lower faces: in the range's
 # shadow only albedo contrast this strong still shows through the haze.
-mountain = materials.rock('mountain', (0.1, 0.097, 0.094), snow_line=780.0, snow_soft=60.0, scale=60.0,
+# Joints of three sizes break the faces into buttresses, ledges and blocks;
+# the scrub below stands in darker woods and paler dry grass.
+mountain = materials.rock('mountain', (0.12, 0.116, 0.112), snow_line=780.0, snow_soft=60.0, scale=60.0,
                           veg=(0.022, 0.035, 0.016), veg_line=650.0, gully='gully', scree=(0.24, 0.23, 0.215),
                           relief=8.0, couloirs=1.0, canopy=1.0, couloir_gaps=0.5,
-                          stains=1.0, clearings=(80.0, 0.3, (0.36, 0.345, 0.3)))
+                          stains=1.0, clearings=(110.0, 0.45, (0.36, 0.345, 0.3)), fractures=1.0,
+                          stands=(300.0, 0.6))
 materials.air((0.55, 0.66, 0.85), 0.0, 40000.0)
 massif.data.materials.append(mountain)
 # Sand and stones dark and glossy for the last stretch of beach that the
@@ -128,11 +133,13 @@ ground.data.materials.append(materials.shore('shore', sand=(0.15, 0.13, 0.105), 
                                              water_z=WATER, wet_band=0.14, gravel=0.6))
 
 # A shore of every size from grit to cobbles, each kind in its own drifts,
-# of many rocks: granite, slate, sandstone, basalt, quartz.
+# of many rocks: granite, slate, sandstone, basalt, quartz; under water
+# filmed with algae and silt, above it weathered and drying in patches.
 stone = materials.stone('pebble', ((0.13, 0.12, 0.11), (0.06, 0.065, 0.07), (0.17, 0.14, 0.105), (0.1, 0.095, 0.09),
                                    (0.13, 0.09, 0.07), (0.2, 0.19, 0.18), (0.075, 0.085, 0.065), (0.115, 0.105, 0.105),
                                    (0.045, 0.045, 0.05), (0.1, 0.075, 0.06), (0.3, 0.29, 0.27), (0.09, 0.07, 0.075)),
-                        water_z=WATER, wet_band=0.16, veins=(5.0, 2.5))
+                        water_z=WATER, wet_band=0.16, veins=(5.0, 2.5), film=((0.075, 0.07, 0.045), 0.85),
+                        mottle=0.8)
 
 
 def stones(n, lo, hi, flat, angular=False):

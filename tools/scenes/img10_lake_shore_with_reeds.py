@@ -159,9 +159,10 @@ for name, kinds, density, seed in (('pads', pads, 16.0, 102), ('flowers', flower
 materials.air((0.55, 0.66, 0.85), 2.0, 18000.0)
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.3)
 # Each kind its own green, so that the wood reads as a mix of kinds: maples
-# dark, birches and aspens yellower, willows greyer.
-leaves = {'maple': materials.foliage('leaf', (0.05, 0.12, 0.025), 0.06, 0.3),
-          'pale': materials.foliage('leaf_pale', (0.075, 0.125, 0.04), 0.06, 0.35),
+# dark, birches and aspens yellower, willows greyer; within a kind each
+# crown leans its own way, yellower or bluer.
+leaves = {'maple': materials.foliage('leaf', (0.05, 0.12, 0.025), 0.1, 0.3),
+          'pale': materials.foliage('leaf_pale', (0.075, 0.125, 0.04), 0.1, 0.35),
           'willow': materials.foliage('leaf_willow', (0.055, 0.105, 0.04), 0.06, 0.3),
           'conifer': materials.foliage('needles', (0.022, 0.045, 0.026), 0.08, 0.15)}
 for m in (bark, *leaves.values()):

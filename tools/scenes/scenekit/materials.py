@@ -5,6 +5,7 @@ import math
 import bpy
 
 from .nodes import Graph, noise_cut
+from .sky import _sky_behind
 
 
 def _new(name):
@@ -14,21 +15,28 @@ def _new(name):
     return mat, g
 
 
-AIR = {'color': (0.6, 0.7, 0.85), 'strength': 0.0, 'visibility': 30000.0}
+AIR = {'color': (0.6, 0.7, 0.85), 'strength': 0.0, 'visibility': 30000.0, 'sky': 0.0}
 
 
-def air(color, strength, visibility):
+def air(color, strength, visibility, sky=0.0):
     """Aerial perspective for the surfaces made after this call: with camera
-    distance, light from the surface is replaced by the air's own glow."""
-    AIR.update(color=color, strength=strength, visibility=visibility)
+    distance, light from the surface is replaced by the air's own glow.
+    With `sky`, that share of the sky's radiance just beyond the surface
+    glows in the air as well, so that a far slope, lit or in shadow, pales
+    towards the sky behind it as real airlight does."""
+    AIR.update(color=color, strength=strength, visibility=visibility, sky=sky)
 
 
 def aerial(g, shader):
-    if AIR['strength'] <= 0:
+    if AIR['strength'] <= 0 and AIR['sky'] <= 0:
         return shader
     dist = g.out('ShaderNodeCameraData', 'View Distance')
     fac = g.sub(1.0, g.math('EXPONENT', g.mul(dist, -3.9 / AIR['visibility'])))
     glow = g.node('ShaderNodeEmission', {'Color': AIR['color'], 'Strength': AIR['strength']})
+    if AIR['sky'] > 0:
+        g.put(glow.inputs['Color'], g.vec('ADD', g.scale(AIR['color'], AIR['strength']),
+                                          g.scale(_sky_behind(g), AIR['sky'])))
+        g.put(glow.inputs['Strength'], 1.0)
     return g.node('ShaderNodeMixShader', {'Fac': fac, 1: shader, 2: glow.outputs[0]}).outputs[0]
 
 
@@ -122,7 +130,7 @@ def blade_streaks(g, p, camera, wobble):
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
          veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0, canopy=0.0,
-         stands=None, couloir_gaps=0.0, stains=0.0, clearings=None, snow_ribs=0.0):
+         stands=None, couloir_gaps=0.0, stains=0.0, clearings=None, snow_ribs=0.0, fractures=0.0):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
     broken up by drifts rather than stripes; with veg below veg_line, scrub.
     `gully` names a point attribute (0 on ridges, 1 where water runs, as
@@ -146,7 +154,12 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     it: albedo contrast that still shows on a slope in shadow far off.
     `snow_ribs` (0..1) lets ribs of rock show through the snow in lines
     drawn out downhill where the snow lies on a slope, and varies the
-    snow's tone in drifts, wind-packed and fresh, so that it is not one wash."""
+    snow's tone in drifts, wind-packed and fresh, so that it is not one wash.
+    `fractures` (0..1) breaks the rock along joints of three sizes, about
+    four times, once and a quarter of `scale`, tall rather than wide and
+    wandering, each size only in stretches of its own, in place of one
+    even net of cracks of `scale`: gullies between buttresses, then
+    ledges and blocks on them."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -154,7 +167,10 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     _, _, pz = g.xyz(p)
     strata = g.node('ShaderNodeTexWave', {'Vector': p, 'Scale': 1.0 / (scale * 8), 'Distortion': 6.0, 'Detail': 4.0},
                     wave_type='BANDS', bands_direction='Z').outputs['Fac']
-    cracks = g.voronoi(p, 1.0 / scale, feature='DISTANCE_TO_EDGE')
+    if fractures > 0:
+        cracks = _joints(g, p, scale, fractures)
+    else:
+        cracks = g.voronoi(p, 1.0 / scale, feature='DISTANCE_TO_EDGE')
     big = g.noise(p, 1.0 / (scale * 6), 6.0, 0.6)
     fine = g.noise(p, 1.0 / (scale * 0.05), 5.0, 0.6)
     col = g.mix(g.mul(strata, 0.35), color, g.scale(color, 0.6))
@@ -230,6 +246,25 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
         rough = g.sub(0.85, g.mul(s, 0.3))
     _finish(g, _principled(g, col, rough, g.bump(h, 0.6, relief), spec=0.35))
     return mat
+
+
+def _joints(g, p, scale, amount):
+    # Voronoi edges of three sizes in space warped by noise, squashed in z so
+    # that the joints run tall; each size masked to stretches of its own.
+    # Gives the distance to the nearest joint that shows, like a single
+    # Voronoi's distance to its edges (0 on a joint, about 0.5 between).
+    wobble = g.vec('SUBTRACT', g.noise(p, 1.0 / (scale * 3), 3.0, 0.55, color=True), (0.5, 0.5, 0.5))
+    warped = g.vec('MULTIPLY', g.vec('ADD', p, g.scale(wobble, scale * 2.5)), (1.0, 1.0, 0.55))
+    nearest = None
+    for k, (size, share) in enumerate(((4.0, 0.65), (1.0, 0.45), (0.25, 0.55))):
+        edge = g.voronoi(g.vec('ADD', warped, (97.0 * k, 41.0 * k, 0.0)), 1.0 / (scale * size),
+                         feature='DISTANCE_TO_EDGE')
+        stretch = g.noise(g.vec('ADD', p, (53.0 * k, 211.0 * k, 17.0 * k)), 1.0 / (scale * size * 3), 3.0, 0.5)
+        cut = noise_cut(share * amount)
+        # Outside its stretches a size's joints fade out by moving away.
+        edge = g.add(edge, g.remap(stretch, cut + 0.03, cut - 0.03, 0.0, 0.5))
+        nearest = edge if nearest is None else g.math('MINIMUM', nearest, edge)
+    return nearest
 
 
 def _ribbed_snow(g, p, nz, big, s, snow_col, scale, amount):
@@ -800,12 +835,17 @@ def _vein(g, p, scale=1.0, width=1.0):
 
 
 def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 0.23, 0.19), (0.17, 0.14, 0.12)),
-          water_z=None, wet_band=0.1, veins=(1.0, 1.0)):
+          water_z=None, wet_band=0.1, veins=(1.0, 1.0), film=None, mottle=0.0):
     """Pebbles of several rock kinds (a colour each in `palette`): speckled,
     veined, each its own tint; with water_z, darker, richer and glossy where
     the water wets them. veins = (scale, width) of the quartz veins: a
     larger scale for small pebbles, so that a vein crosses them instead of
-    missing them or whitening one whole."""
+    missing them or whitening one whole. film = (colour, amount 0..1):
+    below the water, a mottled film of algae and silt of that colour on
+    the stones' upper sides, as on stones lying long in a lake. `mottle`
+    (0..1) weathers the rock in blotches a hand across, darker and paler,
+    some rusty, and lets a wet stone dry in patches above the water: a
+    large stone is then not one even tint nor one even sheen of sky."""
     mat, g = _new(name)
     p = object_pos(g)
     rnd = g.out('ShaderNodeObjectInfo', 'Random')
@@ -816,11 +856,44 @@ def stone(name='stone', palette=((0.19, 0.18, 0.16), (0.11, 0.105, 0.1), (0.26, 
     col = g.mix(g.remap(speck, 0.55, 0.7), base, g.scale(base, 1.5))
     col = g.mix(g.mul(_vein(g, p, *veins), g.math('GREATER_THAN', g.math('FRACT', g.mul(rnd, 5.0)), 0.7)), col,
                 (0.55, 0.53, 0.5))
+    if mottle > 0:
+        col = _weathered(g, p, col, mottle)
     rough = 0.6
     if water_z is not None:
         _, _, pz = g.xyz(world_pos(g))
         wetness = g.remap(pz, water_z + wet_band, water_z)
+        if mottle > 0:
+            wetness = _drying(g, p, pz, wetness, water_z, mottle)
         col = g.mix(wetness, col, g.hsv(col, 0.5, 1.3, 0.5))
         rough = g.sub(0.6, g.mul(wetness, 0.45))
+        if film is not None:
+            col = _filmed(g, p, pz, col, water_z, *film)
     _finish(g, _principled(g, col, rough, g.bump(speck, 0.15, 0.005), spec=0.4))
     return mat
+
+
+def _weathered(g, p, col, amount):
+    # Blotches a hand across, darker and paler; fewer, smaller, rusty ones.
+    tone = g.remap(g.noise(p, 6.0, 4.0, 0.6, distortion=0.3), 0.35, 0.65, 1.0 - 0.5 * amount, 1.0 + 0.6 * amount)
+    rust = g.remap(g.noise(g.vec('ADD', p, (5.0, 9.0, 2.0)), 4.0, 3.0, 0.6), 0.55, 0.65, 0.0, 0.6 * amount)
+    return g.mix(rust, g.scale(col, tone), (1.25, 0.95, 0.7), blend='MULTIPLY')
+
+
+def _drying(g, p, pz, wetness, water_z, amount):
+    # Splashed rock dries in patches from its top, wet still at the waterline.
+    patches = g.remap(g.noise(g.vec('ADD', p, (3.0, 1.0, 7.0)), 5.0, 3.0, 0.6, distortion=0.5), 0.45, 0.58)
+    above = g.remap(pz, water_z + 0.005, water_z + 0.04)
+    return g.mul(wetness, g.sub(1.0, g.mul(g.mul(patches, above), amount)))
+
+
+def _filmed(g, p, pz, col, water_z, film, amount):
+    # Silt settles and algae grow on what faces up, in patches from dark
+    # growth to pale silt, thinner where waves wash the stone just under
+    # the surface.
+    _, _, nz = g.xyz(g.out('ShaderNodeNewGeometry', 'Normal'))
+    under = g.remap(pz, water_z + 0.02, water_z - 0.03)
+    blotch = g.remap(g.noise(p, 9.0, 4.0, 0.6, distortion=0.4), 0.4, 0.6, smooth=True)
+    cover = g.mul(g.mul(under, g.remap(nz, -0.1, 0.6)), g.mul(g.add(0.5, g.mul(blotch, 0.5)), amount))
+    tone = g.remap(g.noise(p, 2.5, 4.0, 0.6, distortion=0.5), 0.35, 0.65, 0.4, 1.8)
+    grain = g.noise(p, 40.0, 3.0, 0.6)
+    return g.mix(cover, col, g.scale(film, g.mul(tone, g.add(0.8, g.mul(grain, 0.4)))))
