@@ -262,7 +262,7 @@ def _cumulus_grid(softness, low_turrets, material, florets=0):
     return tree
 
 
-def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead, clefts):
+def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead, clefts, crisp=1.0):
     """Reads a heap's baked grid ('density', see `_cumulus_field`) and turns
     it into cloud with a crisp edge. Each box carries its own `tall`,
     `long`, `haze` (aerial perspective at its distance) and `sun_x/y/z`.
@@ -273,7 +273,7 @@ def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, 
     lit from below; haze is emission of the sky's own colour behind the heap.
     With `clefts`, the turrets' lee sides and the clefts between them are
     greyer by that much (the turrets are worked out again at every step,
-    which costs)."""
+    which costs). The edge is `crisp` times thinner than the grid's ramp."""
     mat = bpy.data.materials.new('cumulus')
     mat.use_nodes = True
     # Cycles steps through a grid a voxel times the step rate at a time; half
@@ -285,7 +285,7 @@ def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, 
     g = Graph(mat.node_tree)
     u = g.out('ShaderNodeTexCoord', 'Object')
     inside = g.node('ShaderNodeAttribute', attribute_type='GEOMETRY', attribute_name='density').outputs['Fac']
-    d = g.remap(inside, 0.0, 1.0, smooth=True)
+    d = g.remap(inside, 0.0, 1.0 / crisp, smooth=True)
     tall, long, haze = _attr(g, 'tall'), _attr(g, 'long'), _attr(g, 'haze')
     clear = g.sub(1.0, haze)
     ux, uy, uz = g.xyz(u)
@@ -423,7 +423,7 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
            multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=32, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
            bounces=4, underlight=0.25, relief=1.0, overhead=0.0, low_turrets=0.6, sharp=None,
-           towers=1.0, clefts=0.0, florets=0):
+           towers=1.0, clefts=0.0, florets=0, crisp=1.0):
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
@@ -438,7 +438,11 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     push up are (1.0 half as tall again as the heap, 0 none), `clefts` how
     much greyer the lee sides of a heap's turrets and the clefts between
     them are (0 none, the cheapest to render), `florets` how many octaves
-    of ever finer billows cover the finest (0 none). Distant heaps
+    of ever finer billows cover the finest (0 none), `crisp` how many times
+    thinner a heap's edge is than the ramp of `softness` baked into its
+    grid (a soft ramp over several voxels keeps its shape through the
+    grid's cubic lookups, so that a crisp edge drawn on it is not blurred
+    over voxels). Distant heaps
     fade into the sky behind them over `visibility`. With `layer`, a broken
     sheet of cloudlets (stratocumulus, altocumulus) in the whole box instead."""
     if layer:
@@ -451,7 +455,8 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     scene.cycles.volume_bounces = bounces
     scene.cycles.max_bounces = max(scene.cycles.max_bounces, bounces + 2)
     eye = scene.camera.location if scene.camera else Vector((0.0, 0.0, 0.0))
-    mat = _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead, clefts)
+    mat = _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead, clefts,
+                            crisp)
     grid = _cumulus_grid(softness, low_turrets, mat, florets)
     sun = _sun()
     rng = random.Random(int(seed * 1000) + 17)
