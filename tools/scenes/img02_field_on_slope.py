@@ -43,7 +43,7 @@ def hedge(x, y, z):
     """A hedge along the crest in front of the trees, linking the copses,
     broken where a gate or a dead stretch has left a gap."""
     line = math.exp(-((_crest_line(y, x) + 4.0) / 4.0) ** 2)
-    return line * terrain.smoothstep(-0.12, 0.0, terrain.fbm(x, y, 25.0, 2, 13.0))
+    return line * terrain.smoothstep(-0.32, -0.2, terrain.fbm(x, y, 25.0, 2, 13.0))
 
 
 cam.location.z = slope(0.0, 0.0) + 1.5
@@ -112,6 +112,17 @@ for k, (name, density, clumps, far, variants) in enumerate(kinds):
     scatter.scatter(ground, scatter.variants(name, variants), density, 25 + k, (0, 0), near=3.0, falloff=1.2,
                     far=far, fade=0.4, clumps=clumps, scale=(0.7, 1.3), tilt=0.2, grow=0.3)
 
+# Tussocks of coarse grass stand out of the sward up the slope, taller and
+# darker, each throwing its own shadow, in loose herds.
+tussock_rng = random.Random(7)
+tussock_mat = materials.foliage('tussock', (0.065, 0.105, 0.04), 0.08, 0.4, dry=0.45, dry_color=(0.3, 0.27, 0.12),
+                                patches=(18.0, 0.8))
+tussocks = [plants.grass_tuft(tussock_rng, tussock_mat, blades=tussock_rng.randint(250, 400),
+                              height=tussock_rng.uniform(0.5, 0.75), radius=0.35, lean=tussock_rng.uniform(0.3, 0.6),
+                              heads=tussock_rng.randint(5, 25), head_mat=panicle) for k in range(5)]
+scatter.scatter(ground, scatter.variants('tussocks', tussocks), 0.2, 41, (0, 0), near=15.0, falloff=0.6, far=150.0,
+                fade=0.15, start=10.0, clumps=(20.0, 0.5), scale=(0.7, 1.4), grow=0.4, tilt=0.15)
+
 # On the crest, oaks of several sizes, a few birches and maples, and
 # shrubs crowding round their feet and in the gaps.
 bark = materials.bark('bark', (0.14, 0.12, 0.1), scale=1.0, moss=0.4)
@@ -138,8 +149,8 @@ scatter.scatter(ground, scatter.variants('trees', oaks + others), 0.013, 23, mas
 scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.03, 29, mask='trees', scale=(0.6, 1.4), tilt=0.1,
                 stretch=0.25)
 # The hedge: the same shrubs, kept lower, close together.
-scatter.scatter(ground, scatter.variants('hedge', [s.copy() for s in shrubs]), 0.4, 33, mask='hedge',
-                scale=(0.6, 1.0), tilt=0.12, stretch=0.3)
+scatter.scatter(ground, scatter.variants('hedge', [s.copy() for s in shrubs]), 1.0, 33, mask='hedge',
+                scale=(0.7, 1.1), tilt=0.12, stretch=0.3)
 
 
 def cloud_shadows(height, size, cover, offset):
@@ -164,7 +175,7 @@ def _cloud_shade(g, size, cover, offset):
 
 # One passes over the foot of the slope and leaves the crest in sun.
 cloud_shadows(1000.0, 260.0, 0.45, (200.0, 75.0, 0.0))
-sky.clouds((-30000, 3000, 1300), (30000, 30000, 3000), seed=5.0, cell=3000.0, coverage=0.5, density=0.06,
-           billow=260.0, multiple=0.35, clefts=1.0)
+sky.clouds((-30000, 3000, 1300), (30000, 30000, 3000), seed=5.0, cell=3000.0, coverage=0.5, density=0.075,
+           billow=160.0, multiple=0.35, clefts=1.0, softness=0.18, crisp=7.0, florets=1)
 shot.develop()
 shot.render()
