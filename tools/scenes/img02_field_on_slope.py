@@ -80,9 +80,9 @@ scatter.scatter(ground, scatter.variants('swards', swards), 5.0, 24, (0, 0), nea
                 fade=0.1, start=8.0, scale=(0.7, 1.3), grow=0.4, tilt=0.1)
 # Drier, taller grass in drifts across the slope, and darker, lusher
 # grass in drifts of its own, so that the sunlit slope is mottled.
-scatter.scatter(ground, scatter.variants('hay', hay), 4.0, 20, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
+scatter.scatter(ground, scatter.variants('hay', hay), 8.0, 20, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
                 clumps=(25.0, 0.4), scale=(0.7, 1.3), grow=0.4, tilt=0.1)
-scatter.scatter(ground, scatter.variants('lush', lush), 6.0, 31, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
+scatter.scatter(ground, scatter.variants('lush', lush), 12.0, 31, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
                 clumps=(30.0, 0.35), scale=(0.7, 1.3), grow=0.4, tilt=0.1)
 
 # Wild flowers of several kinds, each in its own scattered colonies, most
@@ -111,17 +111,6 @@ kinds = [
 for k, (name, density, clumps, far, variants) in enumerate(kinds):
     scatter.scatter(ground, scatter.variants(name, variants), density, 25 + k, (0, 0), near=3.0, falloff=1.2,
                     far=far, fade=0.4, clumps=clumps, scale=(0.7, 1.3), tilt=0.2, grow=0.3)
-
-# Tussocks of coarse grass stand out of the sward up the slope, taller and
-# darker, each throwing its own shadow, in loose herds.
-tussock_rng = random.Random(7)
-tussock_mat = materials.foliage('tussock', (0.065, 0.105, 0.04), 0.08, 0.4, dry=0.45, dry_color=(0.3, 0.27, 0.12),
-                                patches=(18.0, 0.8))
-tussocks = [plants.grass_tuft(tussock_rng, tussock_mat, blades=tussock_rng.randint(250, 400),
-                              height=tussock_rng.uniform(0.5, 0.75), radius=0.35, lean=tussock_rng.uniform(0.3, 0.6),
-                              heads=tussock_rng.randint(5, 25), head_mat=panicle) for k in range(5)]
-scatter.scatter(ground, scatter.variants('tussocks', tussocks), 0.2, 41, (0, 0), near=15.0, falloff=0.6, far=150.0,
-                fade=0.15, start=10.0, clumps=(20.0, 0.5), scale=(0.7, 1.4), grow=0.4, tilt=0.15)
 
 # On the crest, oaks of several sizes, a few birches and maples, and
 # shrubs crowding round their feet and in the gaps.
