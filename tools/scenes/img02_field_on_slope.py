@@ -164,6 +164,8 @@ def _cloud_shade(g, size, cover, offset):
 
 # One passes over the foot of the slope and leaves the crest in sun.
 cloud_shadows(1000.0, 260.0, 0.45, (200.0, 75.0, 0.0))
+# The near heap in turrets of a few hundred metres knobbed with florets,
+# its edge drawn crisp on a soft ramp that the grid keeps.
 sky.clouds((-30000, 3000, 1300), (30000, 30000, 3000), seed=5.0, cell=3000.0, coverage=0.5, density=0.075,
            billow=160.0, multiple=0.35, clefts=1.0, softness=0.18, crisp=7.0, florets=1)
 shot.develop()
