@@ -43,7 +43,7 @@ def hedge(x, y, z):
     """A hedge along the crest in front of the trees, linking the copses,
     broken where a gate or a dead stretch has left a gap."""
     line = math.exp(-((_crest_line(y, x) + 4.0) / 4.0) ** 2)
-    return line * terrain.smoothstep(-0.12, 0.0, terrain.fbm(x, y, 25.0, 2, 13.0))
+    return line * terrain.smoothstep(-0.32, -0.2, terrain.fbm(x, y, 25.0, 2, 13.0))
 
 
 cam.location.z = slope(0.0, 0.0) + 1.5
@@ -80,9 +80,9 @@ scatter.scatter(ground, scatter.variants('swards', swards), 5.0, 24, (0, 0), nea
                 fade=0.1, start=8.0, scale=(0.7, 1.3), grow=0.4, tilt=0.1)
 # Drier, taller grass in drifts across the slope, and darker, lusher
 # grass in drifts of its own, so that the sunlit slope is mottled.
-scatter.scatter(ground, scatter.variants('hay', hay), 4.0, 20, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
+scatter.scatter(ground, scatter.variants('hay', hay), 8.0, 20, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
                 clumps=(25.0, 0.4), scale=(0.7, 1.3), grow=0.4, tilt=0.1)
-scatter.scatter(ground, scatter.variants('lush', lush), 6.0, 31, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
+scatter.scatter(ground, scatter.variants('lush', lush), 12.0, 31, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
                 clumps=(30.0, 0.35), scale=(0.7, 1.3), grow=0.4, tilt=0.1)
 
 # Wild flowers of several kinds, each in its own scattered colonies, most
@@ -138,8 +138,8 @@ scatter.scatter(ground, scatter.variants('trees', oaks + others), 0.013, 23, mas
 scatter.scatter(ground, scatter.variants('shrubs', shrubs), 0.03, 29, mask='trees', scale=(0.6, 1.4), tilt=0.1,
                 stretch=0.25)
 # The hedge: the same shrubs, kept lower, close together.
-scatter.scatter(ground, scatter.variants('hedge', [s.copy() for s in shrubs]), 0.4, 33, mask='hedge',
-                scale=(0.6, 1.0), tilt=0.12, stretch=0.3)
+scatter.scatter(ground, scatter.variants('hedge', [s.copy() for s in shrubs]), 1.0, 33, mask='hedge',
+                scale=(0.7, 1.1), tilt=0.12, stretch=0.3)
 
 
 def cloud_shadows(height, size, cover, offset):
@@ -164,7 +164,9 @@ def _cloud_shade(g, size, cover, offset):
 
 # One passes over the foot of the slope and leaves the crest in sun.
 cloud_shadows(1000.0, 260.0, 0.45, (200.0, 75.0, 0.0))
-sky.clouds((-30000, 3000, 1300), (30000, 30000, 3000), seed=5.0, cell=3000.0, coverage=0.5, density=0.06,
-           billow=260.0, multiple=0.35, clefts=1.0)
+# The near heap in turrets of a few hundred metres knobbed with florets,
+# its edge drawn crisp on a soft ramp that the grid keeps.
+sky.clouds((-30000, 3000, 1300), (30000, 30000, 3000), seed=5.0, cell=3000.0, coverage=0.5, density=0.075,
+           billow=160.0, multiple=0.35, clefts=1.0, softness=0.18, crisp=7.0, florets=1)
 shot.develop()
 shot.render()

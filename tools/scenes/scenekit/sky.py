@@ -183,15 +183,25 @@ def _turrets(g, u, heap):
     return w, off, turrets, outward, g.remap(rooted, -0.75, -0.45, 0.0, 1.0, smooth=True)
 
 
-def _cumulus_field(g, u, heap, softness, low_turrets):
+def _florets(g, w, lump, off, fine, florets):
+    """The billows `fine` with `florets` octaves of finer ones heaped on,
+    each about half as wide and half as far out as the one before, as the
+    knobs on a cauliflower's florets."""
+    for k in range(1, florets + 1):
+        fine = g.add(fine, g.mul(_lumps(g, w, g.mul(lump, 4.8 * 2.15 ** k), off)[0], 0.25 * 0.5 ** k))
+    return fine
+
+
+def _cumulus_field(g, u, heap, softness, low_turrets, florets=0):
     """How far inside one heap `u` lies, in units of its surface's softness
     (0 at the edge, 1 where it is fully dense), in the heap's own
     coordinates (a unit is its radius, z = 0 its base): a half ellipsoid of
     height `tall` and length `long` with a narrower tower of height `tower`
     rising from it, warped, with Voronoi billows at three scales heaped on
     it, larger towards the top so that the base stays flat-ish, and lumpier
-    in some parts than others. `heap` gives tall, long, tower, lump (billows
-    per radius) and rnd (0..1, its own variations) as sockets or numbers.
+    in some parts than others, and `florets` octaves of finer billows on
+    those. `heap` gives tall, long, tower, lump (billows per radius) and rnd
+    (0..1, its own variations) as sockets or numbers.
     Clamped to EMPTY..1, so that clear air is all one value."""
     tall, long, lump, tower, rnd = (heap[k] for k in ('tall', 'long', 'lump', 'tower', 'rnd'))
     w, off, turrets, _, rooted = _turrets(g, u, heap)
@@ -201,6 +211,7 @@ def _cumulus_field(g, u, heap, softness, low_turrets):
     turrets = g.math('MINIMUM', turrets, g.mul(turrets, rooted))
     fine = g.add(g.mul(_lumps(g, w, g.mul(lump, 2.2), off)[0], 0.55),
                  g.mul(_lumps(g, w, g.mul(lump, 4.8), off)[0], 0.25))
+    fine = _florets(g, w, lump, off, fine, florets)
     uneven = g.remap(g.noise(g.vec('ADD', g.vec('SCALE', w, scale=0.7), off), 1.0, 1.0, 0.5), 0.3, 0.7, 0.5, 1.4)
     heaping = g.mul(uneven, g.math('MINIMUM', g.add(low_turrets, g.mul(hz, 1.0)), 1.2))
     coarse = g.add(body, g.mul(g.mul(turrets, 1.1), heaping))
@@ -226,7 +237,7 @@ def _cumulus_field(g, u, heap, softness, low_turrets):
     return g.math('MINIMUM', g.math('MAXIMUM', inside, EMPTY), 1.0)
 
 
-def _cumulus_grid(softness, low_turrets, material):
+def _cumulus_grid(softness, low_turrets, material, florets=0):
     """A geometry node group that bakes `_cumulus_field` into a volume grid
     named 'density' over the box lo..hi, res_x/y/z voxels along its axes;
     the heap's measures (HEAP_INPUTS) come in as the modifier's inputs; the
@@ -242,7 +253,7 @@ def _cumulus_grid(softness, low_turrets, material):
     g = Graph(tree)
     given = g.node('NodeGroupInput').outputs
     u = g.out('GeometryNodeInputPosition', 'Position')
-    field = _cumulus_field(g, u, {k: given[k] for k in HEAP_INPUTS}, softness, low_turrets)
+    field = _cumulus_field(g, u, {k: given[k] for k in HEAP_INPUTS}, softness, low_turrets, florets)
     cube = g.node('GeometryNodeVolumeCube', {'Density': field, 'Background': EMPTY, 'Min': given['lo'],
                                              'Max': given['hi'], 'Resolution X': given['res_x'],
                                              'Resolution Y': given['res_y'], 'Resolution Z': given['res_z']})
@@ -251,7 +262,7 @@ def _cumulus_grid(softness, low_turrets, material):
     return tree
 
 
-def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead, clefts):
+def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead, clefts, crisp=1.0):
     """Reads a heap's baked grid ('density', see `_cumulus_field`) and turns
     it into cloud with a crisp edge. Each box carries its own `tall`,
     `long`, `haze` (aerial perspective at its distance) and `sun_x/y/z`.
@@ -262,7 +273,7 @@ def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, 
     lit from below; haze is emission of the sky's own colour behind the heap.
     With `clefts`, the turrets' lee sides and the clefts between them are
     greyer by that much (the turrets are worked out again at every step,
-    which costs)."""
+    which costs). The edge is `crisp` times thinner than the grid's ramp."""
     mat = bpy.data.materials.new('cumulus')
     mat.use_nodes = True
     # Cycles steps through a grid a voxel times the step rate at a time; half
@@ -274,7 +285,7 @@ def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, 
     g = Graph(mat.node_tree)
     u = g.out('ShaderNodeTexCoord', 'Object')
     inside = g.node('ShaderNodeAttribute', attribute_type='GEOMETRY', attribute_name='density').outputs['Fac']
-    d = g.remap(inside, 0.0, 1.0, smooth=True)
+    d = g.remap(inside, 0.0, 1.0 / crisp, smooth=True)
     tall, long, haze = _attr(g, 'tall'), _attr(g, 'long'), _attr(g, 'haze')
     clear = g.sub(1.0, haze)
     ux, uy, uz = g.xyz(u)
@@ -412,7 +423,7 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
            multiple=0.35, tint=(1.0, 1.0, 1.0), ms_tint=(0.75, 0.82, 1.0), steps=32, tops=1.0,
            anisotropy=0.45, stretch=(1.0, 1.0), base_wobble=25.0, fade=0.25, layer=False, visibility=45000.0,
            bounces=4, underlight=0.25, relief=1.0, overhead=0.0, low_turrets=0.6, sharp=None,
-           towers=1.0, clefts=0.0):
+           towers=1.0, clefts=0.0, florets=0, crisp=1.0):
     """Fair-weather cumulus over the floor of the box lo..hi (bases near its
     floor, tops below its ceiling): separate heaps about `cell` apart, more
     of them with `coverage`, billows `billow` metres across at most, each
@@ -426,7 +437,12 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     (1.2 as at its top), `towers` how tall the towers that some grown heaps
     push up are (1.0 half as tall again as the heap, 0 none), `clefts` how
     much greyer the lee sides of a heap's turrets and the clefts between
-    them are (0 none, the cheapest to render). Distant heaps
+    them are (0 none, the cheapest to render), `florets` how many octaves
+    of ever finer billows cover the finest (0 none), `crisp` how many times
+    thinner a heap's edge is than the ramp of `softness` baked into its
+    grid (a soft ramp over several voxels keeps its shape through the
+    grid's cubic lookups, so that a crisp edge drawn on it is not blurred
+    over voxels). Distant heaps
     fade into the sky behind them over `visibility`. With `layer`, a broken
     sheet of cloudlets (stratocumulus, altocumulus) in the whole box instead."""
     if layer:
@@ -439,8 +455,9 @@ def clouds(lo, hi, seed=0.0, cell=1800.0, coverage=0.5, softness=0.035, density=
     scene.cycles.volume_bounces = bounces
     scene.cycles.max_bounces = max(scene.cycles.max_bounces, bounces + 2)
     eye = scene.camera.location if scene.camera else Vector((0.0, 0.0, 0.0))
-    mat = _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead, clefts)
-    grid = _cumulus_grid(softness, low_turrets, mat)
+    mat = _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, relief, overhead, clefts,
+                            crisp)
+    grid = _cumulus_grid(softness, low_turrets, mat, florets)
     sun = _sun()
     rng = random.Random(int(seed * 1000) + 17)
     objs = []
