@@ -5,7 +5,7 @@ import math
 import bpy
 
 from .nodes import Graph, noise_cut
-from .sky import _sky_behind
+from .sky import sky_behind
 
 
 def _new(name):
@@ -35,7 +35,7 @@ def aerial(g, shader):
     glow = g.node('ShaderNodeEmission', {'Color': AIR['color'], 'Strength': AIR['strength']})
     if AIR['sky'] > 0:
         g.put(glow.inputs['Color'], g.vec('ADD', g.scale(AIR['color'], AIR['strength']),
-                                          g.scale(_sky_behind(g), AIR['sky'])))
+                                          g.scale(sky_behind(g), AIR['sky'])))
         g.put(glow.inputs['Strength'], 1.0)
     return g.node('ShaderNodeMixShader', {'Fac': fac, 1: shader, 2: glow.outputs[0]}).outputs[0]
 

@@ -114,7 +114,7 @@ def _world_sky():
     return tex, (bg.inputs['Strength'].default_value if bg else 1.0)
 
 
-def _sky_behind(g):
+def sky_behind(g):
     """The sky's radiance in the direction a ray travels: what haze turns into."""
     tex, strength = _world_sky()
     if tex is None:
@@ -310,7 +310,7 @@ def _cumulus_material(density, multiple, tint, ms_tint, anisotropy, underlight, 
         albedo = g.scale(albedo, g.sub(1.0, g.mul(shade, clefts * 0.3)))
     under = g.mul(g.remap(hz, 0.0, 0.2, 1.0, 0.0), g.remap(rim, 0.0, 1.0, 0.3 * underlight, underlight))
     ms = g.scale(ms_tint, g.mul(g.mul(g.add(glow, under), clear), multiple * 2.1))
-    emit = g.vec('ADD', ms, g.scale(_sky_behind(g), haze))
+    emit = g.vec('ADD', ms, g.scale(sky_behind(g), haze))
     # A grid's volume is shaded per unit of its object's space: its radius.
     d = g.mul(d, g.mul(_attr(g, 'radius'), density))
     vol = g.node('ShaderNodeVolumePrincipled', {'Color': albedo, 'Density': d,
