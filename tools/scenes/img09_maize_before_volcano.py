@@ -194,7 +194,6 @@ stubs = [plants.stubble(rng, stalk, leaf) for _ in range(16)]
 scatter.instance_points(scatter.points('stubble', cut), scatter.variants('stubble', stubs), 92, scale=(0.8, 1.2), tilt=0.1)
 
 
-
 def crown(verts, faces, x, y, height, r):
     """A tree seen from kilometres off: a lumpy ellipsoid of a crown
     `height` metres tall standing on the plain at x, y."""
