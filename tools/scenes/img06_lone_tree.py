@@ -31,13 +31,6 @@ def height(x, y):
     return hills + swell
 
 
-def field_uv(x, y):
-    """Field coordinates: a grid turned by TURN whose lines bend gently."""
-    u = x * math.cos(TURN) + y * math.sin(TURN)
-    v = -x * math.sin(TURN) + y * math.cos(TURN)
-    return u + WAVE[0] * math.sin(v / WAVE[1]), v + WAVE[0] * math.sin(u / WAVE[1])
-
-
 def from_uv(u, v):
     return u * math.cos(TURN) - v * math.sin(TURN), u * math.sin(TURN) + v * math.cos(TURN)
 

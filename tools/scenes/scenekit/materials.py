@@ -32,11 +32,10 @@ def aerial(g, shader):
         return shader
     dist = g.out('ShaderNodeCameraData', 'View Distance')
     fac = g.sub(1.0, g.math('EXPONENT', g.mul(dist, -3.9 / AIR['visibility'])))
-    glow = g.node('ShaderNodeEmission', {'Color': AIR['color'], 'Strength': AIR['strength']})
+    color, strength = AIR['color'], AIR['strength']
     if AIR['sky'] > 0:
-        g.put(glow.inputs['Color'], g.vec('ADD', g.scale(AIR['color'], AIR['strength']),
-                                          g.scale(sky_behind(g), AIR['sky'])))
-        g.put(glow.inputs['Strength'], 1.0)
+        color, strength = g.vec('ADD', g.scale(color, strength), g.scale(sky_behind(g), AIR['sky'])), 1.0
+    glow = g.node('ShaderNodeEmission', {'Color': color, 'Strength': strength})
     return g.node('ShaderNodeMixShader', {'Fac': fac, 1: shader, 2: glow.outputs[0]}).outputs[0]
 
 

@@ -204,9 +204,8 @@ class Shot:
     # see lit volume too: nothing of the sky, the ground or birds around a
     # heap is mixed in, and a picture without lit volumes is left as it is.
     def _calm_volumes(self, g, layers, size):
-        cycles = self.scene.view_layers[0].cycles
-        cycles.use_pass_volume_direct = cycles.use_pass_volume_indirect = True
         view_layer = self.scene.view_layers[0]
+        view_layer.cycles.use_pass_volume_direct = view_layer.cycles.use_pass_volume_indirect = True
         view_layer.use_pass_emit = view_layer.use_pass_environment = True
         px = max(1, round(size * self.scene.render.resolution_percentage / 100))
 
