@@ -113,6 +113,7 @@ lake = terrain.fan('lake', (0, 0), 0.0, shot.half_fov + 20, 0.5, 3000.0, 220, 26
 # mixes sky into the woods' mirror image, an olive band along the bank.
 lake.data.materials.append(materials.water('lake', deep=(0.006, 0.005, 0.003), rough=0.02, ripple=0.1,
                                            ripple_scale=1.0, calm=0.5, still_beyond=(120.0, 300.0)))
+lake.pass_index = 1
 
 reed_mat = materials.foliage('reed', (0.16, 0.2, 0.06), 0.1, 0.35, dry=0.6, dry_color=(0.38, 0.3, 0.14))
 head_mat = materials.simple('bulrush', (0.1, 0.06, 0.032), 0.9, spread=0.04, bump=0.8, bump_scale=90.0, spec=0.2)
@@ -186,5 +187,5 @@ scatter.scatter(ground, tree_set, 0.06, 106, mask='shrubs', scale=(0.25, 0.6), t
 
 sky.clouds((-30000, 3500, 1500), (30000, 30000, 2800), seed=6.0, cell=4000.0, coverage=0.5, density=0.06,
            billow=260.0, multiple=0.35)
-shot.develop()
+shot.develop(mirror=1)
 shot.render()

@@ -122,11 +122,13 @@ class Shot:
     # the veiling glare of a small lens, whose light falls off slowly round
     # a bright source: a sum of blurs of what lies above the threshold.
     def develop(self, glow=0.0, glow_threshold=40.0, vignette=0.22, grain=0.035, mottle=0.0, flare=None, lift=None,
-                calm=2):
+                calm=2, mirror=None):
         """lift = (level, gain): the camera opens up its deepest shadows,
         linear values below about `level` raised up to `gain` times, the
         rest of the picture left as it is. calm: how far, in pixels of the
-        full picture, the light of a volume is averaged over (0 not at all)."""
+        full picture, the light of a volume is averaged over (0 not at all).
+        mirror = pass index: the light reflected by the objects of that pass
+        index is averaged over the same distance too, among their own pixels."""
         s = self.scene
         s.use_nodes = True
         s.render.use_compositing = True
@@ -134,7 +136,9 @@ class Shot:
         layers = g.node('CompositorNodeRLayers')
         image = layers.outputs['Image']
         if calm > 0:
-            image = self._calm_volumes(g, layers, calm)
+            image = self._calm_volumes(g, layers, image, calm)
+        if mirror is not None:
+            image = self._calm_mirror(g, layers, image, mirror, calm)
         if flare is not None:
             image = self._flare(g, image, *flare)
         if glow > 0:
@@ -203,26 +207,36 @@ class Shot:
     # showing through) is replaced by its average over the neighbours that
     # see lit volume too: nothing of the sky, the ground or birds around a
     # heap is mixed in, and a picture without lit volumes is left as it is.
-    def _calm_volumes(self, g, layers, size):
+    def _calm_volumes(self, g, layers, image, size):
         view_layer = self.scene.view_layers[0]
         view_layer.cycles.use_pass_volume_direct = view_layer.cycles.use_pass_volume_indirect = True
         view_layer.use_pass_emit = view_layer.use_pass_environment = True
-        px = max(1, round(size * self.scene.render.resolution_percentage / 100))
-
-        def mix(blend, a, b):
-            return g.node('CompositorNodeMixRGB', {0: 1.0, 1: a, 2: b}, blend_type=blend, use_clamp=False).outputs[0]
-
-        def blur(image):
-            return g.node('CompositorNodeBlur', {0: image}, filter_type='GAUSS', size_x=px, size_y=px).outputs[0]
-
         light = layers.outputs['VolumeDir']
         for name in ('VolumeInd', 'Emit', 'Env'):
-            light = mix('ADD', light, layers.outputs[name])
+            light = _mix(g, 'ADD', light, layers.outputs[name])
         grey = g.node('CompositorNodeRGBToBW', {0: layers.outputs['VolumeDir']}).outputs[0]
         lit = g.node('CompositorNodeMath', {0: grey, 1: 1e-4}, operation='GREATER_THAN').outputs[0]
-        share = g.node('CompositorNodeMath', {0: blur(lit), 1: 1e-3}, operation='MAXIMUM').outputs[0]
-        mean = mix('DIVIDE', blur(mix('MULTIPLY', light, lit)), share)
-        return mix('ADD', layers.outputs['Image'], mix('MULTIPLY', mix('SUBTRACT', mean, light), lit))
+        return self._calm(g, image, light, lit, size)
+
+    # A heap mirrored in still water is as grainy as the heap itself, but its
+    # light arrives as the water's reflection, not as light of a volume.
+    def _calm_mirror(self, g, layers, image, index, size):
+        view_layer = self.scene.view_layers[0]
+        view_layer.use_pass_glossy_indirect = view_layer.use_pass_object_index = True
+        water = g.node('CompositorNodeIDMask', {0: layers.outputs['IndexOB']}, index=index).outputs[0]
+        return self._calm(g, image, layers.outputs['GlossInd'], water, size)
+
+    def _calm(self, g, image, light, mask, size):
+        """The image with `light` replaced by its average over `size` pixels
+        of the full picture, among the pixels where `mask` is 1."""
+        px = max(1, round(size * self.scene.render.resolution_percentage / 100))
+
+        def blur(value):
+            return g.node('CompositorNodeBlur', {0: value}, filter_type='GAUSS', size_x=px, size_y=px).outputs[0]
+
+        share = g.node('CompositorNodeMath', {0: blur(mask), 1: 1e-3}, operation='MAXIMUM').outputs[0]
+        mean = _mix(g, 'DIVIDE', blur(_mix(g, 'MULTIPLY', light, mask)), share)
+        return _mix(g, 'ADD', image, _mix(g, 'MULTIPLY', _mix(g, 'SUBTRACT', mean, light), mask))
 
     @staticmethod
     def _lift(g, image, level, gain):
@@ -264,3 +278,7 @@ class Shot:
         if self.args.dry:
             return
         bpy.ops.render.render(write_still=True)
+
+
+def _mix(g, blend, a, b):
+    return g.node('CompositorNodeMixRGB', {0: 1.0, 1: a, 2: b}, blend_type=blend, use_clamp=False).outputs[0]
