@@ -126,16 +126,22 @@ stalk = materials.simple('stalk', (0.27, 0.22, 0.14), 0.7, spread=0.05, bump=0.2
 STRAW = (0.28, 0.228, 0.145)  # yellow rather than orange, so that pale leaves stay buff
 LEAF = dict(translucency=0.35, spread=0.07, crinkle=1.0, weathered_hue=0.5, mottle=0.4, rib_tone=1.5,
             rough=0.55, specular=0.15, patches=(25.0, 0.6), weathered_sat=0.75)
-leaf = materials.dry_leaf('maize_leaf', STRAW, **LEAF)
+# Leaves die at their own pace: some still green-yellow, some pale straw,
+# others grey or dark brown; the near ones split along their veins.
+TONES = (((0.25, 0.25, 0.09), 0.12), ((0.38, 0.33, 0.22), 0.12), ((0.2, 0.19, 0.17), 0.16),
+         ((0.15, 0.1, 0.055), 0.14))
+leaf = materials.dry_leaf('maize_leaf', STRAW, tears=0.85, tones=TONES, **LEAF)
 # Beyond NEAR_FIELD metres the torn edges are finer than a pixel: whole leaves
 # there spare the renderer the rays through the tears.
 NEAR_FIELD = 15.0
-far_leaf = materials.dry_leaf('maize_leaf_far', STRAW, tears=0.0, **LEAF)
+far_leaf = materials.dry_leaf('maize_leaf_far', STRAW, tears=0.0, tones=TONES, **LEAF)
 husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
-# Late in the season: long leaves, few lost, hanging from their sheaths.
-LEAVES = dict(lengths=(0.75, 1.15), widths=(0.045, 0.058), lost=(0.0, 0.12), droop=(1.6, 3.0), breaks=0.4,
-              spin=2.0, sheaths=0.75, keel=0.3)
+# Late in the season: long leaves, few lost, hanging from their sheaths,
+# most broken over, twisted and rolled in at the edges as they dried; the
+# tassels' pale branches catch the light above the field.
+LEAVES = dict(lengths=(0.75, 1.15), widths=(0.045, 0.058), lost=(0.0, 0.12), droop=(2.2, 3.8), breaks=0.6,
+              spin=3.0, sheaths=0.75, keel=0.3, roll=(0.2, 1.8), tassel=0.005)
 plants_ = {beyond: [plants.maize(rng, stalk, far_leaf if beyond else leaf, kernels, husk,
                                  height=rng.uniform(1.6, 2.6), ruffle=0.25, **LEAVES)
                     for _ in range(12 if beyond else 24)]
@@ -241,6 +247,27 @@ belt_leaf = materials.simple('belt_leaf', (0.03, 0.04, 0.022), 0.8)
 belt_leaf.cycles.sample_as_light = False
 shelterbelts(belt_leaf)
 
+
+def cirrus(height=9000.0, reach=90000.0):
+    """Thin cirrus high above the heaps, in fibres drawn out by the wind
+    aloft and gathered in a few patches, lit through by the sun. A sheet
+    seen by the camera alone, so that it shades nothing."""
+    sky.sheet('cirrus', (0.0, reach / 2, height), (2 * reach, reach), ('camera',),
+              lambda g: _cirrus_surface(g, reach))
+
+
+def _cirrus_surface(g, reach):
+    x, y, _ = g.xyz(materials.world_pos(g))
+    # Fibres running askew across the view, bending; lost in the haze far off.
+    cover = sky.cirrus_cover(g, x, y, (0.96, -0.28), (4000.0, 450.0, 5.0, 0.6, 2.0, 0.46, 0.74),
+                             (18000.0, 3500.0, 4.0, 0.6, 1.0, 0.46, 0.64), (45000.0, 30000.0, 0.42, 0.58),
+                             (0.3 * reach, 0.75 * reach), hooks=(12000.0, 3000.0))
+    veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.3), (1, 1, 1), (0, 0, 0))})
+    lit = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(g.mul(cover, 0.4), (0, 0, 0), (1, 1, 1))})
+    return g.node('ShaderNodeAddShader', {0: veil.outputs[0], 1: lit.outputs[0]}).outputs[0]
+
+
+cirrus()
 sky.clouds((-40000, 4000, 4000), (40000, 50000, 6500), seed=11.0, cell=5000.0, coverage=-0.1, density=0.05,
            billow=500.0, multiple=0.35)
 # Far off over the plain, heaps low on the horizon, some behind the volcano.
