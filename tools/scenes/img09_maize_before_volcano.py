@@ -19,8 +19,9 @@ VENT = (1500.0, 19000.0, 8500.0)  # the volcano's centre and radius, metres
 
 HEIGHT = 4300.0
 # Gullies of three sizes: (cell of the ridged noise in radii, depth as a
-# share of the cone's height, seed). Few big barrancas, many small ones.
-GULLY_SIZES = ((0.15, 0.05, 51.0), (0.05, 0.045, 53.0), (0.018, 0.02, 57.0))
+# share of the cone's height, seed). Few big barrancas, many small ones,
+# the middle size shallow, so that it does not rib the face evenly.
+GULLY_SIZES = ((0.15, 0.05, 51.0), (0.05, 0.028, 53.0), (0.018, 0.028, 57.0))
 # Gullies finer than the eroded grid, added at every vertex of the mesh, so
 # that the ridges between them come to sharp crests.
 FINE_GULLIES = ((0.007, 0.012, 67.0), (0.003, 0.006, 71.0))
@@ -36,10 +37,13 @@ def polar(x, y, bend, seed):
 
 def gully_cut(u, w, cell, seed):
     """One size of gully: ridged noise stretched downslope, wandering as it
-    runs down so that channels meet and part, each stretch of the cone's
-    round cut to its own depth."""
+    runs down so that channels meet and part, bunched in some stretches of
+    the cone's round and spread in others, each stretch cut to its own depth,
+    deep here and shallow there along its course, so that channels begin
+    and fade out at heights of their own."""
     u += terrain.fbm(u, w, cell * 1.5, 2, seed + 1.0) * cell * 1.2
-    depth = 0.1 + 1.8 * terrain.smoothstep(-0.3, 0.3, terrain.fbm(u, w * 0.3, cell * 2.0, 2, seed + 4.0))
+    u += terrain.fbm(u, 0.0, cell * 5.0, 2, seed + 2.0) * cell * 2.0
+    depth = 0.1 + 1.8 * terrain.smoothstep(-0.3, 0.3, terrain.fbm(u, w, cell * 2.0, 2, seed + 4.0))
     return (terrain.ridges(u, w, cell, 4, seed) - 1.0) * depth
 
 
