@@ -132,7 +132,7 @@ LEAF = dict(translucency=0.35, spread=0.07, crinkle=1.0, weathered_hue=0.5, mott
             rough=0.55, specular=0.15, patches=(25.0, 0.6), weathered_sat=0.75)
 # Leaves die at their own pace: some still green-yellow, some pale straw,
 # others grey or dark brown; the near ones split along their veins.
-TONES = (((0.25, 0.25, 0.09), 0.12), ((0.38, 0.33, 0.22), 0.12), ((0.2, 0.19, 0.17), 0.16),
+TONES = (((0.28, 0.26, 0.08), 0.12), ((0.38, 0.33, 0.22), 0.12), ((0.2, 0.19, 0.17), 0.16),
          ((0.15, 0.1, 0.055), 0.14))
 leaf = materials.dry_leaf('maize_leaf', STRAW, tears=0.85, tones=TONES, **LEAF)
 # Beyond NEAR_FIELD metres the torn edges are finer than a pixel: whole leaves
@@ -205,10 +205,23 @@ scatter.instance_points(scatter.points('stubble', cut), scatter.variants('stubbl
 
 
 def crown(verts, faces, x, y, height, r):
-    """A tree seen from kilometres off: a lumpy ellipsoid of a crown
-    `height` metres tall standing on the plain at x, y."""
+    """A tree seen from kilometres off: a crown `height` metres tall
+    standing on the plain at x, y, gathered from a few masses of leaves of
+    their own sizes, so that its outline is ragged and no two are alike."""
     z = land(x, y) - (x * x + y * y) / (2 * terrain.EARTH_RADIUS) + height * 0.55
-    width, rings, around = height * r.uniform(0.3, 0.5), 6, 10
+    width = height * r.uniform(0.3, 0.5)
+    for _ in range(r.randint(3, 6)):
+        share = r.uniform(0.55, 0.85)
+        off = (1.0 - share) * width
+        centre = (x + r.uniform(-1.0, 1.0) * off, y + r.uniform(-1.0, 1.0) * off,
+                  z + r.uniform(-0.6, 0.8) * (1.0 - share) * height * 0.45)
+        mass(verts, faces, centre, width * share, height * 0.45 * share, r)
+
+
+def mass(verts, faces, centre, width, tall, r):
+    """One lumpy ellipsoid of leaves, `width` and `tall` metres in radius."""
+    x, y, z = centre
+    rings, around = 6, 10
     first = len(verts)
     for i in range(rings + 1):
         a = math.pi * i / rings
@@ -216,7 +229,7 @@ def crown(verts, faces, x, y, height, r):
             b = 2 * math.pi * (k + 0.5 * i) / around
             lump = r.uniform(0.7, 1.2)
             verts.append((x + math.sin(a) * math.cos(b) * width * lump, y + math.sin(a) * math.sin(b) * width * lump,
-                          z + math.cos(a) * height * 0.45 * lump))
+                          z + math.cos(a) * tall * lump))
     for i in range(rings):
         for k in range(around):
             a, b = first + i * around + k, first + i * around + (k + 1) % around
@@ -227,7 +240,9 @@ def shelterbelts(material):
     """Lines of trees along the plain's field boundaries 1 to 5 km off, on
     the grid of the fields and with gaps, and a few trees standing alone:
     the plain's depth, between the maize and the volcano's foot."""
-    r = random.Random(19)
+    # The trees' places and heights from one generator, their shapes from
+    # another, so that each can change without moving the other.
+    r, shapes = random.Random(19), random.Random(23)
     verts, faces = [], []
     for _ in range(16):
         y = r.uniform(1000.0, 5000.0)
@@ -238,16 +253,17 @@ def shelterbelts(material):
             if r.random() < 0.2:
                 continue
             t = k * spacing - length / 2
-            crown(verts, faces, x + math.cos(angle) * t, y + math.sin(angle) * t, r.uniform(8.0, 20.0), r)
+            crown(verts, faces, x + math.cos(angle) * t, y + math.sin(angle) * t, r.uniform(8.0, 20.0), shapes)
     for _ in range(40):
         y = r.uniform(1500.0, 5000.0)
-        crown(verts, faces, r.uniform(-0.5, 0.5) * y, y, r.uniform(6.0, 16.0), r)
+        crown(verts, faces, r.uniform(-0.5, 0.5) * y, y, r.uniform(6.0, 16.0), shapes)
     return plants.mesh_object('shelterbelts', verts, faces, material)
 
 
 # The trees on the plain in the same haze as the plain itself.
 materials.air((0.55, 0.66, 0.88), 1.4, 60000.0)
-belt_leaf = materials.simple('belt_leaf', (0.03, 0.04, 0.022), 0.8)
+# Sprays of leaves a metre or so across, lit and shaded.
+belt_leaf = materials.simple('belt_leaf', (0.03, 0.04, 0.022), 0.8, bump=0.6, bump_scale=0.8)
 belt_leaf.cycles.sample_as_light = False
 shelterbelts(belt_leaf)
 
