@@ -140,14 +140,18 @@ leaf = materials.dry_leaf('maize_leaf', STRAW, tears=0.85, tones=TONES, **LEAF)
 NEAR_FIELD = 15.0
 far_leaf = materials.dry_leaf('maize_leaf_far', STRAW, tears=0.0, tones=TONES, **LEAF)
 husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
+# Tassels bleached pale, lit through by the low sun.
+tassel = materials.simple('tassel', (0.6, 0.52, 0.36), 0.6, spread=0.08, translucency=0.3)
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
 # Late in the season: long leaves, few lost, hanging from their sheaths,
 # most broken over, twisted and rolled in at the edges as they dried; the
-# tassels' pale branches catch the light above the field.
+# tassels' pale branches catch the light above the field (broader far off,
+# where each branch stands for its spikelets too).
 LEAVES = dict(lengths=(0.75, 1.15), widths=(0.045, 0.058), lost=(0.0, 0.12), droop=(2.2, 3.8), breaks=0.6,
-              spin=3.0, sheaths=0.75, keel=0.3, roll=(0.2, 1.8), tassel=0.005)
+              spin=3.0, sheaths=0.75, keel=0.3, roll=(0.2, 1.8), tassel_mat=tassel)
 plants_ = {beyond: [plants.maize(rng, stalk, far_leaf if beyond else leaf, kernels, husk,
-                                 height=rng.uniform(1.6, 2.6), ruffle=0.25, **LEAVES)
+                                 height=rng.uniform(1.6, 2.6), ruffle=0.25, tassel=0.008 if beyond else 0.004,
+                                 **LEAVES)
                     for _ in range(12 if beyond else 24)]
            for beyond in (False, True)}
 
@@ -209,9 +213,9 @@ def crown(verts, faces, x, y, height, r):
     standing on the plain at x, y, gathered from a few masses of leaves of
     their own sizes, so that its outline is ragged and no two are alike."""
     z = land(x, y) - (x * x + y * y) / (2 * terrain.EARTH_RADIUS) + height * 0.55
-    width = height * r.uniform(0.3, 0.5)
-    for _ in range(r.randint(3, 6)):
-        share = r.uniform(0.55, 0.85)
+    width = height * r.uniform(0.35, 0.55)
+    for _ in range(r.randint(5, 8)):
+        share = r.uniform(0.35, 0.65)
         off = (1.0 - share) * width
         centre = (x + r.uniform(-1.0, 1.0) * off, y + r.uniform(-1.0, 1.0) * off,
                   z + r.uniform(-0.6, 0.8) * (1.0 - share) * height * 0.45)
