@@ -150,7 +150,7 @@ kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bum
 LEAVES = dict(lengths=(0.75, 1.15), widths=(0.045, 0.058), lost=(0.0, 0.12), droop=(2.2, 3.8), breaks=0.6,
               spin=3.0, sheaths=0.75, keel=0.3, roll=(0.2, 1.8), tassel_mat=tassel)
 plants_ = {beyond: [plants.maize(rng, stalk, far_leaf if beyond else leaf, kernels, husk,
-                                 height=rng.uniform(1.6, 2.6), ruffle=0.25, tassel=0.008 if beyond else 0.004,
+                                 height=rng.uniform(1.9, 2.5), ruffle=0.25, tassel=0.008 if beyond else 0.004,
                                  **LEAVES)
                     for _ in range(12 if beyond else 24)]
            for beyond in (False, True)}
@@ -158,10 +158,11 @@ plants_ = {beyond: [plants.maize(rng, stalk, far_leaf if beyond else leaf, kerne
 # Rows 0.8 m apart running away from the camera, plants every 0.2 m with
 # gaps, standing out to the field's wavering far edge some 70 m off; the
 # field beyond is already cut down to stubble. Where the soil was better the
-# plants grew taller, in patches some metres across, whole stretches of
+# plants grew taller, in patches some metres across (within one, all of
+# about one height, so that the tassels stand level), whole stretches of
 # some tens of metres stayed short, where it was wet few came up at all, and wind and
 # weight have laid some over.
-STANDS = {'short': (0.7, 0.88), 'middling': (0.88, 1.04), 'tall': (1.04, 1.2)}
+STANDS = {'short': (0.7, 0.8), 'middling': (0.9, 1.0), 'tall': (1.06, 1.16)}
 standing = {(kind, leaning, beyond): [] for kind in STANDS for leaning in (False, True) for beyond in (False, True)}
 cut = []
 
