@@ -19,8 +19,9 @@ VENT = (1500.0, 19000.0, 8500.0)  # the volcano's centre and radius, metres
 
 HEIGHT = 4300.0
 # Gullies of three sizes: (cell of the ridged noise in radii, depth as a
-# share of the cone's height, seed). Few big barrancas, many small ones.
-GULLY_SIZES = ((0.15, 0.05, 51.0), (0.05, 0.045, 53.0), (0.018, 0.02, 57.0))
+# share of the cone's height, seed). Few big barrancas, many small ones,
+# the middle size shallow, so that it does not rib the face evenly.
+GULLY_SIZES = ((0.15, 0.05, 51.0), (0.05, 0.028, 53.0), (0.018, 0.028, 57.0))
 # Gullies finer than the eroded grid, added at every vertex of the mesh, so
 # that the ridges between them come to sharp crests.
 FINE_GULLIES = ((0.007, 0.012, 67.0), (0.003, 0.006, 71.0))
@@ -36,10 +37,13 @@ def polar(x, y, bend, seed):
 
 def gully_cut(u, w, cell, seed):
     """One size of gully: ridged noise stretched downslope, wandering as it
-    runs down so that channels meet and part, each stretch of the cone's
-    round cut to its own depth."""
+    runs down so that channels meet and part, bunched in some stretches of
+    the cone's round and spread in others, each stretch cut to its own depth,
+    deep here and shallow there along its course, so that channels begin
+    and fade out at heights of their own."""
     u += terrain.fbm(u, w, cell * 1.5, 2, seed + 1.0) * cell * 1.2
-    depth = 0.1 + 1.8 * terrain.smoothstep(-0.3, 0.3, terrain.fbm(u, w * 0.3, cell * 2.0, 2, seed + 4.0))
+    u += terrain.fbm(u, 0.0, cell * 5.0, 2, seed + 2.0) * cell * 2.0
+    depth = 0.1 + 1.8 * terrain.smoothstep(-0.3, 0.3, terrain.fbm(u, w, cell * 2.0, 2, seed + 4.0))
     return (terrain.ridges(u, w, cell, 4, seed) - 1.0) * depth
 
 
@@ -126,28 +130,39 @@ stalk = materials.simple('stalk', (0.27, 0.22, 0.14), 0.7, spread=0.05, bump=0.2
 STRAW = (0.28, 0.228, 0.145)  # yellow rather than orange, so that pale leaves stay buff
 LEAF = dict(translucency=0.35, spread=0.07, crinkle=1.0, weathered_hue=0.5, mottle=0.4, rib_tone=1.5,
             rough=0.55, specular=0.15, patches=(25.0, 0.6), weathered_sat=0.75)
-leaf = materials.dry_leaf('maize_leaf', STRAW, **LEAF)
+# Leaves die at their own pace: some still green-yellow, some pale straw,
+# others grey or dark brown; the near ones split along their veins.
+TONES = (((0.28, 0.26, 0.08), 0.12), ((0.38, 0.33, 0.22), 0.12), ((0.2, 0.19, 0.17), 0.16),
+         ((0.15, 0.1, 0.055), 0.14))
+leaf = materials.dry_leaf('maize_leaf', STRAW, tears=0.85, tones=TONES, **LEAF)
 # Beyond NEAR_FIELD metres the torn edges are finer than a pixel: whole leaves
 # there spare the renderer the rays through the tears.
 NEAR_FIELD = 15.0
-far_leaf = materials.dry_leaf('maize_leaf_far', STRAW, tears=0.0, **LEAF)
+far_leaf = materials.dry_leaf('maize_leaf_far', STRAW, tears=0.0, tones=TONES, **LEAF)
 husk = materials.dry_leaf('husk', (0.42, 0.36, 0.25), veins=30.0, tears=0.2, translucency=0.25)
+# Tassels bleached pale, lit through by the low sun.
+tassel = materials.simple('tassel', (0.6, 0.52, 0.36), 0.6, spread=0.08, translucency=0.3)
 kernels = materials.simple('kernels', (0.55, 0.36, 0.08), 0.45, spread=0.08, bump=0.5, bump_scale=260.0)
-# Late in the season: long leaves, few lost, hanging from their sheaths.
-LEAVES = dict(lengths=(0.75, 1.15), widths=(0.045, 0.058), lost=(0.0, 0.12), droop=(1.6, 3.0), breaks=0.4,
-              spin=2.0, sheaths=0.75, keel=0.3)
+# Late in the season: long leaves, few lost, hanging from their sheaths,
+# most broken over, twisted and rolled in at the edges as they dried; the
+# tassels' pale branches catch the light above the field (broader far off,
+# where each branch stands for its spikelets too).
+LEAVES = dict(lengths=(0.75, 1.15), widths=(0.045, 0.058), lost=(0.0, 0.12), droop=(2.2, 3.8), breaks=0.6,
+              spin=3.0, sheaths=0.75, keel=0.3, roll=(0.2, 1.8), tassel_mat=tassel)
 plants_ = {beyond: [plants.maize(rng, stalk, far_leaf if beyond else leaf, kernels, husk,
-                                 height=rng.uniform(1.6, 2.6), ruffle=0.25, **LEAVES)
+                                 height=rng.uniform(1.9, 2.5), ruffle=0.25, tassel=0.008 if beyond else 0.004,
+                                 **LEAVES)
                     for _ in range(12 if beyond else 24)]
            for beyond in (False, True)}
 
 # Rows 0.8 m apart running away from the camera, plants every 0.2 m with
 # gaps, standing out to the field's wavering far edge some 70 m off; the
 # field beyond is already cut down to stubble. Where the soil was better the
-# plants grew taller, in patches some metres across, whole stretches of
+# plants grew taller, in patches some metres across (within one, all of
+# about one height, so that the tassels stand level), whole stretches of
 # some tens of metres stayed short, where it was wet few came up at all, and wind and
 # weight have laid some over.
-STANDS = {'short': (0.7, 0.88), 'middling': (0.88, 1.04), 'tall': (1.04, 1.2)}
+STANDS = {'short': (0.7, 0.8), 'middling': (0.9, 1.0), 'tall': (1.06, 1.16)}
 standing = {(kind, leaning, beyond): [] for kind in STANDS for leaning in (False, True) for beyond in (False, True)}
 cut = []
 
@@ -195,10 +210,23 @@ scatter.instance_points(scatter.points('stubble', cut), scatter.variants('stubbl
 
 
 def crown(verts, faces, x, y, height, r):
-    """A tree seen from kilometres off: a lumpy ellipsoid of a crown
-    `height` metres tall standing on the plain at x, y."""
+    """A tree seen from kilometres off: a crown `height` metres tall
+    standing on the plain at x, y, gathered from a few masses of leaves of
+    their own sizes, so that its outline is ragged and no two are alike."""
     z = land(x, y) - (x * x + y * y) / (2 * terrain.EARTH_RADIUS) + height * 0.55
-    width, rings, around = height * r.uniform(0.3, 0.5), 6, 10
+    width = height * r.uniform(0.35, 0.55)
+    for _ in range(r.randint(5, 8)):
+        share = r.uniform(0.35, 0.65)
+        off = (1.0 - share) * width
+        centre = (x + r.uniform(-1.0, 1.0) * off, y + r.uniform(-1.0, 1.0) * off,
+                  z + r.uniform(-0.6, 0.8) * (1.0 - share) * height * 0.45)
+        mass(verts, faces, centre, width * share, height * 0.45 * share, r)
+
+
+def mass(verts, faces, centre, width, tall, r):
+    """One lumpy ellipsoid of leaves, `width` and `tall` metres in radius."""
+    x, y, z = centre
+    rings, around = 6, 10
     first = len(verts)
     for i in range(rings + 1):
         a = math.pi * i / rings
@@ -206,7 +234,7 @@ def crown(verts, faces, x, y, height, r):
             b = 2 * math.pi * (k + 0.5 * i) / around
             lump = r.uniform(0.7, 1.2)
             verts.append((x + math.sin(a) * math.cos(b) * width * lump, y + math.sin(a) * math.sin(b) * width * lump,
-                          z + math.cos(a) * height * 0.45 * lump))
+                          z + math.cos(a) * tall * lump))
     for i in range(rings):
         for k in range(around):
             a, b = first + i * around + k, first + i * around + (k + 1) % around
@@ -217,7 +245,9 @@ def shelterbelts(material):
     """Lines of trees along the plain's field boundaries 1 to 5 km off, on
     the grid of the fields and with gaps, and a few trees standing alone:
     the plain's depth, between the maize and the volcano's foot."""
-    r = random.Random(19)
+    # The trees' places and heights from one generator, their shapes from
+    # another, so that each can change without moving the other.
+    r, shapes = random.Random(19), random.Random(23)
     verts, faces = [], []
     for _ in range(16):
         y = r.uniform(1000.0, 5000.0)
@@ -228,19 +258,41 @@ def shelterbelts(material):
             if r.random() < 0.2:
                 continue
             t = k * spacing - length / 2
-            crown(verts, faces, x + math.cos(angle) * t, y + math.sin(angle) * t, r.uniform(8.0, 20.0), r)
+            crown(verts, faces, x + math.cos(angle) * t, y + math.sin(angle) * t, r.uniform(8.0, 20.0), shapes)
     for _ in range(40):
         y = r.uniform(1500.0, 5000.0)
-        crown(verts, faces, r.uniform(-0.5, 0.5) * y, y, r.uniform(6.0, 16.0), r)
+        crown(verts, faces, r.uniform(-0.5, 0.5) * y, y, r.uniform(6.0, 16.0), shapes)
     return plants.mesh_object('shelterbelts', verts, faces, material)
 
 
 # The trees on the plain in the same haze as the plain itself.
 materials.air((0.55, 0.66, 0.88), 1.4, 60000.0)
-belt_leaf = materials.simple('belt_leaf', (0.03, 0.04, 0.022), 0.8)
+# Sprays of leaves a metre or so across, lit and shaded.
+belt_leaf = materials.simple('belt_leaf', (0.03, 0.04, 0.022), 0.8, bump=0.6, bump_scale=0.8)
 belt_leaf.cycles.sample_as_light = False
 shelterbelts(belt_leaf)
 
+
+def cirrus(height=9000.0, reach=90000.0):
+    """Thin cirrus high above the heaps, in fibres drawn out by the wind
+    aloft and gathered in a few patches, lit through by the sun. A sheet
+    seen by the camera alone, so that it shades nothing."""
+    sky.sheet('cirrus', (0.0, reach / 2, height), (2 * reach, reach), ('camera',),
+              lambda g: _cirrus_surface(g, reach))
+
+
+def _cirrus_surface(g, reach):
+    x, y, _ = g.xyz(materials.world_pos(g))
+    # Fibres running askew across the view, bending; lost in the haze far off.
+    cover = sky.cirrus_cover(g, x, y, (0.96, -0.28), (4000.0, 450.0, 5.0, 0.6, 2.0, 0.46, 0.74),
+                             (18000.0, 3500.0, 4.0, 0.6, 1.0, 0.46, 0.64), (45000.0, 30000.0, 0.42, 0.58),
+                             (0.3 * reach, 0.75 * reach), hooks=(12000.0, 3000.0))
+    veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.3), (1, 1, 1), (0, 0, 0))})
+    lit = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(g.mul(cover, 0.4), (0, 0, 0), (1, 1, 1))})
+    return g.node('ShaderNodeAddShader', {0: veil.outputs[0], 1: lit.outputs[0]}).outputs[0]
+
+
+cirrus()
 sky.clouds((-40000, 4000, 4000), (40000, 50000, 6500), seed=11.0, cell=5000.0, coverage=-0.1, density=0.05,
            billow=500.0, multiple=0.35)
 # Far off over the plain, heaps low on the horizon, some behind the volcano.

@@ -704,9 +704,20 @@ def _field_patches(g, col, size, amount):
     return g.mix(g.mul(g.remap(field, 0.45, 0.3), amount), col, brown)
 
 
+def _leaf_tones(g, col, key, tones, spread):
+    """`col`, or for each (colour, share) of `tones` that share of the
+    leaves (picked by their `key`) in that colour, varied like `col`."""
+    pick = g.math('FRACT', g.mul(key, 0.713))
+    ends = [sum(share for _, share in tones[:k + 1]) for k in range(len(tones))]
+    # The widest band first, so that each narrower one overrides its start.
+    for (tone, _), end in reversed(list(zip(tones, ends))):
+        col = g.mix(g.math('LESS_THAN', pick, end), col, varied(g, tone, spread, 0.35, 0.25))
+    return col
+
+
 def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, translucency=0.35,
              glow=(0.55, 0.36, 0.12), spread=0.04, crinkle=0.0, weathered_hue=0.48, mottle=0.0, rib_tone=1.5,
-             rough=0.75, specular=0.3, patches=None, weathered_sat=0.45):
+             rough=0.75, specular=0.3, patches=None, weathered_sat=0.45, tones=None):
     """A withered grass leaf (maize, reed) in its UV space, u across and v
     along: parallel veins and a pale midrib, weathered streaks along the
     veins, a bleached tip, ragged edges and splits torn along the veins
@@ -719,8 +730,10 @@ def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, t
     veins and midrib (below 1 darkens them); `rough` and `specular` set the
     blade's sheen. patches = (size in metres, amount 0..1) turns whole
     stretches of a field paler and greyer or browner and darker, in patches
-    of that size. A point attribute 'seed' (0..1) per leaf keeps leaves of
-    one plant apart."""
+    of that size. `tones` = ((colour, share), ...) gives that share of the
+    leaves that colour instead of `color` (still green-yellow, grey, dark
+    brown), before weathering. A point attribute 'seed' (0..1) per leaf
+    keeps leaves of one plant apart."""
     mat, g = _new(name)
     u, v, _ = g.xyz(g.out('ShaderNodeTexCoord', 'UV'))
     seed = g.node('ShaderNodeAttribute', attribute_name='seed').outputs['Fac']
@@ -733,6 +746,8 @@ def dry_leaf(name='dry_leaf', color=(0.32, 0.27, 0.19), veins=22.0, tears=0.5, t
     streak = g.noise(g.vec('MULTIPLY', q, (40.0, 2.5, 1.0)), 1.0, 3.0, 0.6)
     blotch = g.noise(g.vec('MULTIPLY', q, (3.0, 8.0, 1.0)), 1.0, 4.0, 0.6)
     col = varied(g, color, spread, 0.35, 0.25)
+    if tones:
+        col = _leaf_tones(g, col, key, tones, spread)
     # About half the leaves weathered a dull grey-brown, the rest still straw.
     weathered = g.hsv(g.scale(col, 0.45), weathered_hue, weathered_sat)
     col = g.mix(g.remap(g.math('FRACT', g.mul(key, 0.37)), 0.3, 0.6), col, weathered)

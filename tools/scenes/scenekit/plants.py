@@ -459,11 +459,12 @@ def _ruffled(pts, sides, widths, curls, length, ruffle, spin, curl, spacing=0.00
 
 
 def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=16, ruffle=0.0,
-                droop=(1.8, 3.4), breaks=0.5, spin=3.5, keel=0.0):
+                droop=(1.8, 3.4), breaks=0.5, spin=3.5, keel=0.0, roll=(0.05, 0.8)):
     """A withered maize leaf: out and up from its node, arching over and
     drooping (turning by `droop`, a range in radians, over its length),
     broken part way on a share `breaks` of leaves so that the rest hangs;
-    twisted by up to `spin` radians, curled, with bites torn out of its edges and a ragged tip; with
+    twisted by up to `spin` radians, its edges rolled in by an angle in the
+    range `roll` (radians from midrib to edge at mid-leaf), with bites torn out of its edges and a ragged tip; with
     `ruffle`, its margins waving (see _ruffled); folded along its midrib by
     `keel` (see _strip)."""
     rise = rng.uniform(0.15, 0.9)
@@ -472,7 +473,7 @@ def _maize_leaf(rng, verts, faces, uvs, base, azimuth, length, width, segments=1
     broken = rng.uniform(0.2, 0.75) if rng.random() < breaks else None
     snap = rng.uniform(1.3, 2.6)
     spin = rng.uniform(-spin, spin)
-    curl = rng.uniform(0.05, 0.8)
+    curl = rng.uniform(*roll)
     step = length / segments
     p = Vector(base)
     twist = 0.0
@@ -575,7 +576,7 @@ def _ear(rng, base, direction, kernel_mat, husk_mat):
 
 def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2, ruffle=0.0,
           lengths=(0.6, 1.0), widths=(0.035, 0.048), lost=(0.0, 0.25), droop=(1.8, 3.4), breaks=0.5, spin=3.5,
-          sheaths=0.0, keel=0.0):
+          sheaths=0.0, keel=0.0, roll=(0.05, 0.8), tassel=0.0025, tassel_mat=None):
     """A dry maize plant after the harvest: a leaning, bending stalk with its
     nodes, sometimes snapped so that its top hangs; withered leaves arching,
     broken, curled and torn; a dry tassel or its stump; on some plants one or
@@ -585,7 +586,9 @@ def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2, ruffl
     (ranges, in metres), the plant has lost a share in the range `lost` of
     them, and `droop`, `breaks` and `spin` shape them (see _maize_leaf). With `sheaths`, each leaf's sheath wraps
     that share of the internode above its node, split down one side; `keel`
-    folds each leaf along its midrib (see _strip)."""
+    folds each leaf along its midrib (see _strip) and `roll` rolls its edges
+    in (see _maize_leaf); the tassel's branches are `tassel` metres half wide,
+    of `tassel_mat` if given (else of the leaves' material)."""
     husk_mat = husk_mat or leaf_mat
     lean = Vector((rng.gauss(0, 0.07), rng.gauss(0, 0.07), 1.0)).normalized()
     curve_axis = Vector((math.cos(rng.uniform(0, 6.28)), math.sin(rng.uniform(0, 6.28)), 0.0)).normalized()
@@ -627,7 +630,7 @@ def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2, ruffl
             length *= rng.uniform(0.25, 0.5)  # torn off short
         before = len(lv)
         _maize_leaf(rng, lv, lf, lu, pts[k] + Vector((0, 0, 0.02)), a, length, rng.uniform(*widths),
-                    ruffle=ruffle, droop=droop, breaks=breaks, spin=spin, keel=keel)
+                    ruffle=ruffle, droop=droop, breaks=breaks, spin=spin, keel=keel, roll=roll)
         if sheaths:
             r = base_r * (1 - 0.55 * k / nodes) * 1.3
             _tube(lv, lf, [pts[k].lerp(pts[k + 1], sheaths * f / 3) for f in range(4)],
@@ -636,12 +639,17 @@ def maize(rng, stalk_mat, leaf_mat, kernel_mat, husk_mat=None, height=2.2, ruffl
     if snapped is None:
         top = pts[-1]
         if rng.random() < 0.75:
+            tv, tf, tu = ([], [], []) if tassel_mat else (lv, lf, lu)
             for _ in range(rng.randint(4, 9)):
                 a = rng.uniform(0, 2 * math.pi)
-                before = len(lv)
-                _blade(lv, lf, lu, tuple(top), (math.cos(a) * 0.5, math.sin(a) * 0.5, 1.0),
-                       (-math.sin(a), math.cos(a), 0), rng.uniform(0.12, 0.3), 0.0025, rng.uniform(0.8, 2.5), 4)
-                seeds += [rng.random()] * (len(lv) - before)
+                before = len(tv)
+                _blade(tv, tf, tu, tuple(top), (math.cos(a) * 0.5, math.sin(a) * 0.5, 1.0),
+                       (-math.sin(a), math.cos(a), 0), rng.uniform(0.12, 0.3), tassel, rng.uniform(0.8, 2.5), 4)
+                branch_seeds = [rng.random()] * (len(tv) - before)
+                if tv is lv:
+                    seeds += branch_seeds
+            if tassel_mat:
+                parts.append(mesh_object('tassel', tv, tf, tassel_mat, uvs=tu))
     leaves = mesh_object('leaves', lv, lf, leaf_mat, uvs=lu)
     leaves.data.attributes.new('seed', 'FLOAT', 'POINT').data.foreach_set('value', seeds)
     parts.append(leaves)
