@@ -115,7 +115,7 @@ massif = terrain.fan('massif', (0, 0), 0.0, shot.half_fov + 2, 2800.0, 45000.0, 
 
 # Part of the airlight is the sky's own light beyond: the far range pales
 # towards it, and the range's foot in shadow shows blue instead of black.
-materials.air((0.44, 0.58, 0.9), 1.3, 30000.0, sky=0.15)
+materials.air((0.44, 0.58, 0.9), 1.3, 42000.0, sky=0.08)
 # Pale runs of scree and grass down the steep lower faces: in the range's
 # shadow only albedo contrast this strong still shows through the haze.
 # Joints of three sizes break the faces into buttresses, ledges and blocks;
@@ -124,7 +124,7 @@ mountain = materials.rock('mountain', (0.12, 0.116, 0.112), snow_line=780.0, sno
                           veg=(0.022, 0.035, 0.016), veg_line=650.0, gully='gully', scree=(0.24, 0.23, 0.215),
                           relief=8.0, couloirs=1.0, canopy=1.0, couloir_gaps=0.5,
                           stains=1.0, clearings=(110.0, 0.45, (0.36, 0.345, 0.3)), fractures=1.0,
-                          stands=(300.0, 0.6))
+                          stands=(300.0, 0.6), walls=(40.0, 1.0))
 materials.air((0.55, 0.66, 0.85), 0.0, 40000.0)
 massif.data.materials.append(mountain)
 # Sand and stones dark and glossy for the last stretch of beach that the
