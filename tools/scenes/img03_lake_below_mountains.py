@@ -96,9 +96,13 @@ def far_land(x, y):
 
 
 def pebble_beds(x, y, z):
-    """Pebbles lie in beds with sand and grit showing between them."""
-    beds = terrain.smoothstep(-0.2, 0.25, terrain.fbm(x, y, 0.8, 3, 31.0))
-    return terrain.smoothstep(-1.5, -0.5, z) * (0.2 + 0.8 * beds)
+    """Pebbles lie in beds with sand and grit showing between them; under
+    the water, where the wash sorts them, in drifts with bare sand between."""
+    f = terrain.fbm(x, y, 0.8, 3, 31.0)
+    dry = 0.2 + 0.8 * terrain.smoothstep(-0.2, 0.25, f)
+    washed = 0.05 + 0.9 * terrain.smoothstep(-0.05, 0.3, f)
+    under = terrain.smoothstep(0.05, -0.15, z)
+    return terrain.smoothstep(-1.5, -0.5, z) * (dry + (washed - dry) * under)
 
 
 # Shore and lake bed near the camera; the far shore and the mountains as a
@@ -143,7 +147,9 @@ stone = materials.stone('pebble', ((0.13, 0.12, 0.11), (0.06, 0.065, 0.07), (0.1
 
 
 def stones(n, lo, hi, flat, angular=False):
-    return [plants.pebble(rng, stone, rng.uniform(lo, hi), rng.uniform(*flat), angular) for _ in range(n)]
+    # Many small ones to each large one, as the wash leaves them.
+    return [plants.pebble(rng, stone, lo + (hi - lo) * rng.random() ** 1.8, rng.uniform(*flat), angular)
+            for _ in range(n)]
 
 
 kinds = [('grit', stones(10, 0.004, 0.01, (0.4, 0.8)), 4000.0, 41, 'pebbles', 2.0, (0.6, 1.5)),
