@@ -514,8 +514,11 @@ post_mat = wood_grey()
 wire_mat = bpy.data.materials.new('wire')
 wire_mat.use_nodes = True
 wg = Graph(wire_mat.node_tree)
-# Old galvanised wire, dulled by the weather: it catches the sky faintly.
-ws = wg.node('ShaderNodeBsdfPrincipled', {'Base Color': (0.3, 0.28, 0.25), 'Metallic': 1.0, 'Roughness': 0.55})
+# Old galvanised wire, dulled by the weather: it catches the sky faintly,
+# and is rusted dark along stretches of it, where it shows no sheen.
+rust = wg.remap(wg.noise(materials.world_pos(wg), 0.8, 3.0, 0.6), 0.45, 0.6)
+ws = wg.node('ShaderNodeBsdfPrincipled', {'Base Color': wg.mix(rust, (0.3, 0.28, 0.25), (0.1, 0.055, 0.03)),
+                                          'Metallic': wg.sub(1.0, rust), 'Roughness': wg.add(0.55, wg.mul(rust, 0.35))})
 wg.put(wg.node('ShaderNodeOutputMaterial').inputs['Surface'], ws.outputs[0])
 y = 2.5
 tops = []
