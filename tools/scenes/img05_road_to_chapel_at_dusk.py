@@ -291,8 +291,8 @@ def ridge_tiles(L, top, mat, rng, length=0.42, lap=0.06, radius=0.12):
     """The ridge capped with a row of half-round tiles, each bedded in
     mortar a little its own way: the ridge line wavers and steps."""
     verts, faces, tiles, courses, acrosses = [], [], [], [], []
-    y, ring = -0.45, 9
-    while y < L + 0.05:
+    y, ring = -0.4, 9
+    while y + length < L + 0.02:  # the last one ends flush with the back gable
         z = top + rng.uniform(-0.02, 0.02)
         dx, tip = rng.uniform(-0.015, 0.015), rng.uniform(-0.02, 0.02)
         each = rng.random()
