@@ -223,7 +223,10 @@ def terracotta(eaves):
     col = g.scale(col, g.remap(course, 0.88, 0.98, 1.0, 1.35))
     col = g.scale(col, g.remap(g.math('ABSOLUTE', g.sub(across, 0.5)), 0.32, 0.5, 1.0, 0.55))
     fine = g.noise(p, 40.0, 3.0, 0.6)
-    shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.8, 'Specular': 0.3})
+    # Fired clay worn smooth: the barrels' crowns take a sheen of the sky
+    # where the moss leaves them bare.
+    rough = g.add(0.55, g.mul(g.remap(moss, 0.55, 0.64), 0.35))
+    shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': rough, 'Specular': 0.45})
     g.put(shader.inputs['Normal'], g.bump(fine, 0.3, 0.01))
     g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], shader.outputs[0])
     return mat
