@@ -128,7 +128,7 @@ mountain = materials.rock('mountain', (0.12, 0.116, 0.112), snow_line=780.0, sno
                           veg=(0.022, 0.035, 0.016), veg_line=650.0, gully='gully', scree=(0.24, 0.23, 0.215),
                           relief=8.0, couloirs=1.0, canopy=1.0, couloir_gaps=0.5,
                           stains=1.0, clearings=(110.0, 0.45, (0.36, 0.345, 0.3)), fractures=1.0,
-                          stands=(300.0, 0.6), walls=(40.0, 1.0))
+                          stands=(300.0, 0.6), walls=(60.0, 1.0))
 materials.air((0.55, 0.66, 0.85), 0.0, 40000.0)
 massif.data.materials.append(mountain)
 # Sand and stones dark and glossy for the last stretch of beach that the
