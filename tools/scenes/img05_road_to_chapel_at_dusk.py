@@ -158,7 +158,7 @@ def whitewash(eaves, windows):
     lime = g.mix(g.mul(runs, 0.7), lime, (0.24, 0.23, 0.2))
     side_wall = g.remap(g.math('ABSOLUTE', g.xyz(g.out('ShaderNodeTexCoord', 'Normal'))[0]), 0.5, 0.9)
     lime = g.mix(g.mul(_under_eaves(g, p, z, eaves), side_wall), lime, (0.2, 0.19, 0.17))
-    lime = g.mix(g.mul(_under_sills(g, y, z, streaks, windows), side_wall), lime, (0.27, 0.25, 0.21))
+    lime = g.mix(g.mul(_under_sills(g, y, z, streaks, windows), side_wall), lime, (0.15, 0.145, 0.12))
     # Rising damp: a ragged greenish-grey band at the foot.
     tide = g.add(0.7, g.mul(g.sub(g.noise(g.vec('MULTIPLY', p, (2.0, 2.0, 0.3)), 1.0, 3.0, 0.6), 0.5), 1.2))
     damp = g.remap(g.sub(z, tide), 0.05, -0.3)
@@ -195,7 +195,7 @@ def _under_sills(g, y, z, streaks, windows):
         across = g.remap(g.math('ABSOLUTE', g.sub(y, (a + b) / 2)), (b - a) / 2 + 0.05, (b - a) / 2 - 0.1)
         down = g.remap(z, sill - 1.1, sill - 0.02)
         stains = g.math('MAXIMUM', stains, g.mul(across, down))
-    return g.mul(stains, g.remap(streaks, 0.35, 0.6, 0.25, 0.85))
+    return g.mul(stains, g.remap(streaks, 0.35, 0.6, 0.4, 0.95))
 
 
 def terracotta(eaves):
@@ -204,8 +204,8 @@ def terracotta(eaves):
     mat.use_nodes = True
     g = Graph(mat.node_tree)
     p = g.out('ShaderNodeTexCoord', 'Object')
-    attr = lambda name: g.node('ShaderNodeAttribute', attribute_name=name).outputs['Fac']
-    each, course, across = attr('tile'), attr('course'), attr('across')
+    each, course, across = (g.node('ShaderNodeAttribute', attribute_name=name).outputs['Fac']
+                            for name in ('tile', 'course', 'across'))
     _, _, z = g.xyz(p)
     base = g.ramp(each, [(0.0, (0.2, 0.09, 0.05)), (0.3, (0.28, 0.13, 0.07)), (0.55, (0.15, 0.1, 0.075)),
                          (0.8, (0.33, 0.2, 0.12)), (1.0, (0.24, 0.16, 0.12))])
@@ -284,9 +284,15 @@ def roof_side(side, W, L, H, rise, mat):
         for i in range(nu):
             a = j * (nu + 1) + i
             faces.append((a, a + 1, a + nu + 2, a + nu + 1) if side > 0 else (a, a + nu + 1, a + nu + 2, a + 1))
-    obj = plants.mesh_object('roof', verts, faces, mat)
-    for name, values in (('tile', tiles), ('course', courses), ('across', acrosses)):
-        obj.data.attributes.new(name, 'FLOAT', 'POINT').data.foreach_set('value', values)
+    return tiled('roof', verts, faces, mat, tiles, courses, acrosses)
+
+
+def tiled(name, verts, faces, mat, tiles, courses, acrosses):
+    """A mesh of tiles with, at each vertex, its tile's own random number,
+    how far down its course and how far across its barrel it lies."""
+    obj = plants.mesh_object(name, verts, faces, mat)
+    for attr, values in (('tile', tiles), ('course', courses), ('across', acrosses)):
+        obj.data.attributes.new(attr, 'FLOAT', 'POINT').data.foreach_set('value', values)
     return obj
 
 
@@ -310,10 +316,7 @@ def ridge_tiles(L, top, mat, rng, length=0.42, lap=0.06, radius=0.12):
                 acrosses.append(k / (ring - 1))
         faces += [(start + k, start + k + 1, start + ring + k + 1, start + ring + k) for k in range(ring - 1)]
         y += length - lap
-    obj = plants.mesh_object('ridge', verts, faces, mat)
-    for name, values in (('tile', tiles), ('course', courses), ('across', acrosses)):
-        obj.data.attributes.new(name, 'FLOAT', 'POINT').data.foreach_set('value', values)
-    return obj
+    return tiled('ridge', verts, faces, mat, tiles, courses, acrosses)
 
 
 def bell(mat, loc):
@@ -433,7 +436,8 @@ def out_of_true(obj):
 
 out_of_true(walls)
 plants.join(kept_true).parent = walls
-for roof in [roof_side(s, W, L, H, rise, tiles) for s in (-1, 1)] + [ridge_tiles(L, H + rise + 0.17, tiles, random.Random(9))]:
+ridge = ridge_tiles(L, H + rise + 0.17, tiles, random.Random(9))  # its own stream: the rest stays as it was
+for roof in [roof_side(s, W, L, H, rise, tiles) for s in (-1, 1)] + [ridge]:
     roof.parent = walls
     out_of_true(roof)
 walls.location = CHAPEL - Vector((0, 0, 0.12))
