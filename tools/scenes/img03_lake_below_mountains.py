@@ -132,9 +132,9 @@ mountain = materials.rock('mountain', (0.12, 0.116, 0.112), snow_line=780.0, sno
 materials.air((0.55, 0.66, 0.85), 0.0, 40000.0)
 massif.data.materials.append(mountain)
 # Sand and stones dark and glossy for the last stretch of beach that the
-# lake's wash wets, pale only further up.
+# lake's wash wets, up to a wavering line; pale above it.
 ground.data.materials.append(materials.shore('shore', sand=(0.15, 0.13, 0.105), wet=(0.05, 0.043, 0.035),
-                                             water_z=WATER, wet_band=0.14, gravel=0.6))
+                                             water_z=WATER, wet_band=0.1, gravel=0.6, swash=0.02))
 
 # A shore of every size from grit to cobbles, each kind in its own drifts,
 # of many rocks: granite, slate, sandstone, basalt, quartz; under water

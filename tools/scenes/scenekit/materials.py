@@ -821,15 +821,19 @@ def simple(name, color, rough=0.7, spread=0.0, bump=0.0, bump_scale=20.0, spec=0
 
 
 def shore(name='shore', sand=(0.36, 0.31, 0.24), wet=(0.14, 0.12, 0.09), water_z=0.0, wet_band=0.25, scale=1.0,
-          gravel=0.0):
+          gravel=0.0, swash=None):
     """Sand between stones: grains and ripples, darker and glossy where the
-    lake has wetted it; `gravel` (0..1) strews grit of mixed rock colours."""
+    lake has wetted it; `gravel` (0..1) strews grit of mixed rock colours.
+    swash = height in metres over which the wet band's top fades: a few
+    centimetres give the crisp, wavering line where the last wash reached,
+    wet all the way below it, in place of a wetness fading upwards."""
     mat, g = _new(name)
     p = world_pos(g)
     _, _, pz = g.xyz(p)
     grain = g.noise(p, 180.0 / scale, 3.0, 0.7)
     mottle = g.noise(p, 1.5 / scale, 4.0, 0.6)
-    wetness = g.remap(g.add(pz, g.mul(g.sub(mottle, 0.5), wet_band * 0.6)), water_z + wet_band, water_z + 0.01, 0.0, 1.0)
+    wet_to = water_z + 0.01 if swash is None else water_z + wet_band - swash
+    wetness = g.remap(g.add(pz, g.mul(g.sub(mottle, 0.5), wet_band * 0.6)), water_z + wet_band, wet_to, 0.0, 1.0)
     col = g.mix(g.remap(mottle, 0.3, 0.75), g.scale(sand, 0.8), g.scale(sand, 1.15))
     col = g.mix(g.remap(grain, 0.3, 0.7), g.scale(col, 0.8), g.scale(col, 1.2))
     h = g.add(g.mul(grain, 0.3), g.mul(g.noise(p, 6.0 / scale, 3.0, 0.5), 0.7))
