@@ -122,11 +122,13 @@ puddle = bpy.context.active_object
 puddle.scale = (0.36, 1.8, 1.0)
 
 
-def out_of_puddle(g, at, _):
-    """A scatter's keep: outside the puddle's ellipse, where stones lie dry."""
-    x, y, _ = g.xyz(at)
-    across, along = g.mul(g.sub(x, px), 1.0 / puddle.scale[0]), g.mul(g.sub(y, puddle_y), 1.0 / puddle.scale[1])
-    return g.sub(g.add(g.mul(across, across), g.mul(along, along)), 0.5)
+def outside(centre, axes):
+    """A scatter's keep: only outside the ellipse of those half axes (x, y)."""
+    def keep(g, at, _):
+        x, y, _ = g.xyz(at)
+        across, along = g.mul(g.sub(x, centre[0]), 1.0 / axes[0]), g.mul(g.sub(y, centre[1]), 1.0 / axes[1])
+        return g.sub(g.add(g.mul(across, across), g.mul(along, along)), 0.5)
+    return keep
 
 
 # Still water: it mirrors the chapel up the road, its lit door and the
@@ -475,13 +477,13 @@ for o in (globe, chain):
 # the lamp, left of the doorway's left reveal, so that reveal, facing away
 # from the lamp, stays in shade and only the right one is lit.
 spill = bpy.data.lights.new('doorway', 'SPOT')
-spill.spot_size, spill.spot_blend = math.radians(130), 1.0
+spill.spot_size, spill.spot_blend = math.radians(110), 1.0
 spill.shadow_soft_size = 0.05
 spill.energy = 800.0
 spill.color = (1.0, 0.6, 0.3)
 so = bpy.data.objects.new('doorway', spill)
 so.location = CHAPEL + turn @ Vector((-DW - 0.25, 0.25, DH - 0.3))
-so.rotation_euler = (math.radians(-55), 0.0, TURN)
+so.rotation_euler = (math.radians(-70), 0.0, TURN)  # out, not down on the pews
 so.visible_camera = False
 so.visible_glossy = False
 bpy.context.scene.collection.objects.link(so)
@@ -560,6 +562,8 @@ for height, slack in ((0.45, 0.05), (0.75, 0.07), (1.0, 0.12)):
     wo = bpy.data.objects.new('wire', curve)
     bpy.context.scene.collection.objects.link(wo)
 
+# Feet have worn the grass away before the door.
+trodden = outside(CHAPEL + turn @ Vector((0.0, -T - 0.9, 0.0)), (1.3, 1.0))
 # Grass: dry and green tufts on the verges and in the hump between the ruts;
 # stones and gravel on the road.
 # Waxy blades: against the bright west they shine along their edges, and
@@ -574,13 +578,13 @@ tufts = [plants.grass_tuft(rng, dry if k % 3 else green, blades=rng.randint(40, 
                            radius=0.12, lean=rng.uniform(0.2, 0.6), heads=rng.randint(3, 7) * (k % 2), head_mat=seed)
          for k in range(10)]
 scatter.scatter(ground, scatter.variants('tufts', tufts), 45.0, 51, (0, 0), near=2.5, falloff=1.5, far=120.0,
-                mask='verge', scale=(0.6, 1.3), grow=0.35)
+                mask='verge', scale=(0.6, 1.3), grow=0.35, keep=trodden)
 # Near the camera a low sward fills the ground between the tufts.
 swards = [plants.grass_tuft(rng, dry if k % 2 else green, blades=rng.randint(200, 300),
                             height=rng.uniform(0.12, 0.25), radius=0.35, lean=rng.uniform(0.3, 0.6))
           for k in range(6)]
 scatter.scatter(ground, scatter.variants('swards', swards), 4.0, 54, (0, 0), near=2.5, falloff=1.5, far=30.0,
-                fade=0.3, mask='verge', scale=(0.7, 1.3), grow=0.3)
+                fade=0.3, mask='verge', scale=(0.7, 1.3), grow=0.3, keep=trodden)
 # Taller flowering stems on the crest, one here and there, where they stand against the sky.
 seeding = [plants.grass_tuft(rng, dry, blades=6, height=0.55, radius=0.06, lean=0.3, heads=rng.randint(5, 9),
                              head_mat=seed) for _ in range(4)]
@@ -593,7 +597,7 @@ gravel_mat = materials.stone('gravel', palette=((0.34, 0.32, 0.29), (0.2, 0.19, 
 pebbles = [plants.pebble(rng, gravel_mat, size=0.006 + 0.05 * rng.random() ** 2.5, flat=rng.uniform(0.35, 0.7),
                          angular=k % 2 == 0) for k in range(12)]
 scatter.scatter(ground, scatter.variants('pebbles', pebbles), 200.0, 52, (0, 0), near=2.5, falloff=1.8, far=40.0,
-                mask='road', scale=(0.5, 1.6), tilt=0.5, stretch=0.3, keep=out_of_puddle)
+                mask='road', scale=(0.5, 1.6), tilt=0.5, stretch=0.3, keep=outside((px, puddle_y), puddle.scale))
 
 
 
