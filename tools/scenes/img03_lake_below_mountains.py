@@ -96,9 +96,13 @@ def far_land(x, y):
 
 
 def pebble_beds(x, y, z):
-    """Pebbles lie in beds with sand and grit showing between them."""
-    beds = terrain.smoothstep(-0.2, 0.25, terrain.fbm(x, y, 0.8, 3, 31.0))
-    return terrain.smoothstep(-1.5, -0.5, z) * (0.2 + 0.8 * beds)
+    """Pebbles lie in beds with sand and grit showing between them; under
+    the water, where the wash sorts them, in drifts with bare sand between."""
+    f = terrain.fbm(x, y, 0.8, 3, 31.0)
+    dry = 0.2 + 0.8 * terrain.smoothstep(-0.2, 0.25, f)
+    washed = 0.05 + 0.9 * terrain.smoothstep(-0.05, 0.3, f)
+    under = terrain.smoothstep(0.05, -0.15, z)
+    return terrain.smoothstep(-1.5, -0.5, z) * (dry + (washed - dry) * under)
 
 
 # Shore and lake bed near the camera; the far shore and the mountains as a
@@ -115,7 +119,7 @@ massif = terrain.fan('massif', (0, 0), 0.0, shot.half_fov + 2, 2800.0, 45000.0, 
 
 # Part of the airlight is the sky's own light beyond: the far range pales
 # towards it, and the range's foot in shadow shows blue instead of black.
-materials.air((0.44, 0.58, 0.9), 1.3, 30000.0, sky=0.15)
+materials.air((0.44, 0.58, 0.9), 1.3, 42000.0, sky=0.08)
 # Pale runs of scree and grass down the steep lower faces: in the range's
 # shadow only albedo contrast this strong still shows through the haze.
 # Joints of three sizes break the faces into buttresses, ledges and blocks;
@@ -124,13 +128,13 @@ mountain = materials.rock('mountain', (0.12, 0.116, 0.112), snow_line=780.0, sno
                           veg=(0.022, 0.035, 0.016), veg_line=650.0, gully='gully', scree=(0.24, 0.23, 0.215),
                           relief=8.0, couloirs=1.0, canopy=1.0, couloir_gaps=0.5,
                           stains=1.0, clearings=(110.0, 0.45, (0.36, 0.345, 0.3)), fractures=1.0,
-                          stands=(300.0, 0.6))
+                          stands=(300.0, 0.6), walls=(60.0, 1.0))
 materials.air((0.55, 0.66, 0.85), 0.0, 40000.0)
 massif.data.materials.append(mountain)
 # Sand and stones dark and glossy for the last stretch of beach that the
-# lake's wash wets, pale only further up.
+# lake's wash wets, up to a wavering line; pale above it.
 ground.data.materials.append(materials.shore('shore', sand=(0.15, 0.13, 0.105), wet=(0.05, 0.043, 0.035),
-                                             water_z=WATER, wet_band=0.14, gravel=0.6))
+                                             water_z=WATER, wet_band=0.1, gravel=0.6, swash=0.02))
 
 # A shore of every size from grit to cobbles, each kind in its own drifts,
 # of many rocks: granite, slate, sandstone, basalt, quartz; under water
@@ -143,7 +147,9 @@ stone = materials.stone('pebble', ((0.13, 0.12, 0.11), (0.06, 0.065, 0.07), (0.1
 
 
 def stones(n, lo, hi, flat, angular=False):
-    return [plants.pebble(rng, stone, rng.uniform(lo, hi), rng.uniform(*flat), angular) for _ in range(n)]
+    # Many small ones to each large one, as the wash leaves them.
+    return [plants.pebble(rng, stone, lo + (hi - lo) * rng.random() ** 1.8, rng.uniform(*flat), angular)
+            for _ in range(n)]
 
 
 kinds = [('grit', stones(10, 0.004, 0.01, (0.4, 0.8)), 4000.0, 41, 'pebbles', 2.0, (0.6, 1.5)),

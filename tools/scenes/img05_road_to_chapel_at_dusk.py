@@ -112,27 +112,40 @@ g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], materials.aerial(g, 
 ground.data.materials.append(mat)
 materials.air((0.16, 0.15, 0.2), 0.0, 12000.0)
 
-# A puddle in the left rut, where the road is still flat: it holds the sky.
+# A puddle in the right rut, where the road is still flat: it mirrors the chapel.
 puddle_y = 10.2
-px = road_x(puddle_y) - 0.78
+px = road_x(puddle_y) + 0.78
 pz = min(land(px, puddle_y + d) for d in (-0.6, -0.3, 0.0, 0.3, 0.6)) + 0.06
 bpy.ops.mesh.primitive_circle_add(vertices=24, radius=1.0, fill_type='NGON', location=(px, puddle_y, pz))
 puddle = bpy.context.active_object
 # Brim-full along the rut: where the mud rises through it, its edge is ragged.
 puddle.scale = (0.36, 1.8, 1.0)
-puddle.data.materials.append(materials.water('puddle', deep=(0.03, 0.025, 0.02), rough=0.01, ripple=0.004,
+
+
+def outside(centre, axes):
+    """A scatter's keep: only outside the ellipse of those half axes (x, y)."""
+    def keep(g, at, _):
+        x, y, _ = g.xyz(at)
+        across, along = g.mul(g.sub(x, centre[0]), 1.0 / axes[0]), g.mul(g.sub(y, centre[1]), 1.0 / axes[1])
+        return g.sub(g.add(g.mul(across, across), g.mul(along, along)), 0.5)
+    return keep
+
+
+# Still water: it mirrors the chapel up the road, its lit door and the
+# glow over it, upside down and hardly stirred.
+puddle.data.materials.append(materials.water('puddle', deep=(0.03, 0.025, 0.02), rough=0.01, ripple=0.0008,
                                              ripple_scale=6.0))
 
 
 # Whitewash over rubble masonry: trowel marks, rising damp at the foot, rain
 # streaks under the eaves, and patches where the lime has fallen off the
 # stones. Object space of the chapel (its floor at z = 0).
-def whitewash(eaves):
+def whitewash(eaves, windows):
     mat = bpy.data.materials.new('whitewash')
     mat.use_nodes = True
     g = Graph(mat.node_tree)
     p = g.out('ShaderNodeTexCoord', 'Object')
-    _, _, z = g.xyz(p)
+    _, y, z = g.xyz(p)
     trowel = g.noise(p, 1.6, 4.0, 0.55)
     fine = g.noise(p, 60.0, 3.0, 0.6)
     streak_p = g.vec('MULTIPLY', p, (5.0, 5.0, 0.5))
@@ -145,6 +158,9 @@ def whitewash(eaves):
     under = g.remap(z, eaves - 2.2, eaves, 0.0, 1.0)
     runs = g.mul(g.remap(streaks, 0.53, 0.66), under)
     lime = g.mix(g.mul(runs, 0.7), lime, (0.24, 0.23, 0.2))
+    side_wall = g.remap(g.math('ABSOLUTE', g.xyz(g.out('ShaderNodeTexCoord', 'Normal'))[0]), 0.5, 0.9)
+    lime = g.mix(g.mul(_under_eaves(g, p, z, eaves), side_wall), lime, (0.2, 0.19, 0.17))
+    lime = g.mix(g.mul(_under_sills(g, y, z, streaks, windows), side_wall), lime, (0.15, 0.145, 0.12))
     # Rising damp: a ragged greenish-grey band at the foot.
     tide = g.add(0.7, g.mul(g.sub(g.noise(g.vec('MULTIPLY', p, (2.0, 2.0, 0.3)), 1.0, 3.0, 0.6), 0.5), 1.2))
     damp = g.remap(g.sub(z, tide), 0.05, -0.3)
@@ -166,20 +182,53 @@ def whitewash(eaves):
     return mat
 
 
-def terracotta():
+def _under_eaves(g, p, z, eaves):
+    # Dust, cobweb and soot gather in the shelter of the overhang, in a
+    # ragged band that the rain never washes.
+    edge = g.add(eaves - 0.35, g.mul(g.noise(p, 2.5, 3.0, 0.6), 0.25))
+    return g.mul(g.remap(z, edge, eaves - 0.05), 0.75)
+
+
+def _under_sills(g, y, z, streaks, windows):
+    # Rain running off each sill carries grime down the wall below it in
+    # streaks, strongest under the sill and fading a metre down.
+    stains = 0.0
+    for a, b, sill in windows:
+        across = g.remap(g.math('ABSOLUTE', g.sub(y, (a + b) / 2)), (b - a) / 2 + 0.05, (b - a) / 2 - 0.1)
+        down = g.remap(z, sill - 1.1, sill - 0.02)
+        stains = g.math('MAXIMUM', stains, g.mul(across, down))
+    return g.mul(stains, g.remap(streaks, 0.35, 0.6, 0.4, 0.95))
+
+
+def terracotta(eaves):
     """Old clay tiles: each its own shade of red-brown, lichen and soot."""
     mat = bpy.data.materials.new('tiles')
     mat.use_nodes = True
     g = Graph(mat.node_tree)
     p = g.out('ShaderNodeTexCoord', 'Object')
-    each = g.node('ShaderNodeAttribute', attribute_name='tile').outputs['Fac']
-    base = g.ramp(each, [(0.0, (0.2, 0.09, 0.05)), (0.4, (0.28, 0.13, 0.07)), (0.75, (0.17, 0.1, 0.07)),
-                         (1.0, (0.3, 0.18, 0.11))])
+    each, course, across = (g.node('ShaderNodeAttribute', attribute_name=name).outputs['Fac']
+                            for name in ('tile', 'course', 'across'))
+    _, _, z = g.xyz(p)
+    base = g.ramp(each, [(0.0, (0.2, 0.09, 0.05)), (0.3, (0.28, 0.13, 0.07)), (0.55, (0.15, 0.1, 0.075)),
+                         (0.8, (0.33, 0.2, 0.12)), (1.0, (0.24, 0.16, 0.12))])
     lichen = g.remap(g.noise(p, 3.0, 4.0, 0.65), 0.58, 0.68)
     col = g.mix(g.mul(lichen, 0.8), base, (0.3, 0.3, 0.24))
+    # Moss in dark green cushions, thickest on the low courses near the
+    # eaves and in the channels between the tiles where the wet lingers.
+    moss = g.add(g.noise(g.vec('ADD', p, (4.0, 2.0, 0.0)), 1.4, 4.0, 0.65),
+                 g.add(g.remap(z, eaves + 0.9, eaves, 0.0, 0.12), g.remap(across, 0.25, 0.0, 0.0, 0.08)))
+    col = g.mix(g.remap(moss, 0.58, 0.64), col, (0.06, 0.075, 0.035))
     col = g.mix(g.remap(g.noise(p, 0.8, 3.0, 0.5), 0.5, 0.75), col, (0.08, 0.07, 0.06))
+    # Each course's lip stands pale against the sky, the course below dark
+    # in its shadow; the channels between the barrels are dark too.
+    col = g.scale(col, g.remap(course, 0.0, 0.16, 0.35, 1.0))
+    col = g.scale(col, g.remap(course, 0.88, 0.98, 1.0, 1.35))
+    col = g.scale(col, g.remap(g.math('ABSOLUTE', g.sub(across, 0.5)), 0.32, 0.5, 1.0, 0.55))
     fine = g.noise(p, 40.0, 3.0, 0.6)
-    shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': 0.8, 'Specular': 0.3})
+    # Fired clay worn smooth: the barrels' crowns take a sheen of the sky
+    # where the moss leaves them bare.
+    rough = g.add(0.55, g.mul(g.remap(moss, 0.55, 0.64), 0.35))
+    shader = g.node('ShaderNodeBsdfPrincipled', {'Base Color': col, 'Roughness': rough, 'Specular': 0.45})
     g.put(shader.inputs['Normal'], g.bump(fine, 0.3, 0.01))
     g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], shader.outputs[0])
     return mat
@@ -213,8 +262,8 @@ def roof_side(side, W, L, H, rise, mat):
     slope = math.hypot(run, rise * run / (W / 2))
     pitch = math.atan2(rise, W / 2)
     tile_w, tile_l = 0.21, 0.38
-    nu, nv = int((L + 0.4) / 0.03), int(slope / 0.06)
-    verts, faces, tiles = [], [], []
+    nu, nv = int((L + 0.4) / 0.03), int(slope / 0.025)  # fine enough for each course's step
+    verts, faces, tiles, courses, acrosses = [], [], [], [], []
     for j in range(nv + 1):
         s = slope * j / nv
         for i in range(nu + 1):
@@ -222,20 +271,54 @@ def roof_side(side, W, L, H, rise, mat):
             col, row = int(yy / tile_w + 100), int(s / tile_l)
             t = (yy / tile_w) % 1.0
             jitter = noise.noise(Vector((col * 1.7, row * 2.3, side * 5.0)))
-            lift = 0.045 * math.sin(math.pi * t) ** 0.7 + 0.012 * jitter
+            each = (col * 7919 + row * 104729) % 997 / 997.0
+            slipped = 0.035 if each > 0.96 else 0.0  # here and there a tile knocked askew
+            lift = 0.045 * math.sin(math.pi * t) ** 0.7 + 0.012 * jitter + slipped * t
             lift += 0.02 * ((s / tile_l) % 1.0)  # each course overlaps the one below
             # from the ridge (s = 0) down to the eave
             x = side * (s * math.cos(pitch)) + side * 0.0
             z = H + rise - s * math.sin(pitch) + lift + 0.12
             verts.append((x - side * lift * math.sin(pitch), yy, z - eave_drop))
-            tiles.append((col * 7919 + row * 104729) % 997 / 997.0)
+            tiles.append(each)
+            courses.append((s / tile_l) % 1.0)
+            acrosses.append(t)
     for j in range(nv):
         for i in range(nu):
             a = j * (nu + 1) + i
             faces.append((a, a + 1, a + nu + 2, a + nu + 1) if side > 0 else (a, a + nu + 1, a + nu + 2, a + 1))
-    obj = plants.mesh_object('roof', verts, faces, mat)
-    obj.data.attributes.new('tile', 'FLOAT', 'POINT').data.foreach_set('value', tiles)
+    return tiled('roof', verts, faces, mat, tiles, courses, acrosses)
+
+
+def tiled(name, verts, faces, mat, tiles, courses, acrosses):
+    """A mesh of tiles with, at each vertex, its tile's own random number,
+    how far down its course and how far across its barrel it lies."""
+    obj = plants.mesh_object(name, verts, faces, mat)
+    for attr, values in (('tile', tiles), ('course', courses), ('across', acrosses)):
+        obj.data.attributes.new(attr, 'FLOAT', 'POINT').data.foreach_set('value', values)
     return obj
+
+
+def ridge_tiles(L, top, mat, rng, length=0.42, lap=0.06, radius=0.12):
+    """The ridge capped with a row of half-round tiles, each bedded in
+    mortar a little its own way: the ridge line wavers and steps."""
+    verts, faces, tiles, courses, acrosses = [], [], [], [], []
+    y, ring = -0.4, 9
+    while y + length < L + 0.02:  # the last one ends flush with the back gable
+        z = top + rng.uniform(-0.02, 0.02)
+        dx, tip = rng.uniform(-0.015, 0.015), rng.uniform(-0.02, 0.02)
+        each = rng.random()
+        start = len(verts)
+        for j, f in enumerate((0.0, 1.0)):
+            r = radius * (1.0 + 0.15 * f)  # barrels taper: the wide end laps over the next
+            for k in range(ring):
+                a = math.pi * (0.08 + 0.84 * k / (ring - 1))
+                verts.append((dx + r * math.cos(a), y + f * length, z + f * tip + r * (math.sin(a) - 0.6)))
+                tiles.append(each)
+                courses.append(0.5 + 0.45 * f)
+                acrosses.append(k / (ring - 1))
+        faces += [(start + k, start + k + 1, start + ring + k + 1, start + ring + k) for k in range(ring - 1)]
+        y += length - lap
+    return tiled('ridge', verts, faces, mat, tiles, courses, acrosses)
 
 
 def bell(mat, loc):
@@ -255,9 +338,10 @@ def bell(mat, loc):
 
 
 W, L, H, T = 4.6, 7.5, 3.4, 0.45   # width, length, wall height, thickness
-lime = whitewash(H)
+SIDE_WINDOWS = ((2.2, 2.8), (5.0, 5.6))   # along each side wall
+lime = whitewash(H, [(a, b, 1.5) for a, b in SIDE_WINDOWS])
 inner = materials.simple('inside', (0.55, 0.5, 0.42), 0.9, bump=0.3, bump_scale=3.0)
-tiles = terracotta()
+tiles = terracotta(H)
 glass = materials.simple('glass', (0.8, 0.6, 0.4), 0.3, translucency=0.8, emission=((1.0, 0.5, 0.2), 1.5))
 wood = materials.simple('door', (0.1, 0.06, 0.035), 0.7, bump=0.6, bump_scale=18.0)
 sill_stone = materials.simple('sill', (0.25, 0.23, 0.2), 0.85, bump=0.8, bump_scale=9.0)
@@ -281,7 +365,7 @@ for side in (-1, 1):
     x1 = x0 + T
     for a, b in ((0.0, 2.2), (2.8, 5.0), (5.6, L)):
         parts.append(box('side', (x0, a, 0), (x1, b, H), lime))
-    for a, b in ((2.2, 2.8), (5.0, 5.6)):
+    for a, b in SIDE_WINDOWS:
         parts.append(box('sill', (x0, a, 0), (x1, b, 1.5), lime))
         parts.append(box('lintel', (x0, a, 2.45), (x1, b, H), lime))
         parts.append(box('pane', (x0 + T * 0.6, a, 1.5), (x0 + T * 0.7, b, 2.45), glass))
@@ -354,8 +438,8 @@ def out_of_true(obj):
 
 out_of_true(walls)
 plants.join(kept_true).parent = walls
-for s in (-1, 1):
-    roof = roof_side(s, W, L, H, rise, tiles)
+ridge = ridge_tiles(L, H + rise + 0.17, tiles, random.Random(9))  # its own stream: the rest stays as it was
+for roof in [roof_side(s, W, L, H, rise, tiles) for s in (-1, 1)] + [ridge]:
     roof.parent = walls
     out_of_true(roof)
 walls.location = CHAPEL - Vector((0, 0, 0.12))
@@ -388,16 +472,18 @@ for o in (globe, chain):
 
 # The lit nave seen from outside: its light leaves by the doorway and falls
 # on the step and the ground before it, shaped by the jambs and lintel: a
-# spot deep in the doorway, which the walls outside cannot catch edge-on
-# (an area light there speckled them), unseen by the camera.
+# spot inside the nave, which the walls outside cannot catch edge-on (an
+# area light there speckled them), unseen by the camera. It stands, like
+# the lamp, left of the doorway's left reveal, so that reveal, facing away
+# from the lamp, stays in shade and only the right one is lit.
 spill = bpy.data.lights.new('doorway', 'SPOT')
-spill.spot_size, spill.spot_blend = math.radians(130), 1.0
+spill.spot_size, spill.spot_blend = math.radians(110), 1.0
 spill.shadow_soft_size = 0.05
 spill.energy = 800.0
 spill.color = (1.0, 0.6, 0.3)
 so = bpy.data.objects.new('doorway', spill)
-so.location = CHAPEL + turn @ Vector((0.0, -T + 0.15, DH - 0.3))
-so.rotation_euler = (math.radians(-55), 0.0, TURN)
+so.location = CHAPEL + turn @ Vector((-DW - 0.25, 0.25, DH - 0.3))
+so.rotation_euler = (math.radians(-70), 0.0, TURN)  # out, not down on the pews
 so.visible_camera = False
 so.visible_glossy = False
 bpy.context.scene.collection.objects.link(so)
@@ -437,8 +523,11 @@ post_mat = wood_grey()
 wire_mat = bpy.data.materials.new('wire')
 wire_mat.use_nodes = True
 wg = Graph(wire_mat.node_tree)
-# Old galvanised wire, dulled by the weather: it catches the sky faintly.
-ws = wg.node('ShaderNodeBsdfPrincipled', {'Base Color': (0.3, 0.28, 0.25), 'Metallic': 1.0, 'Roughness': 0.55})
+# Old galvanised wire, dulled by the weather: it catches the sky faintly,
+# and is rusted dark along stretches of it, where it shows no sheen.
+rust = wg.remap(wg.noise(materials.world_pos(wg), 0.8, 3.0, 0.6), 0.45, 0.6)
+ws = wg.node('ShaderNodeBsdfPrincipled', {'Base Color': wg.mix(rust, (0.3, 0.28, 0.25), (0.1, 0.055, 0.03)),
+                                          'Metallic': wg.sub(1.0, rust), 'Roughness': wg.add(0.55, wg.mul(rust, 0.35))})
 wg.put(wg.node('ShaderNodeOutputMaterial').inputs['Surface'], ws.outputs[0])
 y = 2.5
 tops = []
@@ -473,6 +562,8 @@ for height, slack in ((0.45, 0.05), (0.75, 0.07), (1.0, 0.12)):
     wo = bpy.data.objects.new('wire', curve)
     bpy.context.scene.collection.objects.link(wo)
 
+# Feet have worn the grass away before the door.
+trodden = outside(CHAPEL + turn @ Vector((0.0, -T - 0.9, 0.0)), (1.3, 1.0))
 # Grass: dry and green tufts on the verges and in the hump between the ruts;
 # stones and gravel on the road.
 # Waxy blades: against the bright west they shine along their edges, and
@@ -487,23 +578,26 @@ tufts = [plants.grass_tuft(rng, dry if k % 3 else green, blades=rng.randint(40, 
                            radius=0.12, lean=rng.uniform(0.2, 0.6), heads=rng.randint(3, 7) * (k % 2), head_mat=seed)
          for k in range(10)]
 scatter.scatter(ground, scatter.variants('tufts', tufts), 45.0, 51, (0, 0), near=2.5, falloff=1.5, far=120.0,
-                mask='verge', scale=(0.6, 1.3), grow=0.35)
+                mask='verge', scale=(0.6, 1.3), grow=0.35, keep=trodden)
 # Near the camera a low sward fills the ground between the tufts.
 swards = [plants.grass_tuft(rng, dry if k % 2 else green, blades=rng.randint(200, 300),
                             height=rng.uniform(0.12, 0.25), radius=0.35, lean=rng.uniform(0.3, 0.6))
           for k in range(6)]
 scatter.scatter(ground, scatter.variants('swards', swards), 4.0, 54, (0, 0), near=2.5, falloff=1.5, far=30.0,
-                fade=0.3, mask='verge', scale=(0.7, 1.3), grow=0.3)
+                fade=0.3, mask='verge', scale=(0.7, 1.3), grow=0.3, keep=trodden)
 # Taller flowering stems on the crest, one here and there, where they stand against the sky.
 seeding = [plants.grass_tuft(rng, dry, blades=6, height=0.55, radius=0.06, lean=0.3, heads=rng.randint(5, 9),
                              head_mat=seed) for _ in range(4)]
 scatter.scatter(ground, scatter.variants('seeding', seeding), 0.6, 53, (0, 0), near=25.0, falloff=0.0, far=60.0,
                 start=22.0, mask='verge', scale=(1.0, 1.6))
-gravel_mat = materials.stone('gravel')
-pebbles = [plants.pebble(rng, gravel_mat, size=rng.uniform(0.01, 0.06), flat=rng.uniform(0.4, 0.8))
-           for _ in range(8)]
+# Road metal of pale limestone and darker flint, grit by the thousand and
+# a few stones the size of an egg: their sky-lit tops paler than the earth.
+gravel_mat = materials.stone('gravel', palette=((0.34, 0.32, 0.29), (0.2, 0.19, 0.17), (0.42, 0.39, 0.34),
+                                                (0.28, 0.25, 0.21), (0.37, 0.36, 0.34)), mottle=0.4)
+pebbles = [plants.pebble(rng, gravel_mat, size=0.006 + 0.05 * rng.random() ** 2.5, flat=rng.uniform(0.35, 0.7),
+                         angular=k % 2 == 0) for k in range(12)]
 scatter.scatter(ground, scatter.variants('pebbles', pebbles), 200.0, 52, (0, 0), near=2.5, falloff=1.8, far=40.0,
-                mask='road', scale=(0.5, 1.6), tilt=0.5, stretch=0.3)
+                mask='road', scale=(0.5, 1.6), tilt=0.5, stretch=0.3, keep=outside((px, puddle_y), puddle.scale))
 
 
 

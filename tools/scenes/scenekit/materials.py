@@ -129,7 +129,7 @@ def blade_streaks(g, p, camera, wobble):
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
          veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0, canopy=0.0,
-         stands=None, couloir_gaps=0.0, stains=0.0, clearings=None, snow_ribs=0.0, fractures=0.0):
+         stands=None, couloir_gaps=0.0, stains=0.0, clearings=None, snow_ribs=0.0, fractures=0.0, walls=None):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
     broken up by drifts rather than stripes; with veg below veg_line, scrub.
     `gully` names a point attribute (0 on ridges, 1 where water runs, as
@@ -158,7 +158,11 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     four times, once and a quarter of `scale`, tall rather than wide and
     wandering, each size only in stretches of its own, in place of one
     even net of cracks of `scale`: gullies between buttresses, then
-    ledges and blocks on them."""
+    ledges and blocks on them. walls = (bed height in metres, amount 0..1)
+    breaks steep faces into what shows on a wall in shade: ledges along
+    dipping beds, pale where debris and the sky light their tops, dark in
+    the overhang under them; dark cracks and chimneys running down; ribs
+    and buttresses a shade paler or darker than their neighbours."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -196,6 +200,8 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
         h = g.add(h, g.mul(g.sub(line, chute), 2.0 * couloirs))
     if stains > 0:
         col, h = _stained(g, p, nz, col, h, scale, stains)
+    if walls is not None:
+        col, h = _walled(g, p, nz, col, h, *walls)
     wet = None
     if gully is not None:
         # Scree on the slopes below the gullies, not on the flats beneath.
@@ -281,6 +287,30 @@ def _cleared(g, p, fine, col, where, clearings):
     cut = noise_cut(share)
     open_ground = g.remap(tracks, cut, cut + 0.03, smooth=True)
     return g.mix(g.mul(open_ground, where), col, g.scale(pale, g.add(0.7, g.mul(fine, 0.6))))
+
+
+def _walled(g, p, nz, col, h, bed, amount):
+    # Beds dipping a little across the range, their outcrops wandering;
+    # each bed's top a shelf, its foot an overhang. Ledges run only in
+    # stretches, the faces between them sheer.
+    x, y, z = g.xyz(p)
+    wander = g.mul(g.sub(g.noise(p, 1.0 / (bed * 4), 3.0, 0.55), 0.5), bed * 1.5)
+    t = g.math('FRACT', g.mul(g.add(g.add(z, g.add(g.mul(x, 0.04), g.mul(y, -0.015))), wander), 1.0 / bed))
+    runs = g.remap(g.noise(g.vec('ADD', p, (71.0, 13.0, 0.0)), 1.0 / (bed * 3), 3.0, 0.5), 0.45, 0.55)
+    steep = g.mul(g.remap(nz, 0.8, 0.55), amount)
+    shelf = g.mul(g.mul(g.remap(t, 0.72, 0.85), runs), steep)
+    overhang = g.mul(g.mul(g.remap(t, 0.2, 0.0), runs), steep)
+    col = g.mix(shelf, col, g.scale(col, 2.6))
+    col = g.mix(overhang, col, g.scale(col, 0.3))
+    # Cracks and chimneys: mid-level lines of noise drawn out downhill.
+    tall = g.vec('MULTIPLY', p, (1.0, 1.0, 0.12))
+    line = g.math('ABSOLUTE', g.sub(g.noise(tall, 1.0 / (bed * 0.8), 4.0, 0.6, distortion=0.3), 0.5))
+    crack = g.mul(g.remap(line, 0.035, 0.0), steep)
+    col = g.mix(crack, col, g.scale(col, 0.2))
+    # Ribs and buttresses, each its own shade.
+    ribs = g.noise(g.vec('ADD', tall, (19.0, 37.0, 0.0)), 1.0 / (bed * 2), 3.0, 0.6)
+    col = g.scale(col, g.add(1.0, g.mul(g.remap(ribs, 0.35, 0.65, -0.5, 0.9), steep)))
+    return col, g.add(h, g.sub(g.mul(shelf, 0.8), g.mul(g.add(overhang, crack), 0.8)))
 
 
 def _stained(g, p, nz, col, h, scale, amount):
@@ -806,15 +836,19 @@ def simple(name, color, rough=0.7, spread=0.0, bump=0.0, bump_scale=20.0, spec=0
 
 
 def shore(name='shore', sand=(0.36, 0.31, 0.24), wet=(0.14, 0.12, 0.09), water_z=0.0, wet_band=0.25, scale=1.0,
-          gravel=0.0):
+          gravel=0.0, swash=None):
     """Sand between stones: grains and ripples, darker and glossy where the
-    lake has wetted it; `gravel` (0..1) strews grit of mixed rock colours."""
+    lake has wetted it; `gravel` (0..1) strews grit of mixed rock colours.
+    swash = height in metres over which the wet band's top fades: a few
+    centimetres give the crisp, wavering line where the last wash reached,
+    wet all the way below it, in place of a wetness fading upwards."""
     mat, g = _new(name)
     p = world_pos(g)
     _, _, pz = g.xyz(p)
     grain = g.noise(p, 180.0 / scale, 3.0, 0.7)
     mottle = g.noise(p, 1.5 / scale, 4.0, 0.6)
-    wetness = g.remap(g.add(pz, g.mul(g.sub(mottle, 0.5), wet_band * 0.6)), water_z + wet_band, water_z + 0.01, 0.0, 1.0)
+    wet_to = water_z + 0.01 if swash is None else water_z + wet_band - swash
+    wetness = g.remap(g.add(pz, g.mul(g.sub(mottle, 0.5), wet_band * 0.6)), water_z + wet_band, wet_to, 0.0, 1.0)
     col = g.mix(g.remap(mottle, 0.3, 0.75), g.scale(sand, 0.8), g.scale(sand, 1.15))
     col = g.mix(g.remap(grain, 0.3, 0.7), g.scale(col, 0.8), g.scale(col, 1.2))
     h = g.add(g.mul(grain, 0.3), g.mul(g.noise(p, 6.0 / scale, 3.0, 0.5), 0.7))
