@@ -63,8 +63,8 @@ def fields():
     mown = g.remap(g.math('SQRT', g.add(g.mul(x, x), g.mul(y, y))), ROUGH_FIELDS, ROUGH_FIELDS * 1.4)
     rows = g.math('SINE', g.mul(g.add(uw, g.mul(pick, 50.0)), 0.8))
     crop = g.mix(g.mul(g.remap(rows, -1.0, 1.0), g.mul(mown, 0.25)), crop, g.scale(crop, 0.75))
-    hay = g.noise(g.vec('ADD', p, (13.0, 71.0, 0.0)), 1.0 / 3.0, 4.0, 0.7, distortion=0.5)
-    seeded = g.mix(g.remap(hay, 0.5, 0.68, smooth=True), g.hsv(crop, 0.51, 0.9, 0.6), (0.24, 0.21, 0.1))
+    headed = g.noise(g.vec('ADD', p, (13.0, 71.0, 0.0)), 1.0 / 3.0, 4.0, 0.7, distortion=0.5)
+    seeded = g.mix(g.remap(headed, 0.5, 0.68, smooth=True), g.hsv(crop, 0.51, 0.9, 0.6), (0.24, 0.21, 0.1))
     crop = g.mix(g.math('SUBTRACT', 1.0, mown), crop, seeded)
     patch = g.noise(p, 1.0 / 25.0, 5.0, 0.6)
     # Stubble and aftermath grow green again in patches.
