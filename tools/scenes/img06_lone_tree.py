@@ -19,6 +19,7 @@ materials.air((0.55, 0.66, 0.85), 2.0, 30000.0)
 
 tree_xy = shot.ground_point(42.0, 2.0)
 MEADOW = 140.0       # beyond this distance the meadow gives way to fields
+ROUGH_FIELDS = 420.0  # fields nearer than this are uncut hay, seeding tussocks in them
 FIELD = 95.0         # a field's side
 TURN = math.radians(14)
 WAVE = (9.0, 230.0)  # the field borders' bend: amplitude and wavelength
@@ -57,9 +58,14 @@ def fields():
     pick = g.node('ShaderNodeTexWhiteNoise', {'Vector': cell}, noise_dimensions='3D').outputs['Value']
     crop = g.ramp(pick, [(0.0, (0.07, 0.125, 0.04)), (0.35, (0.11, 0.17, 0.04)), (0.55, (0.15, 0.155, 0.055)),
                          (0.75, (0.2, 0.165, 0.07)), (1.0, (0.09, 0.125, 0.045))])
-    # Mown or drilled rows run along each field.
+    # Mown or drilled rows run along each field; the near fields are left
+    # for hay, rough with tussocks and drifts of grass gone to seed.
+    mown = g.remap(g.math('SQRT', g.add(g.mul(x, x), g.mul(y, y))), ROUGH_FIELDS, ROUGH_FIELDS * 1.4)
     rows = g.math('SINE', g.mul(g.add(uw, g.mul(pick, 50.0)), 0.8))
-    crop = g.mix(g.mul(g.remap(rows, -1.0, 1.0), 0.25), crop, g.scale(crop, 0.75))
+    crop = g.mix(g.mul(g.remap(rows, -1.0, 1.0), g.mul(mown, 0.25)), crop, g.scale(crop, 0.75))
+    headed = g.noise(g.vec('ADD', p, (13.0, 71.0, 0.0)), 1.0 / 3.0, 4.0, 0.7, distortion=0.5)
+    seeded = g.mix(g.remap(headed, 0.5, 0.68, smooth=True), g.hsv(crop, 0.51, 0.9, 0.6), (0.24, 0.21, 0.1))
+    crop = g.mix(g.math('SUBTRACT', 1.0, mown), crop, seeded)
     patch = g.noise(p, 1.0 / 25.0, 5.0, 0.6)
     # Stubble and aftermath grow green again in patches.
     regrowth = g.remap(g.noise(g.vec('ADD', p, (3.0, 91.0, 0.0)), 1.0 / 6.0, 4.0, 0.65), 0.4, 0.65)
@@ -102,6 +108,16 @@ scatter.scatter(ground, scatter.variants('tufts', tufts), 60.0 * near, 11, (0, 0
                 far=MEADOW + 5.0, scale=(0.6, 1.3), grow=0.35, tilt=0.12)
 scatter.scatter(ground, scatter.variants('flowers', flowers), 1.5, 12, (0, 0), near=3.0, falloff=1.7, far=80.0,
                 scale=(0.7, 1.2), tilt=0.15)
+# Beyond the oak the sward is uncut: drifts of taller, drier grass gone to
+# seed stand out of it and of the near fields, tussocks with straw-pale heads.
+seed_rng = random.Random(61)
+hay = materials.foliage('hay', (0.15, 0.18, 0.055), 0.08, 0.4, dry=0.6, dry_color=(0.34, 0.28, 0.12))
+seed_heads = materials.simple('seed_heads', (0.36, 0.3, 0.17), 0.7, spread=0.08, translucency=0.3)
+seeding = [plants.grass_tuft(seed_rng, hay, blades=seed_rng.randint(30, 50), height=seed_rng.uniform(0.45, 0.75),
+                             radius=0.12, lean=seed_rng.uniform(0.3, 0.6), heads=seed_rng.randint(6, 14),
+                             head_mat=seed_heads) for _ in range(6)]
+scatter.scatter(ground, scatter.variants('seeding', seeding), 2.5, 13, (0, 0), near=25.0, falloff=0.7,
+                far=ROUGH_FIELDS, fade=0.3, start=18.0, scale=(0.7, 1.4), grow=0.25, tilt=0.15, clumps=(9.0, 0.4))
 
 # The oak: old ridged bark, roots spreading at its foot, a clear bole and a
 # broad crown pruned to a dome, its leaf cards sprays of small leaves so

@@ -277,13 +277,15 @@ scatter.scatter(ground, scatter.variants('stones', stones), 70.0, 81, (0, 0), ne
                 mask='track', scale=(0.6, 1.3), tilt=0.3, clumps=(0.8, 0.6))
 
 # Roots of the trees beside the path run across it, half bared by feet and
-# rain, worn smooth and paler where they stand out of the earth.
-root_bark = materials.bark('root', (0.16, 0.13, 0.1), scale=0.3, moss=0.15, kind='smooth', lichen=0.0)
+# rain: dark brown, finely cracked, knobbly, flattened where they are
+# trodden, diving under the earth and out again along their length.
+root_bark = materials.bark('root', (0.09, 0.072, 0.055), scale=0.12, moss=0.25, kind='furrowed', lichen=0.0)
 
 
 def lay_root(rng, y):
     """A root from one side of the path across it at `y`, following the
-    ground, sunk to about half its girth and in places under the earth."""
+    ground, flattened and sunk to about half its girth, in places under the
+    earth."""
     side = rng.choice((-1.0, 1.0))
     radius = rng.uniform(0.035, 0.08)
     root = plants.twig(rng, root_bark, rng.uniform(2.8, 4.5), radius, rise=0.0)
@@ -291,9 +293,11 @@ def lay_root(rng, y):
     x0 = path_x(y) + side * rng.uniform(1.8, 2.8)
     c, s = math.cos(turn), math.sin(turn)
     for v in root.data.vertices:
-        x, y1 = x0 + c * v.co.x - s * v.co.y, y + s * v.co.x + c * v.co.y
-        sink = radius * (1.2 + 1.5 * terrain.fbm(x, y1, 0.8, 2, 5.0))
-        v.co = (x, y1, land(x, y1) + v.co.z - sink)
+        knob = v.normal * radius * 0.4 * terrain.fbm(v.co.x, v.co.y, 0.15, 2, 9.0)
+        vx, vy, vz = v.co + knob
+        x, y1 = x0 + c * vx - s * vy, y + s * vx + c * vy
+        sink = radius * (1.1 + 2.4 * terrain.fbm(x, y1, 0.6, 2, 5.0))
+        v.co = (x, y1, land(x, y1) + radius + (vz - radius) * 0.65 - sink)
 
 
 root_rng = random.Random(17)
