@@ -190,9 +190,10 @@ def _cloud_shade(g, size, cover, offset):
 cloud_shadows(1000.0, 260.0, 0.45, (200.0, 75.0, 0.0))
 # The near heap in turrets of a few hundred metres knobbed with florets,
 # its edge drawn crisp (a pixel or two) on a soft ramp that the grid keeps;
-# more light scattered inside brightens the sunlit parts most, and the
-# shade takes the sky's blue.
+# more light scattered inside, most of it up top, whitens the sunlit
+# turrets, and the shade takes the sky's blue.
 sky.clouds((-30000, 3000, 1300), (30000, 30000, 3000), seed=5.0, cell=3000.0, coverage=0.5, density=0.075,
-           billow=160.0, multiple=1.0, ms_tint=(0.6, 0.72, 1.0), clefts=1.0, softness=0.18, crisp=16.0, florets=1)
+           billow=160.0, multiple=1.6, overhead=3.0, ms_tint=(0.6, 0.72, 1.0), clefts=1.0, softness=0.18,
+           crisp=16.0, florets=1)
 shot.develop()
 shot.render()
