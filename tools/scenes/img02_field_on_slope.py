@@ -78,6 +78,16 @@ scatter.scatter(ground, scatter.variants('tufts', tufts), 110.0, 21, (0, 0), nea
                 fade=0.5, scale=(0.6, 1.3), grow=0.35, tilt=0.12)
 scatter.scatter(ground, scatter.variants('swards', swards), 5.0, 24, (0, 0), near=12.0, falloff=0.8, far=175.0,
                 fade=0.1, start=8.0, scale=(0.7, 1.3), grow=0.4, tilt=0.1)
+# Tussocks up the slope: taller, denser clumps that stand out of the sward
+# and throw their own shadows on it, gathered loosely in places (their own
+# generator, so that the other plants stay as they are).
+tussock_rng = random.Random(12)
+tussocks = [plants.grass_tuft(tussock_rng, lush_mat if k % 3 == 0 else grass_mat,
+                              blades=tussock_rng.randint(140, 220), height=tussock_rng.uniform(0.5, 0.75),
+                              radius=0.16, lean=tussock_rng.uniform(0.35, 0.6), heads=tussock_rng.randint(2, 9),
+                              head_mat=panicle) for k in range(6)]
+scatter.scatter(ground, scatter.variants('tussocks', tussocks), 0.3, 41, (0, 0), near=12.0, falloff=0.9, far=110.0,
+                fade=0.2, start=7.0, clumps=(10.0, 0.55), scale=(0.7, 1.4), grow=0.3, tilt=0.12)
 # Drier, taller grass in drifts across the slope, and darker, lusher
 # grass in drifts of its own, so that the sunlit slope is mottled.
 scatter.scatter(ground, scatter.variants('hay', hay), 8.0, 20, (0, 0), near=6.0, falloff=0.9, far=175.0, fade=0.1,
@@ -94,23 +104,37 @@ eye = materials.simple('eye', (0.7, 0.45, 0.02), 0.6, spread=0.05)
 clover = materials.simple('clover', (0.5, 0.16, 0.3), 0.6, spread=0.06, translucency=0.2)
 clover_leaf = materials.simple('clover_leaf', (0.06, 0.14, 0.03), 0.5, spread=0.06, translucency=0.2)
 yarrow = materials.simple('yarrow', (0.75, 0.73, 0.66), 0.6, spread=0.04, translucency=0.2)
-# Ox-eye daisies in drifts, tall and short, some sunk in the grass, some
-# with a side head or a bud, each head turned its own way.
+
+
+def daisy_clusters(g, at, distance):
+    """Daisies crowd in clusters a metre or so across and thin out round
+    them: a point stays where a fine noise beats its own random draw."""
+    crowd = g.remap(g.noise(at, 1.0 / 0.9, 2.0, 0.55), 0.42, 0.66)
+    draw = g.node('FunctionNodeRandomValue', data_type='FLOAT')
+    draw.inputs[8].default_value = 77
+    return g.add(g.sub(crowd, draw.outputs[1]), 0.5)
+
+
+# Ox-eye daisies in drifts, crowded in clusters within them, tall and
+# short, large and small, some sunk in the grass, some with a side head or
+# a bud, each head turned its own way.
 kinds = [
     ('buttercups', 110.0, (12.0, 0.65), 90.0,
      [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.3, 0.7), 5, rng.uniform(0.016, 0.022), 0.8,
-                    rng.randint(2, 6), 0.5) for _ in range(8)]),
-    ('daisies', 35.0, (3.5, 0.25), 70.0,
+                    rng.randint(2, 6), 0.5) for _ in range(8)], {}),
+    ('daisies', 130.0, (3.5, 0.25), 70.0,
      [plants.flower(rng, stem, daisy, eye, rng.uniform(0.15, 0.6), rng.randint(13, 22), rng.uniform(0.009, 0.024),
-                    0.1, rng.choice((1, 1, 2, 3)), rng.uniform(0.2, 1.0)) for _ in range(10)]),
+                    0.1, rng.choice((1, 1, 2, 3)), rng.uniform(0.2, 1.0)) for _ in range(10)],
+     {'keep': daisy_clusters, 'scale': (0.5, 1.5)}),
     ('clover', 40.0, (2.5, 0.3), 70.0, [plants.clover(rng, clover_leaf, clover, rng.uniform(0.07, 0.18),
-                                                      rng.uniform(0.009, 0.012)) for _ in range(6)]),
+                                                      rng.uniform(0.009, 0.012)) for _ in range(6)], {}),
     ('yarrow', 4.0, (7.0, 0.3), 70.0, [plants.umbel(rng, stem, yarrow, rng.uniform(0.35, 0.6), rng.randint(30, 50),
-                                                     rng.uniform(0.02, 0.035)) for _ in range(4)]),
+                                                     rng.uniform(0.02, 0.035)) for _ in range(4)], {}),
 ]
-for k, (name, density, clumps, far, variants) in enumerate(kinds):
-    scatter.scatter(ground, scatter.variants(name, variants), density, 25 + k, (0, 0), near=3.0, falloff=1.2,
-                    far=far, fade=0.4, clumps=clumps, scale=(0.7, 1.3), tilt=0.2, grow=0.3)
+for k, (name, density, clumps, far, variants, own) in enumerate(kinds):
+    scatter.scatter(ground, scatter.variants(name, variants), density, 25 + k, (0, 0),
+                    **{'near': 3.0, 'falloff': 1.2, 'far': far, 'fade': 0.4, 'clumps': clumps, 'scale': (0.7, 1.3),
+                       'tilt': 0.2, 'grow': 0.3, **own})
 
 # On the crest, oaks of several sizes, a few birches and maples, and
 # shrubs crowding round their feet and in the gaps.
@@ -165,8 +189,11 @@ def _cloud_shade(g, size, cover, offset):
 # One passes over the foot of the slope and leaves the crest in sun.
 cloud_shadows(1000.0, 260.0, 0.45, (200.0, 75.0, 0.0))
 # The near heap in turrets of a few hundred metres knobbed with florets,
-# its edge drawn crisp on a soft ramp that the grid keeps.
+# its edge drawn crisp (a pixel or two) on a soft ramp that the grid keeps;
+# more light scattered inside, most of it up top, whitens the sunlit
+# turrets, and the shade takes the sky's blue.
 sky.clouds((-30000, 3000, 1300), (30000, 30000, 3000), seed=5.0, cell=3000.0, coverage=0.5, density=0.075,
-           billow=160.0, multiple=0.35, clefts=1.0, softness=0.18, crisp=7.0, florets=1)
+           billow=160.0, multiple=1.6, overhead=3.0, ms_tint=(0.6, 0.72, 1.0), clefts=1.0, softness=0.18,
+           crisp=16.0, florets=1)
 shot.develop()
 shot.render()

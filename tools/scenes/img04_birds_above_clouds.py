@@ -35,9 +35,10 @@ sky.sky(shot.scene, 38.0, -125.0, air=0.9, dust=0.8, ozone=1.2, altitude=300.0)
 rng = random.Random(4)
 
 # A skein flying away up to the left, its V breaking up: each bird its own
-# wingbeat, span and heading, and some metres nearer or farther than its
-# place, so that birds differ in size along an arm; gaps where ranks have
-# fallen out, a straggler.
+# wingbeat, span, heading and bank, and some metres nearer or farther than
+# its place, so that birds differ in size along an arm; gaps where ranks
+# have fallen out, a straggler. Wings that point along the line of sight
+# all show the same blob unless banked or turned, hence the wide bank.
 feather = materials.simple('feather', (0.05, 0.045, 0.04), 0.95, spread=0.05, spec=0.1)
 heading = math.radians(62.0)
 ahead = Vector((-math.sin(heading), math.cos(heading), 0.0))
@@ -54,13 +55,13 @@ for side, ranks in ((-1, 9), (1, 7)):
         if rng.random() < 0.15:
             continue
         places.append(-ahead * rank * rng.uniform(2.0, 2.8) + across * side * rank * rng.uniform(2.2, 3.0) +
-                      Vector((rng.uniform(-1.0, 1.0), rng.uniform(-6.0, 6.0), rng.uniform(-1.2, 0.8) - rank * 0.35)) +
+                      Vector((rng.uniform(-2.2, 2.2), rng.uniform(-6.0, 6.0), rng.uniform(-1.2, 0.8) - rank * 0.35)) +
                       bow * rank * rank + Vector((0, 0, 1.6 * math.sin(rank * 1.1 + phase))))
 places.append(-ahead * 30.0 + across * 6.0 + Vector((0, 0, -6.0)))
 for place in places:
     b = plants.bird(rng, feather, span=rng.uniform(1.0, 2.0))
     b.location = lead + place
-    b.rotation_euler = (rng.uniform(-0.25, 0.15), rng.uniform(-0.3, 0.3), heading + rng.uniform(-0.2, 0.2))
+    b.rotation_euler = (rng.uniform(-0.3, 0.2), rng.uniform(-0.75, 0.75), heading + rng.uniform(-0.35, 0.35))
 
 sky.clouds((-30000, 1500, 1500), (30000, 40000, 3600), seed=35.0, cell=4000.0, coverage=0.3, density=0.07,
            billow=260.0, multiple=0.5, tops=1.6, underlight=0.4, overhead=1.8,
