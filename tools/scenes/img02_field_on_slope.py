@@ -109,7 +109,7 @@ yarrow = materials.simple('yarrow', (0.75, 0.73, 0.66), 0.6, spread=0.04, transl
 def daisy_clusters(g, at, distance):
     """Daisies crowd in clusters a metre or so across and thin out round
     them: a point stays where a fine noise beats its own random draw."""
-    crowd = g.remap(g.noise(at, 1.0 / 0.9, 2.0, 0.55), 0.42, 0.66)
+    crowd = g.remap(g.noise(at, 1.0 / 0.9, 2.0, 0.55), 0.5, 0.64)
     draw = g.node('FunctionNodeRandomValue', data_type='FLOAT')
     draw.inputs[8].default_value = 77
     return g.add(g.sub(crowd, draw.outputs[1]), 0.5)
@@ -122,7 +122,7 @@ kinds = [
     ('buttercups', 110.0, (12.0, 0.65), 90.0,
      [plants.flower(rng, stem, buttercup, buttercup, rng.uniform(0.3, 0.7), 5, rng.uniform(0.016, 0.022), 0.8,
                     rng.randint(2, 6), 0.5) for _ in range(8)], {}),
-    ('daisies', 130.0, (3.5, 0.25), 70.0,
+    ('daisies', 190.0, (3.5, 0.25), 70.0,
      [plants.flower(rng, stem, daisy, eye, rng.uniform(0.15, 0.6), rng.randint(13, 22), rng.uniform(0.009, 0.024),
                     0.1, rng.choice((1, 1, 2, 3)), rng.uniform(0.2, 1.0)) for _ in range(10)],
      {'keep': daisy_clusters, 'scale': (0.5, 1.5)}),
