@@ -466,7 +466,7 @@ def fields_material():
     col = g.mix(g.remap(road, 3.0, 2.2), col, g.mix(g.remap(fine, 0.3, 0.7), (0.13, 0.12, 0.11), (0.2, 0.18, 0.16)))
     # Woodland floor and, far off, canopy: dark, in crowns and their shade.
     crowns = g.voronoi(pos, 1 / 7.0)
-    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.07, 0.11, 0.055), (0.032, 0.055, 0.035))
+    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.08, 0.12, 0.065), (0.04, 0.065, 0.045))
     # Stands of darker and of paler, yellower trees.
     stands = g.remap(g.noise(pos, 1 / 60.0, 3.0, 0.6), 0.35, 0.65)
     canopy = g.mix(stands, g.hsv(canopy, 0.52, 1.0, 0.75), g.hsv(canopy, 0.47, 1.1, 1.4))
@@ -496,10 +496,10 @@ fields = fields_material()
 materials.air((0.58, 0.68, 0.88), 3.0, 85000.0)
 # Up the cones: woods, brown heath climbing the gullies in tongues, grey-brown
 # cinders and scree, dark rock, snow.
-rock = materials.rock('slopes', (0.09, 0.082, 0.078), snow_line=3050.0, snow_soft=110.0, scale=80.0,
-                      veg=(0.05, 0.09, 0.03), veg_line=2900.0, gully='gully', scree=(0.3, 0.28, 0.26),
+rock = materials.rock('slopes', (0.088, 0.083, 0.074), snow_line=3050.0, snow_soft=110.0, scale=80.0,
+                      veg=(0.05, 0.09, 0.03), veg_line=2900.0, gully='gully', scree=(0.29, 0.28, 0.25),
                       relief=10.0, couloirs=0.8, couloir_gaps=0.5, stains=0.6, stands=(800.0, 0.35),
-                      snow_ribs=1.0, clearings=(300.0, 0.25, (0.2, 0.18, 0.15)),
+                      snow_ribs=1.0, clearings=(300.0, 0.25, (0.2, 0.185, 0.15)),
                       ash=((0.16, 0.13, 0.095), 2400.0, 3000.0), heath=(0.1, 0.08, 0.045), tongues=0.3,
                       veg_slope=(0.3, 0.6))
 materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
@@ -576,7 +576,7 @@ leaf = materials.foliage('hedge_leaf', (0.05, 0.1, 0.025), 0.12, 0.3)
 # Trees of a wood differ in stands, darker and paler, the same on every tree there.
 # Crowns' sunlit outsides paler and yellower, so woods far off are not one dark band;
 # the leaves a little blue, as the broadleaves' are against the pasture.
-leaf_light = materials.foliage('tree_leaf', (0.08, 0.13, 0.065), 0.1, 0.35, patches=(70.0, 0.5),
+leaf_light = materials.foliage('tree_leaf', (0.09, 0.145, 0.075), 0.1, 0.35, patches=(70.0, 0.5),
                                sun=(sky.sun_direction(30.0, -120.0), 0.6))
 bark = materials.bark('bark', (0.14, 0.12, 0.1))
 bushes = [sized(plants.tree_mesh(preset, 80 + k, bark, leaf, leaves=12), rng.uniform(2.5, 4.5))
