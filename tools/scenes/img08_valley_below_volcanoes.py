@@ -326,12 +326,13 @@ WORK = [(0.0, (0.5, 0.0, 1.0)), (0.16, (0.6, 0.3, 0.0)), (0.25, (0.3, 1.0, 0.0))
         (0.62, (0.35, 0.8, 0.0)), (0.69, (0.5, 0.0, 0.5)), (0.78, (0.9, 0.0, 0.0)), (0.9, (0.5, 0.3, 0.6))]
 
 
-def crop_texture(g, pos, col, row, along, edge, work_soil, dist):
+def crop_texture(g, pos, col, row, along, edge, work_soil, dist, drilled):
     """Near fields at the scale of the crop: growth that is uneven in streaks
-    along the drill rows and in patches, a headland round the field where
-    the tractor turned, and soil showing through where the crop is thin."""
+    along the drill rows (where `drilled`, 0..1) and in patches, a headland
+    round the field where the tractor turned, and soil showing through where
+    the crop is thin."""
     streak = g.noise(g.combine(g.mul(row, 1 / 3.0), g.mul(along, 1 / 40.0), 0.0), 1.0, 3.0, 0.6)
-    col = g.mix(g.remap(streak, 0.35, 0.65), g.scale(col, 0.78), g.scale(col, 1.16))
+    col = g.mix(drilled, col, g.mix(g.remap(streak, 0.35, 0.65), g.scale(col, 0.78), g.scale(col, 1.16)))
     growth = g.noise(pos, 1 / 25.0, 3.0, 0.6)
     col = g.mix(g.remap(growth, 0.3, 0.7), g.hsv(g.scale(col, 0.8), 0.5, 1.15), g.hsv(g.scale(col, 1.12), 0.5, 0.85))
     # Close by, the crop or sward grows in clumps and lies flattened in places.
@@ -350,8 +351,8 @@ def grazing(g, pos, col, pasture, dist):
     standing, patches ranker and darker round old dung, and paths trodden
     pale where the animals walk in file, broken where they spread out."""
     near = g.mul(pasture, g.remap(dist, 1500.0, 3500.0, 1.0, 0.0))
-    tufts = g.remap(g.noise(pos, 1 / 1.5, 2.0, 0.6), 0.3, 0.7)
-    col = g.mix(near, col, g.mix(tufts, g.scale(col, 0.82), g.scale(col, 1.15)))
+    tufts = g.remap(g.noise(pos, 1 / 1.2, 2.0, 0.6), 0.3, 0.7)
+    col = g.mix(near, col, g.mix(tufts, g.scale(col, 0.76), g.scale(col, 1.2)))
     rank = g.remap(g.noise(pos, 1 / 6.0, 3.0, 0.6, distortion=0.4), 0.6, 0.66)
     col = g.mix(g.mul(near, rank), col, g.hsv(g.scale(col, 0.68), 0.51, 1.25))
     course = g.math('ABSOLUTE', g.sub(g.noise(pos, 1 / 35.0, 2.0, 0.5, distortion=0.8), 0.5))
@@ -436,8 +437,10 @@ def fields_material():
     col = ploughed_lands(g, col, row, g.mul(work_b, fade))
     col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.88), g.scale(col, 1.12))
     col = g.mix(g.remap(patchy, 0.3, 0.7), g.scale(col, 0.82), g.scale(col, 1.15))
-    col = crop_texture(g, pos, col, row, along, farm_at['edge'], g.math('MAXIMUM', work_g, work_b), dist)
-    col = grazing(g, pos, col, within(g, field, 0.42, 0.62), dist)
+    pasture = within(g, field, 0.42, 0.62)
+    col = crop_texture(g, pos, col, row, along, farm_at['edge'], g.math('MAXIMUM', work_g, work_b), dist,
+                       g.sub(1.0, pasture))
+    col = grazing(g, pos, col, pasture, dist)
     col = lie_of_the_land(g, pos, col, field)
     # Wet hollows and bare patches inside fields.
     col = g.mix(g.mul(g.remap(patchy, 0.62, 0.72), 0.5), col, (0.1, 0.075, 0.05))
