@@ -467,7 +467,7 @@ def fields_material():
     col = g.mix(banks, col, g.mix(g.remap(fine, 0.3, 0.7), (0.035, 0.06, 0.02), (0.07, 0.09, 0.03)))
     road = farm_at['road']
     col = g.mix(g.remap(road, 3.0, 2.2), col, g.mix(g.remap(fine, 0.3, 0.7), (0.13, 0.12, 0.11), (0.2, 0.18, 0.16)))
-    # Woodland floor and, far off, canopy: dark, in crowns and their shade.
+    # Woodland floor and, far off, canopy: in crowns and their shade, blue-green in the haze.
     crowns = g.voronoi(pos, 1 / 7.0)
     canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.08, 0.12, 0.065), (0.04, 0.065, 0.045))
     # Stands of darker and of paler, yellower trees.
