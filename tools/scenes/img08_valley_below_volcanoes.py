@@ -500,7 +500,7 @@ materials.air((0.58, 0.68, 0.88), 3.0, 85000.0)
 # Up the cones: woods, brown heath climbing the gullies in tongues, grey-brown
 # cinders and scree, dark rock, snow.
 rock = materials.rock('slopes', (0.088, 0.083, 0.074), snow_line=3050.0, snow_soft=110.0, scale=80.0,
-                      veg=(0.05, 0.09, 0.03), veg_line=2900.0, gully='gully', scree=(0.29, 0.28, 0.25),
+                      veg=(0.05, 0.09, 0.03), veg_line=2900.0, gully='gully', scree=(0.21, 0.195, 0.17),
                       relief=10.0, couloirs=0.8, couloir_gaps=0.5, stains=0.6, stands=(800.0, 0.35),
                       snow_ribs=1.0, clearings=(300.0, 0.25, (0.2, 0.185, 0.15)),
                       ash=((0.16, 0.13, 0.095), 2400.0, 3000.0), heath=(0.1, 0.08, 0.045), tongues=0.3,
