@@ -42,9 +42,14 @@ def far_range(x, y):
     """The range beyond the cones: long ridges running across the view
     (ridged noise drawn out along x), most of them low, a few rising to
     broad summits with cols between, high enough to show over the foothills."""
+    beyond = terrain.smoothstep(38000.0, 52000.0, y)
+    if beyond <= 0.0:
+        return 0.0
     crests = terrain.ridges(x * 0.3, y, 2600.0, 6, 41.0, gain=1.6) * 0.5
     summits = terrain.smoothstep(-0.25, 0.45, terrain.fbm(x, y, 11000.0, 2, 43.0))
-    return (0.2 + 0.8 * summits) * crests * 3000.0 * terrain.smoothstep(38000.0, 52000.0, y)
+    # Crags and notches a kilometre across break the skyline, most on the heights.
+    crags = terrain.ridges(x, y * 0.7, 1100.0, 4, 47.0, gain=2.0) * 0.5
+    return ((0.2 + 0.8 * summits) * crests * 3000.0 + crags * crests * 500.0) * beyond
 
 
 def barrancos(x, y):
@@ -63,6 +68,34 @@ def barrancos(x, y):
         depth = 220.0 * max(terrain.fbm(x, y, 1800.0, 2, seed + 53.0) + 0.4, 0.0) ** 1.2
         cut += reach * depth * max(1.0 - abs(n) / 0.17, 0.0) ** 1.5
     return cut
+
+
+def flank_relief(x, y):
+    """(raised, cut) metres on the cones' lower flanks, finer than the
+    relief's 100 m grid: old lava flows running down them as tongues some
+    hundreds of metres wide with steep sides and blunt fronts, and sharp
+    gullies between ribs, both drawn out downhill."""
+    raised = cut = 0.0
+    for cx, cy, _, radius, seed in PEAKS:
+        dx, dy = x - cx, y - cy
+        r = math.hypot(dx, dy)
+        reach = terrain.smoothstep(0.1, 0.25, r / radius) * (1.0 - terrain.smoothstep(0.8, 1.2, r / radius))
+        if reach <= 0.0:
+            continue
+        # The angle's seam lies behind the cone, away from the camera.
+        across = math.atan2(dx, -dy) * r
+        tongue = terrain.fbm(across, r * 0.12, 380.0, 3, seed + 61.0)
+        ends = terrain.fbm(across, r, 1600.0, 2, seed + 63.0)
+        flow = terrain.smoothstep(0.06, 0.1, tongue) * terrain.smoothstep(-0.15, -0.05, ends)
+        raised += reach * flow * (40.0 + 25.0 * terrain.fbm(x, y, 900.0, 2, seed + 65.0))
+        rills = terrain.fbm(across, r * 0.2, 160.0, 2, seed + 67.0)
+        cut += reach * 45.0 * max(1.0 - abs(rills) / 0.09, 0.0) ** 1.3
+    return raised, cut
+
+
+def flank_cuts(x, y):
+    """Metres cut into the cones by barrancos and the flanks' gullies."""
+    return barrancos(x, y) + flank_relief(x, y)[1]
 
 
 SPUR_CENTRE = (500.0, 36000.0)  # where the foothills' spurs run down from
@@ -117,7 +150,8 @@ relief.erode(80000, seed=8, steps=80, capacity=3.0, deposition=0.05, inertia=0.1
 def land(x, y):
     """The eroded relief where it was computed, blending into the raw one."""
     eroded = relief.blended(x, y, base, (16500.0, 15200.0), (43000.0, 44800.0), (19500.0, 21800.0), 1000.0)
-    return eroded - barrancos(x, y)
+    raised, cut = flank_relief(x, y)
+    return eroded - barrancos(x, y) + raised - cut
 
 
 def lane_x(y):
@@ -173,7 +207,7 @@ ground = terrain.fan('valley', (0, 0), 0.0, shot.half_fov + 12, 500.0, 14200.0, 
                      attributes=[('forest', forest), ('yard', yards_near(steads)), ('fold', fold)])
 cones = terrain.fan('volcanoes', (0, 0), 0.0, shot.half_fov + 4, 14000.0, 80000.0, 900, 700,
                     lambda x, y: land(x, y) - 1.0,
-                    attributes=[('gully', lambda x, y, z: max(relief.gully(x, y), min(barrancos(x, y) / 40.0, 1.0))),
+                    attributes=[('gully', lambda x, y, z: max(relief.gully(x, y), min(flank_cuts(x, y) / 40.0, 1.0))),
                                 ('forest', forest)],
                     hole=True)
 
@@ -267,6 +301,11 @@ def layout(g, pos):
                 reach=reach)
 
 
+def within(g, a, lo, hi):
+    """1 where lo <= a < hi, else 0."""
+    return g.mul(g.math('GREATER_THAN', a, lo - 1e-6), g.math('LESS_THAN', a, hi))
+
+
 def constant_ramp(g, fac, stops):
     out = g.ramp(fac, stops)
     out.node.color_ramp.interpolation = 'CONSTANT'
@@ -287,12 +326,13 @@ WORK = [(0.0, (0.5, 0.0, 1.0)), (0.16, (0.6, 0.3, 0.0)), (0.25, (0.3, 1.0, 0.0))
         (0.62, (0.35, 0.8, 0.0)), (0.69, (0.5, 0.0, 0.5)), (0.78, (0.9, 0.0, 0.0)), (0.9, (0.5, 0.3, 0.6))]
 
 
-def crop_texture(g, pos, col, row, along, edge, work_soil, dist):
+def crop_texture(g, pos, col, row, along, edge, work_soil, dist, drilled):
     """Near fields at the scale of the crop: growth that is uneven in streaks
-    along the drill rows and in patches, a headland round the field where
-    the tractor turned, and soil showing through where the crop is thin."""
+    along the drill rows (where `drilled`, 0..1) and in patches, a headland
+    round the field where the tractor turned, and soil showing through where
+    the crop is thin."""
     streak = g.noise(g.combine(g.mul(row, 1 / 3.0), g.mul(along, 1 / 40.0), 0.0), 1.0, 3.0, 0.6)
-    col = g.mix(g.remap(streak, 0.35, 0.65), g.scale(col, 0.78), g.scale(col, 1.16))
+    col = g.mix(drilled, col, g.mix(g.remap(streak, 0.35, 0.65), g.scale(col, 0.78), g.scale(col, 1.16)))
     growth = g.noise(pos, 1 / 25.0, 3.0, 0.6)
     col = g.mix(g.remap(growth, 0.3, 0.7), g.hsv(g.scale(col, 0.8), 0.5, 1.15), g.hsv(g.scale(col, 1.12), 0.5, 0.85))
     # Close by, the crop or sward grows in clumps and lies flattened in places.
@@ -304,6 +344,20 @@ def crop_texture(g, pos, col, row, along, edge, work_soil, dist):
     thin = g.noise(pos, 1 / 18.0, 4.0, 0.65)
     bare = g.mul(g.remap(thin, 0.52, 0.66), g.mul(work_soil, g.remap(dist, 900.0, 2500.0, 1.0, 0.0)))
     return g.mix(bare, col, (0.1, 0.075, 0.05))
+
+
+def grazing(g, pos, col, pasture, dist):
+    """Grazed pasture close by (`pasture` 0..1): tussocks the stock leave
+    standing, patches ranker and darker round old dung, and paths trodden
+    pale where the animals walk in file, broken where they spread out."""
+    near = g.mul(pasture, g.remap(dist, 1500.0, 3500.0, 1.0, 0.0))
+    tufts = g.remap(g.noise(pos, 1 / 1.2, 2.0, 0.6), 0.3, 0.7)
+    col = g.mix(near, col, g.mix(tufts, g.scale(col, 0.76), g.scale(col, 1.2)))
+    rank = g.remap(g.noise(pos, 1 / 6.0, 3.0, 0.6, distortion=0.4), 0.6, 0.66)
+    col = g.mix(g.mul(near, rank), col, g.hsv(g.scale(col, 0.68), 0.51, 1.25))
+    course = g.math('ABSOLUTE', g.sub(g.noise(pos, 1 / 35.0, 2.0, 0.5, distortion=0.8), 0.5))
+    trodden = g.mul(g.remap(course, 0.02, 0.008), g.math('GREATER_THAN', g.noise(pos, 1 / 60.0, 2.0, 0.5), 0.47))
+    return g.mix(g.mul(g.mul(near, trodden), 0.7), col, (0.13, 0.12, 0.075))
 
 
 def lie_of_the_land(g, pos, col, field):
@@ -383,7 +437,10 @@ def fields_material():
     col = ploughed_lands(g, col, row, g.mul(work_b, fade))
     col = g.mix(g.remap(fine, 0.3, 0.7), g.scale(col, 0.88), g.scale(col, 1.12))
     col = g.mix(g.remap(patchy, 0.3, 0.7), g.scale(col, 0.82), g.scale(col, 1.15))
-    col = crop_texture(g, pos, col, row, along, farm_at['edge'], g.math('MAXIMUM', work_g, work_b), dist)
+    pasture = within(g, field, 0.42, 0.62)
+    col = crop_texture(g, pos, col, row, along, farm_at['edge'], g.math('MAXIMUM', work_g, work_b), dist,
+                       g.sub(1.0, pasture))
+    col = grazing(g, pos, col, pasture, dist)
     col = lie_of_the_land(g, pos, col, field)
     # Wet hollows and bare patches inside fields.
     col = g.mix(g.mul(g.remap(patchy, 0.62, 0.72), 0.5), col, (0.1, 0.075, 0.05))
@@ -410,9 +467,9 @@ def fields_material():
     col = g.mix(banks, col, g.mix(g.remap(fine, 0.3, 0.7), (0.035, 0.06, 0.02), (0.07, 0.09, 0.03)))
     road = farm_at['road']
     col = g.mix(g.remap(road, 3.0, 2.2), col, g.mix(g.remap(fine, 0.3, 0.7), (0.13, 0.12, 0.11), (0.2, 0.18, 0.16)))
-    # Woodland floor and, far off, canopy: dark, in crowns and their shade.
+    # Woodland floor and, far off, canopy: in crowns and their shade, blue-green in the haze.
     crowns = g.voronoi(pos, 1 / 7.0)
-    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.06, 0.092, 0.032), (0.024, 0.04, 0.016))
+    canopy = g.mix(g.remap(crowns, 0.2, 0.8), (0.08, 0.12, 0.065), (0.04, 0.065, 0.045))
     # Stands of darker and of paler, yellower trees.
     stands = g.remap(g.noise(pos, 1 / 60.0, 3.0, 0.6), 0.35, 0.65)
     canopy = g.mix(stands, g.hsv(canopy, 0.52, 1.0, 0.75), g.hsv(canopy, 0.47, 1.1, 1.4))
@@ -440,10 +497,14 @@ def fields_material():
 fields = fields_material()
 # Clearer air high up: the snow stands out brighter than the valley's haze.
 materials.air((0.58, 0.68, 0.88), 3.0, 85000.0)
-rock = materials.rock('slopes', (0.12, 0.105, 0.095), snow_line=3050.0, snow_soft=110.0, scale=80.0,
-                      veg=(0.05, 0.09, 0.03), veg_line=2600.0, gully='gully', scree=(0.3, 0.28, 0.26),
+# Up the cones: woods, brown heath climbing the gullies in tongues, grey-brown
+# cinders and scree, dark rock, snow.
+rock = materials.rock('slopes', (0.088, 0.083, 0.074), snow_line=3050.0, snow_soft=110.0, scale=80.0,
+                      veg=(0.05, 0.09, 0.03), veg_line=2900.0, gully='gully', scree=(0.21, 0.195, 0.17),
                       relief=10.0, couloirs=0.8, couloir_gaps=0.5, stains=0.6, stands=(800.0, 0.35),
-                      snow_ribs=1.0, clearings=(300.0, 0.25, (0.2, 0.18, 0.15)))
+                      snow_ribs=1.0, clearings=(300.0, 0.25, (0.2, 0.185, 0.15)),
+                      ash=((0.16, 0.13, 0.095), 2400.0, 3000.0), heath=(0.1, 0.08, 0.045), tongues=0.3,
+                      veg_slope=(0.3, 0.6))
 materials.air((0.58, 0.68, 0.88), 3.0, 60000.0)
 for obj in (ground, cones):
     obj.data.materials.append(fields)
@@ -469,11 +530,6 @@ def sized(obj, height):
 def band(g, r, width):
     """Half-width of a planted strip: wider far off, where one plant stands for several."""
     return g.mul(width, g.math('POWER', g.math('MAXIMUM', g.math('DIVIDE', r, 1500.0), 1.0), 0.6))
-
-
-def within(g, a, lo, hi):
-    """1 where lo <= a < hi, else 0."""
-    return g.mul(g.math('GREATER_THAN', a, lo - 1e-6), g.math('LESS_THAN', a, hi))
 
 
 def hedges(width):
@@ -521,8 +577,9 @@ def woodland(g, pos, r):
 
 leaf = materials.foliage('hedge_leaf', (0.05, 0.1, 0.025), 0.12, 0.3)
 # Trees of a wood differ in stands, darker and paler, the same on every tree there.
-# Crowns' sunlit outsides paler and yellower, so woods far off are not one dark band.
-leaf_light = materials.foliage('tree_leaf', (0.075, 0.115, 0.04), 0.1, 0.35, patches=(70.0, 0.5),
+# Crowns' sunlit outsides paler and yellower, so woods far off are not one dark band;
+# the leaves a little blue, as the broadleaves' are against the pasture.
+leaf_light = materials.foliage('tree_leaf', (0.09, 0.145, 0.075), 0.1, 0.35, patches=(70.0, 0.5),
                                sun=(sky.sun_direction(30.0, -120.0), 0.6))
 bark = materials.bark('bark', (0.14, 0.12, 0.1))
 bushes = [sized(plants.tree_mesh(preset, 80 + k, bark, leaf, leaves=12), rng.uniform(2.5, 4.5))
@@ -537,6 +594,9 @@ scatter.scatter(ground, scatter.variants('hedges', bushes), 0.35, 81, (0, 0), ne
 tree_kinds = scatter.variants('tree_rows', trees)
 scatter.scatter(ground, tree_kinds, 0.08, 82, (0, 0), near=1200.0, falloff=1.6,
                 far=9000.0, scale=(0.7, 1.3), stretch=0.2, tilt=0.05, grow=0.4, keep=tree_lines(2.0))
+# Single trees standing in the hedges some tens of metres apart.
+scatter.scatter(ground, tree_kinds, 0.006, 87, (0, 0), near=1200.0, falloff=1.6,
+                far=6000.0, scale=(0.8, 1.3), stretch=0.2, tilt=0.05, grow=0.4, keep=hedges(1.6))
 # Woods keep a closed canopy far off: thinning slower, the trees growing to fill in.
 scatter.scatter(ground, tree_kinds, 0.012, 84, (0, 0), near=1200.0, falloff=0.8,
                 far=9000.0, scale=(0.6, 1.5), stretch=0.25, tilt=0.05, grow=0.4, keep=woodland)

@@ -129,7 +129,8 @@ def blade_streaks(g, p, camera, wobble):
 
 def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, scale=40.0, lichen=0.3,
          veg=None, veg_line=None, gully=None, scree=(0.3, 0.29, 0.27), relief=0.3, couloirs=0.0, canopy=0.0,
-         stands=None, couloir_gaps=0.0, stains=0.0, clearings=None, snow_ribs=0.0, fractures=0.0, walls=None):
+         stands=None, couloir_gaps=0.0, stains=0.0, clearings=None, snow_ribs=0.0, fractures=0.0, walls=None,
+         ash=None, heath=None, tongues=0.0, veg_slope=(0.5, 0.8)):
     """Layered, fractured rock; with snow_line, snow on flatter ground above it,
     broken up by drifts rather than stripes; with veg below veg_line, scrub.
     `gully` names a point attribute (0 on ridges, 1 where water runs, as
@@ -162,7 +163,14 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     breaks steep faces into what shows on a wall in shade: ledges along
     dipping beds, pale where debris and the sky light their tops, dark in
     the overhang under them; dark cracks and chimneys running down; ribs
-    and buttresses a shade paler or darker than their neighbours."""
+    and buttresses a shade paler or darker than their neighbours. ash =
+    (colour, z0, z1): below z1, ragged, the bare ground turns to cinders
+    and scree of that colour, wholly below z0, the dark rock standing
+    above. heath = colour the scrub turns to towards its upper limit,
+    brown heath above green woods. `tongues` (0..1, with gully) lets the
+    scrub climb the gullies that share of veg_line higher than on the ribs
+    between. veg_slope = (nz, nz): scrub thins out from the first
+    steepness to none at the second."""
     mat, g = _new(name)
     p = world_pos(g)
     n = g.out('ShaderNodeNewGeometry', 'Normal')
@@ -181,6 +189,8 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
     col = g.mix(g.mul(g.remap(fine, 0.55, 0.7), lichen), col, (0.30, 0.30, 0.22))
     col = g.mix(g.remap(cracks, 0.0, 0.05), g.scale(col, 0.75), col)
     h = g.add(g.mul(fine, 0.5), g.mul(g.remap(cracks, 0.0, 0.08), 0.5))
+    if ash is not None:
+        col = _ashen(g, pz, big, fine, col, ash)
     chute = None
     if couloirs > 0:
         # Noise stretched downhill on steep ground; its mid-level lines,
@@ -210,9 +220,15 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
         debris = g.mul(debris, g.remap(g.add(fine, g.mul(big, 0.5)), 0.35, 0.6))
         col = g.mix(debris, col, g.scale(scree, g.add(0.75, g.mul(fine, 0.5))))
     if veg is not None:
-        v = g.remap(g.add(pz, g.mul(g.sub(big, 0.5), veg_line * 0.6)), veg_line * 0.7, veg_line * 1.05, 1.0, 0.0)
-        v = g.mul(v, g.remap(nz, 0.5, 0.8))
+        reach = g.add(pz, g.mul(g.sub(big, 0.5), veg_line * 0.6))
+        if tongues > 0 and wet is not None:
+            reach = g.sub(reach, g.mul(g.remap(wet, 0.1, 0.6), veg_line * tongues))
+        v = g.remap(reach, veg_line * 0.7, veg_line * 1.05, 1.0, 0.0)
+        v = g.mul(v, g.remap(nz, *veg_slope))
         green = g.scale(veg, g.add(0.7, g.mul(big, 0.6)))
+        if heath is not None:
+            high = g.remap(reach, veg_line * 0.6, veg_line * 0.95)
+            green = g.mix(high, green, g.scale(heath, g.add(0.7, g.mul(big, 0.6))))
         if canopy > 0:
             crowns = g.noise(p, 1.0 / (scale * 0.2), 3.0, 0.7)
             green = g.scale(green, g.add(1.0, g.mul(g.sub(g.remap(crowns, 0.3, 0.7), 0.5), canopy * 1.2)))
@@ -251,6 +267,13 @@ def rock(name='rock', color=(0.23, 0.21, 0.19), snow_line=None, snow_soft=60.0, 
         rough = g.sub(0.85, g.mul(s, 0.3))
     _finish(g, _principled(g, col, rough, g.bump(h, 0.6, relief), spec=0.35))
     return mat
+
+
+def _ashen(g, pz, big, fine, col, ash):
+    # The limit wanders by a share of the band's depth with the broad noise.
+    colour, z0, z1 = ash
+    low = g.remap(g.add(pz, g.mul(g.sub(big, 0.5), (z1 - z0) * 1.2)), z0, z1, 1.0, 0.0)
+    return g.mix(low, col, g.scale(colour, g.add(0.75, g.mul(fine, 0.5))))
 
 
 def _joints(g, p, scale, amount):
