@@ -52,17 +52,25 @@ def far_range(x, y):
     return ((0.2 + 0.8 * summits) * crests * 3000.0 + crags * crests * 500.0) * beyond
 
 
+def on_flanks(x, y, start, end):
+    """For each cone whose flanks reach (x, y): the offset from its centre,
+    the distance r, how far in its band of flank the point lies (0..1,
+    rising between the shares `start` of its radius, falling between the
+    shares `end`) and its seed."""
+    for cx, cy, _, radius, seed in PEAKS:
+        dx, dy = x - cx, y - cy
+        r = math.hypot(dx, dy)
+        reach = terrain.smoothstep(*start, r / radius) * (1.0 - terrain.smoothstep(*end, r / radius))
+        if reach > 0.0:
+            yield dx, dy, r, reach, seed
+
+
 def barrancos(x, y):
     """Metres cut into the cones' flanks by ravines running straight down
     them, some deep, some shallow, some closer together; new ones start
     lower down as the flanks widen. Between them the flanks stand as ribs."""
     cut = 0.0
-    for cx, cy, _, radius, seed in PEAKS:
-        dx, dy = x - cx, y - cy
-        r = math.hypot(dx, dy)
-        reach = terrain.smoothstep(0.03, 0.14, r / radius) * (1.0 - terrain.smoothstep(0.65, 1.25, r / radius))
-        if reach <= 0.0:
-            continue
+    for dx, dy, r, reach, seed in on_flanks(x, y, (0.03, 0.14), (0.65, 1.25)):
         across, down = math.atan2(dy, dx) * r, r * 0.22
         n = terrain.fbm(across, down, 260.0, 3, seed + 51.0)
         depth = 220.0 * max(terrain.fbm(x, y, 1800.0, 2, seed + 53.0) + 0.4, 0.0) ** 1.2
@@ -76,12 +84,7 @@ def flank_relief(x, y):
     hundreds of metres wide with steep sides and blunt fronts, and sharp
     gullies between ribs, both drawn out downhill."""
     raised = cut = 0.0
-    for cx, cy, _, radius, seed in PEAKS:
-        dx, dy = x - cx, y - cy
-        r = math.hypot(dx, dy)
-        reach = terrain.smoothstep(0.1, 0.25, r / radius) * (1.0 - terrain.smoothstep(0.8, 1.2, r / radius))
-        if reach <= 0.0:
-            continue
+    for dx, dy, r, reach, seed in on_flanks(x, y, (0.1, 0.25), (0.8, 1.2)):
         # The angle's seam lies behind the cone, away from the camera.
         across = math.atan2(dx, -dy) * r
         tongue = terrain.fbm(across, r * 0.12, 380.0, 3, seed + 61.0)
