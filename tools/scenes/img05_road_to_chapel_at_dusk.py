@@ -112,15 +112,6 @@ g.put(g.node('ShaderNodeOutputMaterial').inputs['Surface'], materials.aerial(g, 
 ground.data.materials.append(mat)
 materials.air((0.16, 0.15, 0.2), 0.0, 12000.0)
 
-# A puddle in the right rut, where the road is still flat: it mirrors the chapel.
-puddle_y = 10.2
-px = road_x(puddle_y) + 0.78
-pz = min(land(px, puddle_y + d) for d in (-0.6, -0.3, 0.0, 0.3, 0.6)) + 0.06
-bpy.ops.mesh.primitive_circle_add(vertices=24, radius=1.0, fill_type='NGON', location=(px, puddle_y, pz))
-puddle = bpy.context.active_object
-# Brim-full along the rut: where the mud rises through it, its edge is ragged.
-puddle.scale = (0.36, 1.8, 1.0)
-
 
 def outside(centre, axes):
     """A scatter's keep: only outside the ellipse of those half axes (x, y)."""
@@ -131,6 +122,14 @@ def outside(centre, axes):
     return keep
 
 
+# A puddle in the right rut, where the road is still flat: it mirrors the chapel.
+puddle_y = 10.2
+px = road_x(puddle_y) + 0.78
+pz = min(land(px, puddle_y + d) for d in (-0.6, -0.3, 0.0, 0.3, 0.6)) + 0.06
+bpy.ops.mesh.primitive_circle_add(vertices=24, radius=1.0, fill_type='NGON', location=(px, puddle_y, pz))
+puddle = bpy.context.active_object
+# Brim-full along the rut: where the mud rises through it, its edge is ragged.
+puddle.scale = (0.36, 1.8, 1.0)
 # Still water: it mirrors the chapel up the road, its lit door and the
 # glow over it, upside down and hardly stirred.
 puddle.data.materials.append(materials.water('puddle', deep=(0.03, 0.025, 0.02), rough=0.01, ripple=0.0008,
