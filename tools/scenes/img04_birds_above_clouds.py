@@ -10,25 +10,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import materials, plants, render, sky  # noqa: E402
 
 
-def cirrus(height=9000.0, reach=90000.0):
-    """Thin cirrus far above the heaps: fibres drawn out by the wind aloft,
-    in a few patches and mares' tails, lit through from above by the sun.
-    A sheet seen by the camera alone, so that it shades nothing."""
-    sky.sheet('cirrus', (0.0, reach / 2, height), (2 * reach, reach), ('camera',),
-              lambda g: _cirrus_surface(g, reach))
-
-
-def _cirrus_surface(g, reach):
-    x, y, _ = g.xyz(materials.world_pos(g))
-    # Hooked fibres, tangled and short; far off, low over the heaps, lost in the haze.
-    cover = sky.cirrus_cover(g, x, y, (0.87, 0.5), (2500.0, 500.0, 6.0, 0.65, 2.5, 0.42, 0.72),
-                             (16000.0, 3000.0, 4.0, 0.6, 1.0, 0.45, 0.65), (40000.0, 30000.0, 0.44, 0.58),
-                             (0.18 * reach, 0.42 * reach), hooks=(9000.0, 2500.0))
-    veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.35), (1, 1, 1), (0, 0, 0))})
-    lit = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(g.mul(cover, 0.45), (0, 0, 0), (1, 1, 1))})
-    return g.node('ShaderNodeAddShader', {0: veil.outputs[0], 1: lit.outputs[0]}).outputs[0]
-
-
 shot = render.Shot(1200, 877, exposure=-3.4, samples=40, threshold=0.02)
 shot.camera((0.0, 0.0, 300.0), yaw=0.0, pitch=17.0, equiv_mm=50.0, shift_y=0.0)
 sky.sky(shot.scene, 38.0, -125.0, air=0.9, dust=0.8, ozone=1.2, altitude=300.0)
@@ -66,6 +47,11 @@ for place in places:
 sky.clouds((-30000, 1500, 1500), (30000, 40000, 3600), seed=35.0, cell=4000.0, coverage=0.3, density=0.07,
            billow=260.0, multiple=0.5, tops=1.6, underlight=0.4, overhead=1.8,
            low_turrets=0.9, relief=0.7, clefts=0.7, ms_tint=(0.64, 0.76, 1.0))
-cirrus()
+# Thin cirrus far above the heaps: fibres drawn out by the wind aloft, in a
+# few patches and mares' tails, hooked, tangled and short; far off, low over
+# the heaps, lost in the haze.
+sky.sunlit_cirrus((0.87, 0.5), (2500.0, 500.0, 6.0, 0.65, 2.5, 0.42, 0.72),
+                  (16000.0, 3000.0, 4.0, 0.6, 1.0, 0.45, 0.65),
+                  (40000.0, 30000.0, 0.44, 0.58), (0.18, 0.42), hooks=(9000.0, 2500.0), veil=0.35, glow=0.45)
 shot.develop(grain=0.025, mottle=0.12)
 shot.render()

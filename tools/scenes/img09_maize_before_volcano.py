@@ -273,26 +273,12 @@ belt_leaf.cycles.sample_as_light = False
 shelterbelts(belt_leaf)
 
 
-def cirrus(height=9000.0, reach=90000.0):
-    """Thin cirrus high above the heaps, in fibres drawn out by the wind
-    aloft and gathered in a few patches, lit through by the sun. A sheet
-    seen by the camera alone, so that it shades nothing."""
-    sky.sheet('cirrus', (0.0, reach / 2, height), (2 * reach, reach), ('camera',),
-              lambda g: _cirrus_surface(g, reach))
-
-
-def _cirrus_surface(g, reach):
-    x, y, _ = g.xyz(materials.world_pos(g))
-    # Fibres running askew across the view, bending; lost in the haze far off.
-    cover = sky.cirrus_cover(g, x, y, (0.96, -0.28), (4000.0, 450.0, 5.0, 0.6, 2.0, 0.46, 0.74),
-                             (18000.0, 3500.0, 4.0, 0.6, 1.0, 0.46, 0.64), (45000.0, 30000.0, 0.42, 0.58),
-                             (0.3 * reach, 0.75 * reach), hooks=(12000.0, 3000.0))
-    veil = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, 0.3), (1, 1, 1), (0, 0, 0))})
-    lit = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(g.mul(cover, 0.4), (0, 0, 0), (1, 1, 1))})
-    return g.node('ShaderNodeAddShader', {0: veil.outputs[0], 1: lit.outputs[0]}).outputs[0]
-
-
-cirrus()
+# Thin cirrus high above the heaps, in fibres drawn out by the wind aloft
+# running askew across the view, bending, gathered in a few patches; lost
+# in the haze far off.
+sky.sunlit_cirrus((0.96, -0.28), (4000.0, 450.0, 5.0, 0.6, 2.0, 0.46, 0.74),
+                  (18000.0, 3500.0, 4.0, 0.6, 1.0, 0.46, 0.64),
+                  (45000.0, 30000.0, 0.42, 0.58), (0.3, 0.75), hooks=(12000.0, 3000.0), veil=0.3, glow=0.4)
 sky.clouds((-40000, 4000, 4000), (40000, 50000, 6500), seed=11.0, cell=5000.0, coverage=-0.1, density=0.05,
            billow=500.0, multiple=0.35)
 # Far off over the plain, heaps low on the horizon, some behind the volcano.

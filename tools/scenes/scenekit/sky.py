@@ -64,6 +64,22 @@ def sheet(name, centre, size, seen_by, surface):
     return obj
 
 
+def sunlit_cirrus(turn, fibres, wisps, patches, fade, hooks, veil, glow, height=9000.0, reach=90000.0):
+    """Thin cirrus on a sheet `height` metres up reaching `reach` metres
+    off, seen by the camera alone so that it shades nothing, lit through
+    by the sun: where it covers the sky (see cirrus_cover; `fade` as shares
+    of `reach`) it veils the sky behind by up to `veil` and glows by up to
+    `glow`."""
+    def surface(g):
+        x, y, _ = g.xyz(g.out('ShaderNodeNewGeometry', 'Position'))
+        cover = cirrus_cover(g, x, y, turn, fibres, wisps, patches, (fade[0] * reach, fade[1] * reach), hooks)
+        dim = g.node('ShaderNodeBsdfTransparent', {'Color': g.mix(g.mul(cover, veil), (1, 1, 1), (0, 0, 0))})
+        lit = g.node('ShaderNodeBsdfTranslucent', {'Color': g.mix(g.mul(cover, glow), (0, 0, 0), (1, 1, 1))})
+        return g.node('ShaderNodeAddShader', {0: dim.outputs[0], 1: lit.outputs[0]}).outputs[0]
+
+    sheet('cirrus', (0.0, reach / 2, height), (2 * reach, reach), ('camera',), surface)
+
+
 def cirrus_cover(g, x, y, turn, fibres, wisps, patches, fade, hooks=None):
     """How much thin cirrus covers the sheet at (x, y), 0..1: fibres drawn
     out along the direction `turn` (cos, sin) by the wind aloft, gathered in
